@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Sets up a fresh Debian 12 machine, builds everything into build/app, then
+#   ./run.sh        starts Tessello
+#   ./run.sh test   runs every test (ctest's summary is the last line)
+set -euo pipefail
+cd "$(dirname "$0")"
+mode=${1:-run}
+
+install_packages() {
+  local wanted missing=()
+  wanted=$(cat packages/*.txt | sed 's/#.*//' | tr -s ' \n' '\n' | sort -u)
+  for p in $wanted; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+build() {
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build build -j"$(nproc)"
+}
+
+install_packages
+build
+
+case "$mode" in
+  test)
+    export QT_QPA_PLATFORM=offscreen
+    cd build
+    ctest --output-on-failure -j"$(nproc)"
+    ;;
+  run)
+    if [ -x build/app/tessello ]; then
+      exec build/app/tessello "${@:2}"
+    fi
+    # Until the window is built, show the converter at work on the shipped sample.
+    build/app/TOOLS/Horlex converter/sample/timecodes_v2.txt build/sample_v1.txt 25
+    cat build/sample_v1.txt
+    ;;
+  *)
+    echo "usage: ./run.sh [test]" >&2
+    exit 2
+    ;;
+esac
