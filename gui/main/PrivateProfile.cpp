@@ -1,0 +1,178 @@
+#include "main/PrivateProfile.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <optional>
+#include <vector>
+
+namespace tessello {
+namespace {
+
+// One line of the file: its text and the line end it had ("\r\n", "\n" or none
+// for a last line without one), so that untouched lines are written back as read.
+struct Line {
+  QByteArray text;
+  QByteArray end;
+};
+
+const QByteArray kCrLf = "\r\n";
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+QByteArray trimBlanks(const QByteArray& bytes) {
+  qsizetype first = 0;
+  qsizetype last = bytes.size();
+  while (first < last && isBlank(bytes[first])) ++first;
+  while (last > first && isBlank(bytes[last - 1])) --last;
+  return bytes.mid(first, last - first);
+}
+
+std::vector<Line> splitLines(const QByteArray& content) {
+  std::vector<Line> lines;
+  qsizetype start = 0;
+  while (start < content.size()) {
+    const qsizetype newline = content.indexOf('\n', start);
+    if (newline < 0) {
+      lines.push_back({content.mid(start), {}});
+      break;
+    }
+    qsizetype textEnd = newline;
+    if (textEnd > start && content[textEnd - 1] == '\r') --textEnd;
+    lines.push_back({content.mid(start, textEnd - start), content.mid(textEnd, newline + 1 - textEnd)});
+    start = newline + 1;
+  }
+  return lines;
+}
+
+// "[name]" gives the trimmed name; any other line gives nothing.
+std::optional<QString> sectionName(const QByteArray& text) {
+  const QByteArray trimmed = trimBlanks(text);
+  if (!trimmed.startsWith('[')) return std::nullopt;
+  qsizetype close = trimmed.indexOf(']');
+  if (close < 0) close = trimmed.size();
+  return QString::fromLocal8Bit(trimBlanks(trimmed.mid(1, close - 1)));
+}
+
+struct Entry {
+  QString key;
+  QByteArray value;  // raw bytes, blanks around it removed
+};
+
+// "key = value" gives both parts; a line without "=" is no entry.
+std::optional<Entry> entryOf(const QByteArray& text) {
+  const qsizetype equals = text.indexOf('=');
+  if (equals < 0) return std::nullopt;
+  return Entry{QString::fromLocal8Bit(trimBlanks(text.left(equals))), trimBlanks(text.mid(equals + 1))};
+}
+
+bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+// Where a section and a key sit in the lines; -1 for what is not there.
+struct Position {
+  qsizetype section = -1;    // the header line
+  qsizetype lastFilled = -1; // the last non-blank line of the section (the header if none)
+  qsizetype key = -1;
+};
+
+Position locate(const std::vector<Line>& lines, const QString& section, const QString& key) {
+  Position at;
+  bool inside = false;
+  for (qsizetype i = 0; i < qsizetype(lines.size()); ++i) {
+    const QByteArray& text = lines[size_t(i)].text;
+    if (const auto name = sectionName(text)) {
+      if (inside) break;  // only the first matching section counts
+      inside = sameName(*name, section);
+      if (inside) at.section = at.lastFilled = i;
+      continue;
+    }
+    if (!inside) continue;
+    if (!trimBlanks(text).isEmpty()) at.lastFilled = i;
+    if (at.key < 0) {
+      if (const auto entry = entryOf(text); entry && sameName(entry->key, key)) at.key = i;
+    }
+  }
+  return at;
+}
+
+QByteArray withoutQuotes(const QByteArray& value) {
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+    return value.mid(1, value.size() - 2);
+  return value;
+}
+
+// Decodes at most `limit` bytes, dropping a character that would straddle the limit.
+QString decodeCut(const QByteArray& bytes, int limit) {
+  const QString text = QString::fromLocal8Bit(bytes);
+  if (bytes.size() <= limit) return text;
+  QString kept;
+  qsizetype used = 0;
+  for (qsizetype i = 0; i < text.size();) {
+    const qsizetype width = (text[i].isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
+    const QString character = text.mid(i, width);
+    used += character.toLocal8Bit().size();
+    if (used > limit) break;
+    kept += character;
+    i += width;
+  }
+  return kept;
+}
+
+std::optional<QByteArray> readAll(const QString& file) {
+  QFile in(file);
+  if (!in.exists()) return QByteArray();
+  if (!in.open(QIODevice::ReadOnly)) return std::nullopt;
+  return in.readAll();
+}
+
+}  // namespace
+
+QString readProfileString(const QString& file, const QString& section, const QString& key) {
+  const auto content = readAll(file);
+  if (!content) return {};
+  const std::vector<Line> lines = splitLines(*content);
+  const Position at = locate(lines, section, key);
+  if (at.key < 0) return {};
+  const auto entry = entryOf(lines[size_t(at.key)].text);
+  return decodeCut(withoutQuotes(entry->value), kProfileValueLimit);
+}
+
+bool writeProfileString(const QString& file, const QString& section, const QString& key,
+                        const QString& value) {
+  if (value.contains(QLatin1Char('\r')) || value.contains(QLatin1Char('\n')) || value.contains(QChar(0)))
+    return false;
+  const auto content = readAll(file);
+  if (!content) return false;
+
+  std::vector<Line> lines = splitLines(*content);
+  const Position at = locate(lines, section, key);
+  const Line entry{key.toLocal8Bit() + '=' + value.toLocal8Bit(), kCrLf};
+  // A line taken as the one before new lines must end, or the new text would join it.
+  const auto endLine = [&lines](qsizetype i) {
+    if (lines[size_t(i)].end.isEmpty()) lines[size_t(i)].end = kCrLf;
+  };
+
+  if (at.key >= 0) {
+    const QByteArray end = lines[size_t(at.key)].end;
+    lines[size_t(at.key)] = {entry.text, end.isEmpty() ? kCrLf : end};
+  } else if (at.section >= 0) {
+    endLine(at.lastFilled);
+    lines.insert(lines.begin() + at.lastFilled + 1, entry);
+  } else {
+    if (!lines.empty()) endLine(qsizetype(lines.size()) - 1);
+    lines.push_back({'[' + section.toLocal8Bit() + ']', kCrLf});
+    lines.push_back(entry);
+  }
+
+  QSaveFile out(file);
+  if (!out.open(QIODevice::WriteOnly)) return false;
+  for (const Line& line : lines) {
+    if (out.write(line.text) != line.text.size() || out.write(line.end) != line.end.size()) {
+      out.cancelWriting();
+      return false;
+    }
+  }
+  return out.commit();
+}
+
+}  // namespace tessello
