@@ -1,0 +1,25 @@
+// Number texts of the timecode formats, exactly as the C library reads and writes them
+// ("%lf", "%d,%d", atof, "%<width>.6f"), but fast enough for millions of lines a second.
+#pragma once
+
+#include <cstddef>
+
+namespace timecode {
+
+// Longest text FormatFixed6 can produce (DBL_MAX has 309 integer digits), without the NUL.
+inline constexpr std::size_t kFixed6MaxLength = 330;
+
+// Writes `value` as printf's "%<width>.6f" does into `text` (room for kFixed6MaxLength + 1)
+// and returns the length; the text is NUL-terminated.
+std::size_t FormatFixed6(double value, int width, char* text);
+
+// sscanf(text, "%lf", value) == 1.
+bool ScanDouble(const char* text, double* value);
+
+// atof(text).
+double AtoF(const char* text);
+
+// sscanf(text, "%d,%d", first, second): the number of integers read (0, 1 or 2).
+int ScanIntPair(const char* text, int* first, int* second);
+
+}  // namespace timecode

@@ -1,0 +1,57 @@
+// v1 (assumed rate plus ranges) to v2 (one start time per frame).
+
+#include <cstring>
+
+#include "line_io.h"
+#include "timecode.h"
+
+namespace {
+
+// Writes frames from `frame` on at `duration` each while frame < limit, as a running sum of
+// the time (never index times duration, so the output carries the sum's rounding).
+bool Fill(std::FILE* out, int limit, double duration, int& frame, double& time) {
+  for (; frame < limit; ++frame) {
+    if (!timecode::WriteFixed6Line(out, time, 3)) return false;
+    time += duration;
+  }
+  return true;
+}
+
+}  // namespace
+
+int ConvertV1ToV2(std::FILE* in, std::FILE* out, int num_frames, double assume_fps) {
+  const double default_duration = 1000.0 / assume_fps;
+  if (!timecode::WriteLine(out, kTimecodeV2Header)) return kConvertWriteFailed;
+
+  char line[timecode::kLineBufferSize];
+  double time = 0.0;  // start of the next frame
+  int frame = 0;      // frames written so far
+
+  while (timecode::ReadLine(in, line)) {
+    if (frame >= num_frames) break;  // the rest of the input is not read
+    const char c = line[0];
+    if (c == '\0' || c == '\n' || c == '\r' || c == '#') continue;
+    const char* comma = std::strchr(line, ',');
+    if (comma == nullptr) continue;
+    comma = std::strchr(comma + 1, ',');
+    if (comma == nullptr) continue;
+    // The rate decides first: a range with no usable rate is ignored before its frames
+    // are looked at.
+    const double fps = timecode::AtoF(comma + 1);
+    if (!(fps > 0)) continue;
+    const double range_duration = 1000.0 / fps;
+    int start;
+    int end;
+    if (timecode::ScanIntPair(line, &start, &end) < 2) return kConvertInvalidLine;
+    if (start > end) return kConvertRangeError;
+    // Ranges apply against a frame index that only grows: an earlier line wins an overlap.
+    if (!Fill(out, start < num_frames ? start : num_frames, default_duration, frame, time) ||
+        !Fill(out, end < num_frames ? end + 1 : num_frames, range_duration, frame, time)) {
+      return kConvertWriteFailed;
+    }
+  }
+  if (frame < num_frames && !Fill(out, num_frames, default_duration, frame, time)) {
+    return kConvertWriteFailed;
+  }
+  return timecode::FinishOutput(out) ? kConvertOk : kConvertWriteFailed;
+}

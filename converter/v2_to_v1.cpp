@@ -1,0 +1,98 @@
+// v2 (one start time per frame) to v1 (assumed rate plus ranges).
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "line_io.h"
+#include "timecode.h"
+
+namespace {
+
+using timecode::WriteText;
+
+bool WriteAssumeLine(std::FILE* out, double assume_fps) {
+  char text[timecode::kFixed6MaxLength + 16] = "Assume ";
+  const std::size_t prefix = std::strlen(text);
+  const std::size_t length = prefix + timecode::FormatFixed6(assume_fps, 4, text + prefix);
+  return WriteText(out, text, length) && WriteText(out, kTimecodeLineEnd, 2);
+}
+
+// "%d,%d,%4.6f" plus CR LF.
+bool WriteRangeLine(std::FILE* out, int first, int last, double fps) {
+  char text[timecode::kFixed6MaxLength + 32];
+  char* p = std::to_chars(text, text + 12, first).ptr;
+  *p++ = ',';
+  p = std::to_chars(p, p + 12, last).ptr;
+  *p++ = ',';
+  p += timecode::FormatFixed6(fps, 4, p);
+  *p++ = '\r';
+  *p++ = '\n';
+  return WriteText(out, text, static_cast<std::size_t>(p - text));
+}
+
+// The current run: its first frame and that frame's start time.
+struct Run {
+  int first;
+  double start_time;
+};
+
+}  // namespace
+
+int ConvertV2ToV1(std::FILE* in, std::FILE* out, double assume_fps, double max_diff) {
+  if (!timecode::WriteLine(out, kTimecodeV1Header)) return kConvertWriteFailed;
+  if (!WriteAssumeLine(out, assume_fps)) return kConvertWriteFailed;
+
+  // Writes the range of a closed run when its mean rate is off the assumed rate.
+  const auto close_run = [&](const Run& run, int last, int count, double end_time) {
+    const double fps = static_cast<double>(count) * 1000.0 / (end_time - run.start_time);
+    if (std::fabs(fps - assume_fps) > max_diff) return WriteRangeLine(out, run.first, last, fps);
+    return true;
+  };
+
+  char line[timecode::kLineBufferSize];
+  bool first_timestamp = true;
+  int frame = -1;            // index of the latest accepted timestamp
+  double previous = 0.0;     // latest accepted timestamp
+  Run run{0, 0.0};
+  bool have_reference = false;
+  double reference_fps = 0.0;  // rate of the current run's first frame
+
+  while (timecode::ReadLine(in, line)) {
+    const char c = line[0];
+    if (c == '\0' || c == '\n' || c == '\r' || c == '#') continue;
+    double t;
+    if (!timecode::ScanDouble(line, &t)) continue;  // not a frame
+    if (t < 0) return kConvertInvalidLine;
+    if (first_timestamp) {
+      previous = t;
+      run.start_time = t;
+      first_timestamp = false;
+      ++frame;
+      continue;
+    }
+    const int j = frame;  // the frame whose duration is now known
+    const double duration = t - previous;
+    if (!(duration > 0)) return kConvertRangeError;
+    const double fps = 1000.0 / duration;
+    if (!have_reference) {
+      reference_fps = fps;
+      have_reference = true;
+    }
+    if (std::fabs(fps - reference_fps) > max_diff) {
+      // The run holds frames run.first .. j-1; frame j starts at `previous`.
+      if (!close_run(run, j - 1, j - run.first, previous)) return kConvertWriteFailed;
+      run = Run{j, previous};
+      reference_fps = fps;
+    }
+    previous = t;
+    ++frame;
+  }
+
+  if (!first_timestamp) {
+    // The last frame has no duration of its own but belongs to the last run's range.
+    const int count = frame - run.first;
+    if (count != 0 && !close_run(run, frame, count, previous)) return kConvertWriteFailed;
+  }
+  return timecode::FinishOutput(out) ? kConvertOk : kConvertWriteFailed;
+}
