@@ -1,0 +1,31 @@
+#pragma once
+// Turns a command text written for the Windows command line into a program and an argument vector,
+// with the Windows rules, so that it can be started directly (never through a shell):
+//  - the program name as CreateProcess finds it: a quoted name runs to its closing quote and loses
+//    trailing spaces and dots; an unquoted name is the shortest space-separated prefix of the text
+//    that names an existing file (so the program folder may contain spaces), else the first word;
+//  - the arguments as the Microsoft C runtime splits the rest (2n backslashes + quote give n
+//    backslashes and toggle quoting, 2n+1 give n backslashes and a literal quote, "" inside quotes
+//    gives a literal quote);
+//  - for scripts (.cmd, .bat) an unquoted " > file" sends the script's standard output to that file,
+//    as the command interpreter does. For other programs ">" is an ordinary argument.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+struct SplitCommand {
+  QString program;              // empty when the text holds no program name
+  QStringList arguments;        // argv[1..]
+  QString standardOutputFile;   // from " > file"; empty when not redirected
+  bool isScript = false;        // .cmd or .bat: runs under /bin/sh here
+};
+
+using FileExists = std::function<bool(const QString& path)>;
+
+// isFile decides which unquoted prefixes name a program; by default an existing regular file.
+SplitCommand SplitCommandText(const QString& text, const FileExists& isFile = {});
+
+// Only the C runtime's splitting of an argument text (argv[1..]).
+QStringList SplitArguments(const QString& text);

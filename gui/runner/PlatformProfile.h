@@ -1,0 +1,30 @@
+#pragma once
+// How built paths look on a platform: the folder separator and the suffix of program files.
+// Command texts are always built by plain concatenation; only these two pieces change.
+
+#include <QString>
+
+struct PlatformProfile {
+  QString separator;      // "\\" on Windows, "/" on POSIX
+  QString programSuffix;  // ".exe" on Windows, "" on POSIX
+
+  static PlatformProfile Windows();
+  static PlatformProfile Posix();
+  // The profile of the machine this program runs on.
+  static PlatformProfile Native();
+
+  // <folder><sep><name>
+  QString Join(const QString& folder, const QString& name) const;
+  // <app><sep>TOOLS
+  QString ToolsFolder(const QString& app) const;
+  // <app><sep>TOOLS<sep><tool><suffix>; tools that are always named without a suffix (xcopy)
+  // are built with Join(ToolsFolder(app), name).
+  QString ToolPath(const QString& app, const QString& tool) const;
+};
+
+// A double quote, the text, a double quote. The text is not inspected: callers refuse paths
+// holding a double quote beforehand (see PathCheck.h).
+QString Quoted(const QString& text);
+
+// The text as one POSIX sh word in single quotes: no character inside is interpreted.
+QString ShellSingleQuoted(const QString& text);

@@ -1,0 +1,75 @@
+#pragma once
+// A runner for tests: starts nothing, records every call with its command text in order, answers
+// RunCaptured and Output from a table the test fills, and can create files when a command is
+// started, to stand in for what the tool would have written.
+
+#include "runner/Runner.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+struct RunnerCall {
+  QString operation;      // "UpdateConsoleStyle", "StartTool", "Shellabc", "RunCaptured",
+                          // "MoveWithXcopy", "CopyViaBatch", "Output", "Qkg"
+  QString text;           // the command text (xcopy line, file.bat line, MediaInfo line); Qkg: its input
+  QStringList arguments;  // the operation's own arguments as passed
+  qint64 processId = 0;   // StartTool: the id returned; Shellabc: the id waited for
+  int value = -1;         // StartTool: window style; RunCaptured: chunk size; UpdateConsoleStyle: value
+};
+
+class RecordingRunner : public Runner {
+ public:
+  // Defaults give the Windows texts: <app> = C:\app.
+  explicit RecordingRunner(QString app = QStringLiteral("C:\\app"),
+                           PlatformProfile profile = PlatformProfile::Windows());
+
+  // --- what the test sets up ---
+  // The answer of RunCaptured / Output for this exact command text.
+  void SetCapturedAnswer(const QString& commandText, const QString& answer);
+  // The answer of Output(queryTemplate, file) (stored under its command text).
+  void SetOutputAnswer(const QString& queryTemplate, const QString& file, const QString& answer);
+  // The answer for texts not in the table (empty by default).
+  void SetDefaultAnswer(const QString& answer);
+  // When a command text equal to commandText is started, create the file with that content.
+  void CreateFileOnStart(const QString& commandText, const QString& path,
+                         const QByteArray& content = QByteArrayLiteral("data"));
+  // Called for every started command text (StartTool), after the files above are made.
+  void SetStartHook(std::function<void(const QString& commandText)> hook);
+  // Perform MoveWithXcopy and CopyViaBatch on the real file system (same naming and no-loss rules
+  // as the real runner), for tests that run a job against a temporary folder. Off by default.
+  void SetPerformFileOperations(bool perform);
+
+  // --- what the test checks ---
+  const QList<RunnerCall>& Calls() const { return calls_; }
+  // Command texts of StartTool, RunCaptured, Output, MoveWithXcopy and CopyViaBatch, in order.
+  QStringList CommandTexts() const;
+  // Operation names in order, e.g. {"UpdateConsoleStyle", "Output", "StartTool", "Shellabc"}.
+  QStringList Operations() const;
+  void ClearCalls() { calls_.clear(); }
+
+  // --- Runner ---
+  void UpdateConsoleStyle(int checkBoxValue) override;
+  qint64 StartTool(const QString& commandText, int windowStyle) override;
+  void Shellabc(qint64 processId) override;
+  QString RunCaptured(const QString& commandText, int chunkSize, int timeoutSeconds) override;
+  void MoveWithXcopy(const QString& destination, const QString& source) override;
+  void CopyViaBatch(const QString& source, const QString& destination) override;
+  QString Output(const QString& queryTemplate, const QString& file) override;
+  QString Qkg(const QString& text) override;
+
+ private:
+  QString Answer(const QString& commandText) const;
+
+  QList<RunnerCall> calls_;
+  QHash<QString, QString> answers_;
+  QString defaultAnswer_;
+  QHash<QString, QList<QPair<QString, QByteArray>>> filesOnStart_;
+  std::function<void(const QString&)> startHook_;
+  bool performFileOperations_ = false;
+  qint64 nextProcessId_ = 1000;
+};

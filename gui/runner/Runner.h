@@ -1,0 +1,59 @@
+#pragma once
+// The one way the program starts a tool, waits for it, reads what a console tool prints and moves
+// or copies result files. Jobs talk only to this interface: ProcessRunner does the work for real,
+// RecordingRunner (tests) records the command texts.
+
+#include "runner/PlatformProfile.h"
+
+#include <QString>
+#include <QtGlobal>
+
+// Window styles for StartTool; ConsoleWindowStyle holds one of them.
+enum WindowStyle : int {
+  kWindowHidden = 0,  // the tool runs without a console window
+  kWindowNormal = 1,  // the tool's console is shown with focus
+};
+
+class Runner {
+ public:
+  Runner(QString app, PlatformProfile profile);
+  virtual ~Runner();
+  Runner(const Runner&) = delete;
+  Runner& operator=(const Runner&) = delete;
+
+  // <app>: the program folder, no trailing separator.
+  const QString& AppDir() const { return app_; }
+  const PlatformProfile& Profile() const { return profile_; }
+
+  // The style jobs start their tools with; 0 until UpdateConsoleStyle changes it.
+  int ConsoleWindowStyle() const { return consoleWindowStyle_; }
+  // From the value of the console check box: 0 hides, 1 shows, anything else keeps the style.
+  virtual void UpdateConsoleStyle(int checkBoxValue);
+
+  // Starts the command text and returns the process id at once; 0 when nothing could be started
+  // (LastStartError then says why).
+  virtual qint64 StartTool(const QString& commandText, int windowStyle) = 0;
+  // Returns when that process has ended, letting pending events run meanwhile. Re-entrant.
+  // An id of 0 (or of a process that is gone) returns after one poll.
+  virtual void Shellabc(qint64 processId) = 0;
+  // The tool's standard output and error, NULs removed and spaces trimmed at both ends; or
+  // "CreatePipe   failed.   Error:   <n>.", "File   or   command   not   found", "Timeout".
+  virtual QString RunCaptured(const QString& commandText, int chunkSize, int timeoutSeconds) = 0;
+  // Runs <app>\TOOLS\xcopy "<source>" "<destination>", waits, then deletes each file matching the
+  // source pattern whose copy exists at the destination with the same size.
+  virtual void MoveWithXcopy(const QString& destination, const QString& source) = 0;
+  // Writes <app>\file.bat with the copy line, runs it hidden and waits for it.
+  virtual void CopyViaBatch(const QString& source, const QString& destination) = 0;
+  // MediaInfo's answer: MediaInfoQueryCommand run through RunCaptured(text, 256, 0), unchanged.
+  virtual QString Output(const QString& queryTemplate, const QString& file);
+  // The first field of the text, trimmed, read back through <app>\raw.txt.
+  virtual QString Qkg(const QString& text) = 0;
+
+  // Why the last StartTool returned 0, for a job that wants to tell the user; empty otherwise.
+  virtual QString LastStartError() const { return {}; }
+
+ private:
+  QString app_;
+  PlatformProfile profile_;
+  int consoleWindowStyle_ = kWindowHidden;
+};
