@@ -1,0 +1,68 @@
+#include "layout_plan.h"
+
+#include "tool_failure.h"
+
+namespace mp4tags {
+namespace {
+
+bool IsFreeSpace(const FourCC& type) { return type == "free" || type == "skip"; }
+
+// The header that turns a box of `size` bytes into free space, keeping its size field's width.
+Bytes FreeHeaderFor(const BoxSpan& box) {
+    Bytes header;
+    if (box.header_size == 16) {
+        AppendU32(header, 1);
+        header.insert(header.end(), {'f', 'r', 'e', 'e'});
+        AppendU32(header, static_cast<std::uint32_t>(box.size >> 32));
+        AppendU32(header, static_cast<std::uint32_t>(box.size));
+    } else {
+        AppendU32(header, static_cast<std::uint32_t>(box.size));
+        header.insert(header.end(), {'f', 'r', 'e', 'e'});
+    }
+    return header;
+}
+
+}  // namespace
+
+Bytes MakeFreeBox(std::uint64_t size) {
+    if (size > 0xFFFFFFFFu) return MakeBox("free", Bytes(size - 16, 0));
+    return MakeBox("free", Bytes(size - 8, 0));
+}
+
+FileChange PlanMovieBoxChange(const std::vector<BoxSpan>& top, std::size_t moov_index, const Bytes& new_moov,
+                              std::uint64_t file_size) {
+    const BoxSpan& moov = top[moov_index];
+    std::uint64_t region_end = moov.end();
+    for (std::size_t i = moov_index + 1; i < top.size() && IsFreeSpace(top[i].type); ++i) region_end = top[i].end();
+    const std::uint64_t region_size = region_end - moov.offset;
+
+    FileChange change;
+    if (region_end == file_size) {
+        change.patches.push_back({moov.offset, new_moov});
+        change.new_length = moov.offset + new_moov.size();
+        return change;
+    }
+    change.new_length = file_size;
+    if (new_moov.size() == region_size || new_moov.size() + 8 <= region_size) {
+        Bytes bytes = new_moov;
+        if (new_moov.size() < region_size) AppendBytes(bytes, MakeFreeBox(region_size - new_moov.size()));
+        change.patches.push_back({moov.offset, std::move(bytes)});
+        return change;
+    }
+    // A box whose size field says "to the end of the file" must get its real size before anything is appended.
+    const BoxSpan& last = top.back();
+    if (last.runs_to_end) {
+        if (last.header_size != 8 || last.size > 0xFFFFFFFFu) {
+            throw tools::ToolFailure("the metadata does not fit in front of the media data of this file");
+        }
+        Bytes size_field;
+        AppendU32(size_field, static_cast<std::uint32_t>(last.size));
+        change.patches.push_back({last.offset, size_field});
+    }
+    change.patches.push_back({moov.offset, FreeHeaderFor(moov)});
+    change.patches.push_back({file_size, new_moov});
+    change.new_length = file_size + new_moov.size();
+    return change;
+}
+
+}  // namespace mp4tags

@@ -1,0 +1,110 @@
+#include "moov_editor.h"
+
+#include "tool_failure.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace mp4tags {
+namespace {
+
+// A container opened for editing: the bytes before its children (e.g. the version of a full box) and the
+// children, each kept as its raw bytes.
+struct Container {
+    Bytes prefix;
+    std::vector<std::pair<FourCC, Bytes>> children;
+
+    Bytes* Find(const FourCC& type) {
+        for (auto& child : children) {
+            if (child.first == type) return &child.second;
+        }
+        return nullptr;
+    }
+    Bytes Serialize(std::string_view type) const {
+        Bytes payload = prefix;
+        for (const auto& child : children) AppendBytes(payload, child.second);
+        return MakeBox(type, payload);
+    }
+};
+
+// Opens `box` (whole box bytes); `prefix_size` bytes of its payload come before the children.
+Container Open(const Bytes& box, std::uint64_t prefix_size) {
+    const auto self = ParseBoxes(box, 0, box.size());
+    if (self.size() != 1 || self[0].size < self[0].header_size + prefix_size) {
+        throw tools::ToolFailure("the metadata boxes of the file are damaged");
+    }
+    Container c;
+    const std::uint64_t first = self[0].payload_offset();
+    c.prefix.assign(box.begin() + static_cast<std::ptrdiff_t>(first),
+                    box.begin() + static_cast<std::ptrdiff_t>(first + prefix_size));
+    for (const BoxSpan& child : ParseBoxes(box, first + prefix_size, box.size())) {
+        c.children.emplace_back(child.type, Bytes(box.begin() + static_cast<std::ptrdiff_t>(child.offset),
+                                                  box.begin() + static_cast<std::ptrdiff_t>(child.end())));
+    }
+    return c;
+}
+
+// A 'meta' box is a full box (4 bytes of version and flags before its children) in MP4 files, but a plain
+// container in some QuickTime writers; the type of the first child tells which.
+std::uint64_t MetaPrefixSize(const Bytes& meta) {
+    const auto self = ParseBoxes(meta, 0, meta.size());
+    const std::uint64_t payload = self.at(0).payload_offset();
+    if (meta.size() >= payload + 8 && std::memcmp(meta.data() + payload + 4, "hdlr", 4) == 0) return 0;
+    return 4;
+}
+
+Bytes MetadataHandler() {
+    Bytes payload;
+    AppendU32(payload, 0);  // version, flags
+    AppendU32(payload, 0);  // pre-defined
+    payload.insert(payload.end(), {'m', 'd', 'i', 'r', 'a', 'p', 'p', 'l'});
+    AppendU32(payload, 0);
+    AppendU32(payload, 0);
+    payload.push_back(0);  // empty name
+    return MakeBox("hdlr", payload);
+}
+
+void ApplyToItems(Container& ilst, const std::vector<IlstEdit>& edits) {
+    for (const IlstEdit& edit : edits) {
+        std::erase_if(ilst.children, [&](const auto& item) {
+            return std::find(edit.remove.begin(), edit.remove.end(), item.first) != edit.remove.end();
+        });
+        if (edit.add) {
+            const auto item = ParseBoxes(*edit.add, 0, edit.add->size());
+            ilst.children.emplace_back(item.at(0).type, *edit.add);
+        }
+    }
+}
+
+Bytes EditMeta(const Bytes* old_meta, const std::vector<IlstEdit>& edits) {
+    Container meta;
+    if (old_meta != nullptr) {
+        meta = Open(*old_meta, MetaPrefixSize(*old_meta));
+    } else {
+        meta.prefix = Bytes(4, 0);
+    }
+    if (meta.Find("hdlr") == nullptr) meta.children.insert(meta.children.begin(), {"hdlr", MetadataHandler()});
+    Bytes* old_ilst = meta.Find("ilst");
+    Container ilst = old_ilst != nullptr ? Open(*old_ilst, 0) : Container{};
+    ApplyToItems(ilst, edits);
+    if (old_ilst != nullptr) *old_ilst = ilst.Serialize("ilst");
+    else meta.children.emplace_back("ilst", ilst.Serialize("ilst"));
+    return meta.Serialize("meta");
+}
+
+}  // namespace
+
+Bytes EditMovieBox(const Bytes& moov_bytes, const std::vector<IlstEdit>& edits) {
+    Container moov = Open(moov_bytes, 0);
+    Bytes* old_udta = moov.Find("udta");
+    Container udta = old_udta != nullptr ? Open(*old_udta, 0) : Container{};
+    Bytes* old_meta = udta.Find("meta");
+    Bytes meta = EditMeta(old_meta, edits);
+    if (old_meta != nullptr) *old_meta = std::move(meta);
+    else udta.children.emplace_back("meta", std::move(meta));
+    if (old_udta != nullptr) *old_udta = udta.Serialize("udta");
+    else moov.children.emplace_back("udta", udta.Serialize("udta"));
+    return moov.Serialize("moov");
+}
+
+}  // namespace mp4tags
