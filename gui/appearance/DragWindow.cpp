@@ -1,0 +1,48 @@
+#include "appearance/WindowEffects.h"
+
+#include <QMouseEvent>
+#include <QWidget>
+#include <QWindow>
+
+namespace {
+
+// Moves a window with the mouse for platforms without a system move: it watches the grip, which holds the mouse
+// grab since the press, and ends itself when the button is released.
+class ManualMove : public QObject {
+public:
+    ManualMove(QWidget *grip, QPointF globalPressPos)
+        : QObject(grip), m_window(grip->window()), m_press(globalPressPos), m_origin(m_window->pos())
+    {
+        grip->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::MouseMove) {
+            const QPointF delta = static_cast<QMouseEvent *>(e)->globalPosition() - m_press;
+            m_window->move(m_origin + delta.toPoint());
+            return true;
+        }
+        if (e->type() == QEvent::MouseButtonRelease) {
+            deleteLater();
+            return false;
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+    QPointF m_press;
+    QPoint m_origin;
+};
+
+} // namespace
+
+bool DragWindow(QWidget *grip, QPointF globalPressPos)
+{
+    QWidget *window = grip->window();
+    if (QWindow *handle = window->windowHandle(); handle && handle->startSystemMove()) return true;
+    new ManualMove(grip, globalPressPos);
+    return false;
+}
