@@ -1,0 +1,162 @@
+// The fast number texts must be indistinguishable from the C library's.
+
+#include "timecode_numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Printf(double value, int width) {
+  char text[400];
+  std::snprintf(text, sizeof text, "%*.6f", width, value);
+  return text;
+}
+
+std::string Fast(double value, int width) {
+  char text[timecode::kFixed6MaxLength + 1];
+  const std::size_t length = timecode::FormatFixed6(value, width, text);
+  EXPECT_EQ(length, std::strlen(text));
+  return text;
+}
+
+void ExpectSameAsPrintf(double value) {
+  for (const int width : {3, 4}) {
+    ASSERT_EQ(Fast(value, width), Printf(value, width))
+        << "value " << std::hexfloat << value << " width " << width;
+  }
+}
+
+TEST(FormatFixed6, MatchesPrintfOnEdgeValues) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const std::vector<double> values = {
+      0.0, -0.0, 1.0, 25.0, 29.97002997002997, 1000.0 / 3.0, 40.0, 1e6,
+      // half a millionth and its neighbours: the rounding boundary of the sixth decimal
+      0.0000005, std::nextafter(0.0000005, 0.0), std::nextafter(0.0000005, 1.0), 0.0000015,
+      0.0000025, -0.0000005, 1e-7, -1e-7, -0.0000004,
+      // exact ties (k/128 has seven decimals): printf rounds them half to even
+      1.0 / 128, 3.0 / 128, 5.0 / 128, 1001.0 / 128, -3.0 / 128, 123456789.0 + 1.0 / 128,
+      // large values print every integer digit
+      1e15 + 0.5, 9007199254740993.0, 1e22, 1.5e300, DBL_MAX, -DBL_MAX,
+      DBL_MIN, std::numeric_limits<double>::denorm_min(),
+      // not numbers: padded to the width
+      inf, -inf, nan, -nan};
+  for (const double value : values) ExpectSameAsPrintf(value);
+  EXPECT_EQ(Fast(inf, 4), " inf");
+  EXPECT_EQ(Fast(0.0078125, 4), "0.007812");
+  EXPECT_EQ(Fast(0.0234375, 3), "0.023438");
+}
+
+TEST(FormatFixed6, MatchesPrintfOnManyValues) {
+  std::mt19937_64 random(20240611);
+  // Times in milliseconds, as the conversions produce them.
+  std::uniform_real_distribution<double> times(0.0, 1e9);
+  // Values a hair from a rounding boundary: k millionths plus half a millionth.
+  std::uniform_int_distribution<std::int64_t> millionths(0, 4'000'000'000'000LL);
+  for (int i = 0; i < 100'000; ++i) {
+    ExpectSameAsPrintf(times(random));
+    const double boundary = static_cast<double>(millionths(random)) / 1e6 + 0.0000005;
+    ExpectSameAsPrintf(boundary);
+    ExpectSameAsPrintf(std::nextafter(boundary, 0.0));
+    ExpectSameAsPrintf(std::nextafter(boundary, 1e300));
+    // Any finite bit pattern at all.
+    const double any = std::bit_cast<double>(random());
+    if (std::isfinite(any)) ExpectSameAsPrintf(any);
+  }
+}
+
+// Texts a number reader meets in timecode files, and texts made to trip a shortcut.
+const std::vector<std::string> kNumberTexts = {
+    "40", "0.000000\r\n", "  40.5\r\n", "\t\v\f 7\n", "-0", "-1", "-0.5", "+5", "1e3", "1E-2",
+    "1e", "100ergs", "12abc", "0x1p3", "0X10", "inf", "-infinity", "nan", "nan(123)", ".5",
+    "5.", "-.5", "1.2.3", "", "abc", "-", "- 5", "+", ".", "1,2", "33.333333,", "25 fps",
+    "123456789012345678901234567890.123", "0.1000000000000000055511151231257827",
+    "9007199254740993", "1e400", "4.9406564584124654e-324", "2.4703282292062327e-324",
+    "000000000000000000000000000001.5", "0.00000000000000000000000000000000000001"};
+
+TEST(ScanDouble, MatchesSscanfLf) {
+  for (const std::string& text : kNumberTexts) {
+    double expected = -7.0;
+    double actual = -7.0;
+    const bool read = std::sscanf(text.c_str(), "%lf", &expected) == 1;
+    ASSERT_EQ(timecode::ScanDouble(text.c_str(), &actual), read) << '"' << text << '"';
+    if (read) {
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(actual), std::bit_cast<std::uint64_t>(expected))
+          << '"' << text << '"';
+    }
+  }
+}
+
+TEST(AtoF, MatchesAtof) {
+  std::vector<std::string> texts = kNumberTexts;
+  texts.insert(texts.end(), {"50.000000\r\n", "29.97", "0", "1e-400", "-25"});
+  for (const std::string& text : texts) {
+    const double expected = std::atof(text.c_str());
+    const double actual = timecode::AtoF(text.c_str());
+    if (std::isnan(expected)) {
+      EXPECT_TRUE(std::isnan(actual)) << '"' << text << '"';
+    } else {
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(actual), std::bit_cast<std::uint64_t>(expected))
+          << '"' << text << '"';
+    }
+  }
+}
+
+TEST(ScanDoubleAndAtoF, MatchOnRandomDecimals) {
+  std::mt19937_64 random(7);
+  std::uniform_int_distribution<int> digit(0, 9);
+  std::uniform_int_distribution<int> length(1, 24);
+  for (int i = 0; i < 50'000; ++i) {
+    std::string text = (i % 3 == 0) ? "-" : "";
+    for (int n = length(random); n > 0; --n) text += static_cast<char>('0' + digit(random));
+    if (i % 2 == 0) {
+      text += '.';
+      for (int n = length(random); n > 0; --n) text += static_cast<char>('0' + digit(random));
+    }
+    text += "\r\n";
+    double expected;
+    double actual;
+    ASSERT_EQ(std::sscanf(text.c_str(), "%lf", &expected), 1);
+    ASSERT_TRUE(timecode::ScanDouble(text.c_str(), &actual));
+    ASSERT_EQ(actual, expected) << text;
+    ASSERT_EQ(timecode::AtoF(text.c_str()), std::atof(text.c_str())) << text;
+  }
+}
+
+TEST(ScanIntPair, MatchesSscanfTwoIntegers) {
+  const std::vector<std::string> texts = {
+      "0,9,50", "2,5,50.000000\r\n", " 12, 34,1", "\t3,\t4,1", "0 ,5,25", "a,b,25", "5,x,25",
+      "-3,-4,1", "+3,+4,1", "1,", ",1,2", "0012,0034,1", "123456789,987654321,1",
+      "2147483647,-2147483648,1", "1234567890,1,1", "99999999999,1,1", "1,99999999999,1",
+      "- 3,4,1", "3,- 4,1", "1.5,2,3", "1,2.5,3", "", "#1,2,3"};
+  for (const std::string& text : texts) {
+    int expected_first = -9;
+    int expected_second = -9;
+    int first = -9;
+    int second = -9;
+    const int expected =
+        std::sscanf(text.c_str(), "%d,%d", &expected_first, &expected_second);
+    const int actual = timecode::ScanIntPair(text.c_str(), &first, &second);
+    ASSERT_EQ(actual, expected) << '"' << text << '"';
+    if (expected >= 1) {
+      EXPECT_EQ(first, expected_first) << '"' << text << '"';
+    }
+    if (expected == 2) {
+      EXPECT_EQ(second, expected_second) << '"' << text << '"';
+    }
+  }
+}
+
+}  // namespace
