@@ -1,0 +1,49 @@
+#pragma once
+// Announces a finished job: a tray balloon "Tessello提示" / "转换已完成", the form finish and the sound
+// JS.WAV, but only when the job's completion pattern matches a file. Timer2 removes the tray icon 12 s after it
+// was first enabled; a second notice while it runs does not prolong the icon's stay.
+#include "main/FinishForm.h"
+
+#include <QIcon>
+#include <QObject>
+#include <QPointer>
+
+class QSystemTrayIcon;
+class QTimer;
+class QWidget;
+
+namespace tessello {
+
+class SoundPlayer;
+
+class CompletionNotice : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kIconLifetimeMs = 12000;
+
+    CompletionNotice(QString appDir, QWidget* mainWindow, SoundPlayer& sounds, QObject* parent = nullptr);
+
+    // Returns true when the notice was shown.
+    bool show(const QString& pattern);
+
+    void setIcon(const QIcon& icon);
+    QTimer* Timer2() const { return m_timer2; }
+    bool iconInTray() const { return m_iconInTray; }
+    FinishForm* finish() const { return m_finish; }
+
+signals:
+    void shown(const QString& pattern);
+
+private:
+    void removeIcon();
+
+    QString m_appDir;
+    QWidget* m_mainWindow;
+    SoundPlayer& m_sounds;
+    QSystemTrayIcon* m_tray;
+    QTimer* m_timer2;
+    QPointer<FinishForm> m_finish;
+    bool m_iconInTray = false;
+};
+
+}  // namespace tessello

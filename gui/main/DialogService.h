@@ -1,0 +1,40 @@
+#pragma once
+// Every dialog the program shows (open, save, folder, message box, beep) goes through this one service,
+// so that tests can answer the dialogs instead of a user.
+#include <QMessageBox>
+#include <QString>
+
+class QWidget;
+
+namespace tessello {
+
+class DialogService {
+public:
+    virtual ~DialogService() = default;
+
+    // Each returns the chosen path, or empty text when the user cancels. Filters are written as the program's
+    // forms write them: "description|pattern|description|pattern", several patterns joined by ";".
+    virtual QString openFile(QWidget* parent, const QString& title, const QString& filter) = 0;
+    virtual QString saveFile(QWidget* parent, const QString& title, const QString& filter) = 0;
+    virtual QString folder(QWidget* parent, const QString& title) = 0;
+    virtual QMessageBox::StandardButton message(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                                                const QString& text,
+                                                QMessageBox::StandardButtons buttons = QMessageBox::Ok) = 0;
+    virtual void beep() = 0;
+};
+
+// The real dialogs of the platform.
+class QtDialogService final : public DialogService {
+public:
+    QString openFile(QWidget* parent, const QString& title, const QString& filter) override;
+    QString saveFile(QWidget* parent, const QString& title, const QString& filter) override;
+    QString folder(QWidget* parent, const QString& title) override;
+    QMessageBox::StandardButton message(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                                        const QString& text, QMessageBox::StandardButtons buttons) override;
+    void beep() override;
+
+    // "Films|*.mp4;*.m4v|All|*.*" -> "Films (*.mp4 *.m4v);;All (*.*)"
+    static QString toQtFilter(const QString& filter);
+};
+
+}  // namespace tessello

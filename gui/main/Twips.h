@@ -1,0 +1,16 @@
+#pragma once
+// Control positions and sizes are given in twips; at 96 dots per inch one pixel is 15 twips.
+#include <QRect>
+
+namespace tessello {
+
+constexpr int kTwipsPerPixel = 15;
+
+constexpr int twips(int value) { return (value + kTwipsPerPixel / 2) / kTwipsPerPixel; }
+
+inline QRect twipsRect(int x, int y, int width, int height)
+{
+    return QRect(twips(x), twips(y), twips(width), twips(height));
+}
+
+}  // namespace tessello

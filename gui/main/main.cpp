@@ -1,0 +1,23 @@
+// Tessello: the MP4 toolbox's window. <app> is the folder of this executable.
+#include "main/DialogService.h"
+#include "main/SoundPlayer.h"
+#include "main/frmTabFormLux.h"
+#include "runner/ProcessRunner.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tessello"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    const QString appDir = QCoreApplication::applicationDirPath();
+
+    ProcessRunner runner(appDir);
+    tessello::QtDialogService dialogs;
+    tessello::QtSoundPlayer sounds;
+    tessello::frmTabFormLux window(appDir, runner, dialogs, sounds);
+    window.load();
+    window.show();
+    return QApplication::exec();
+}
