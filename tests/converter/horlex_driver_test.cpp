@@ -1,1 +1,355 @@
+// The Horlex program itself: messages, exit codes, step order and what is left on disk.
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "conversion_streams.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kBanner = "\nHorlex v1.0 by Vantrel.\n";
+
+const std::vector<std::string> kUsage = {
+    "Invalid syntax used.",
+    "",
+    "v2 to v1 Usage:  Horlex tc_file_in tc_file_out assume_fps [max_diff]",
+    "Example:  Horlex c:\\timecodes2.txt c:\\timecodes1.txt 29.970",
+    "Example:  Horlex c:\\timecodes2.txt c:\\timecodes1.txt 29.970 0.1",
+    "Example:  Horlex c:\\timecodes2.txt c:\\timecodes1.txt 30000/1001 0.1",
+    "",
+    "v1 to v2 Usage:  Horlex tc_file_in tc_file_out num_frames",
+    "Example:  Horlex c:\\timecodes1.txt c:\\timecodes2.txt 32095"};
+
+const std::string kV2Detected = "v2 timecode file type detected.";
+const std::string kV1Detected = "v1 timecode file type detected.";
+const std::string kSuccess = "All processing completed successfully.";
+
+// What the console shows: the banner, then each message ended by a line feed.
+std::string Console(const std::vector<std::string>& messages) {
+  std::string text = kBanner;
+  for (const std::string& message : messages) text += message + "\n";
+  return text;
+}
+
+const std::string kV2Input = CrLfLines({"# timecode format v2", "0", "40", "80", "100", "120"});
+const std::string kV1Input = CrLfLines({"# timecode format v1", "Assume 25", "2,3,50"});
+
+struct Outcome {
+  int exit_code;
+  std::string out;
+  std::string err;
+};
+
+class HorlexProgram : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "horlex-test-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
+
+  void WriteFile(const std::string& name, const std::string& content) const {
+    std::ofstream(dir_ / name, std::ios::binary) << content;
+  }
+
+  std::string ReadFile(const std::string& name) const {
+    std::ifstream file(dir_ / name, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+  }
+
+  bool Exists(const std::string& name) const { return fs::exists(fs::symlink_status(dir_ / name)); }
+
+  // Runs `program` with `args`; IN and OUT stand for the paths of in.txt and out.txt, and a
+  // leading DIR/ for the test's folder.
+  Outcome RunProgram(const std::string& program, std::vector<std::string> args) const {
+    for (std::string& arg : args) {
+      if (arg == "IN") arg = PathOf("in.txt");
+      if (arg == "OUT") arg = PathOf("out.txt");
+      if (arg.starts_with("DIR/")) arg = PathOf(arg.substr(4));
+    }
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    const std::string out_path = PathOf("stdout.log");
+    const std::string err_path = PathOf("stderr.log");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    EXPECT_EQ(spawned, 0);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    Outcome outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile("stdout.log"),
+                    ReadFile("stderr.log")};
+    fs::remove(out_path);
+    fs::remove(err_path);
+    return outcome;
+  }
+
+  Outcome Run(std::vector<std::string> args) const {
+    args.insert(args.begin(), "Horlex");
+    return RunProgram(HORLEX_PATH, args);
+  }
+
+  // Runs Horlex with files limited to `blocks` blocks, as on a nearly full disk.
+  Outcome RunWithFileSizeLimit(int blocks, std::vector<std::string> args) const {
+    args.insert(args.begin(), {"sh", "-c",
+                               "trap '' XFSZ; ulimit -f " + std::to_string(blocks) +
+                                   " && exec \"$0\" \"$@\"",
+                               HORLEX_PATH});
+    return RunProgram("/bin/sh", args);
+  }
+
+  fs::path dir_;
+};
+
+// ---- Every exit code with its message, and no output left behind ----
+
+struct FailureCase {
+  const char* name;
+  std::optional<std::string> input;  // in.txt, if it exists
+  std::vector<std::string> args;
+  int exit_code;
+  std::vector<std::string> messages;  // after the banner
+};
+
+class HorlexFailure : public HorlexProgram, public testing::WithParamInterface<FailureCase> {};
+
+TEST_P(HorlexFailure, PrintsItsMessageAndLeavesNoOutput) {
+  const FailureCase& c = GetParam();
+  if (c.input) WriteFile("in.txt", *c.input);
+  const Outcome outcome = Run(c.args);
+  EXPECT_EQ(outcome.exit_code, c.exit_code);
+  EXPECT_EQ(outcome.out, Console(c.messages));
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_FALSE(Exists("out.txt"));
+  if (c.input) {
+    EXPECT_EQ(ReadFile("in.txt"), *c.input);
+  }
+}
+
+std::string V2Body(const std::vector<std::string>& times) {
+  std::vector<std::string> lines = {"# timecode format v2"};
+  lines.insert(lines.end(), times.begin(), times.end());
+  return CrLfLines(lines);
+}
+
+std::string V1WithAssume(const std::string& assume_line, const std::vector<std::string>& ranges = {}) {
+  std::vector<std::string> lines = {"# timecode format v1", assume_line};
+  lines.insert(lines.end(), ranges.begin(), ranges.end());
+  return CrLfLines(lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ExitCodes, HorlexFailure,
+    testing::Values(
+        FailureCase{"NoArguments", std::nullopt, {}, 1, kUsage},
+        FailureCase{"TwoArguments", kV2Input, {"IN", "OUT"}, 1, kUsage},
+        FailureCase{"FiveArguments", kV2Input, {"IN", "OUT", "25", "0.1", "x"}, 1, kUsage},
+        FailureCase{"OutputFolderMissing", kV2Input, {"IN", "DIR/missing/out.txt", "25"}, 2,
+                    {"Error creating new timecode file."}},
+        FailureCase{"InputMissing", std::nullopt, {"IN", "OUT", "25"}, 3,
+                    {"Error opening timecode file."}},
+        FailureCase{"EmptyInput", "", {"IN", "OUT", "25"}, 4,
+                    {"Unable to read from timecode file."}},
+        FailureCase{"CapitalTInHeader", CrLfLines({"# Timecode format v2", "0"}),
+                    {"IN", "OUT", "25"}, 5, {"Invalid timecode file (not v1 or v2)."}},
+        FailureCase{"HeaderCutShort", CrLfLines({"# timecode format v", "0"}),
+                    {"IN", "OUT", "25"}, 5, {"Invalid timecode file (not v1 or v2)."}},
+        FailureCase{"LeadingBlankBeforeHeader", CrLfLines({" # timecode format v2", "0"}),
+                    {"IN", "OUT", "25"}, 5, {"Invalid timecode file (not v1 or v2)."}},
+        // The detection message comes before every argument check.
+        FailureCase{"AssumeFpsNotANumber", kV2Input, {"IN", "OUT", "abc"}, 6,
+                    {kV2Detected, "Invalid assume_fps setting (double)."}},
+        FailureCase{"AssumeFpsNegative", kV2Input, {"IN", "OUT", "-25"}, 6,
+                    {kV2Detected, "Invalid assume_fps setting (double)."}},
+        FailureCase{"FractionWithoutDenominator", kV2Input, {"IN", "OUT", "30000/"}, 7,
+                    {kV2Detected, "Invalid assume_fps setting (fraction)."}},
+        FailureCase{"FractionWithoutNumerator", kV2Input, {"IN", "OUT", "/1001"}, 7,
+                    {kV2Detected, "Invalid assume_fps setting (fraction)."}},
+        FailureCase{"FractionZeroNumerator", kV2Input, {"IN", "OUT", "0/1001"}, 8,
+                    {kV2Detected, "Invalid assume_fps setting (fraction)."}},
+        FailureCase{"FractionZeroDenominator", kV2Input, {"IN", "OUT", "30000/0"}, 8,
+                    {kV2Detected, "Invalid assume_fps setting (fraction)."}},
+        FailureCase{"MaxDiffZero", kV2Input, {"IN", "OUT", "25", "0"}, 9,
+                    {kV2Detected, "Invalid max_diff setting."}},
+        FailureCase{"MaxDiffNotANumber", kV2Input, {"IN", "OUT", "25", "tight"}, 9,
+                    {kV2Detected, "Invalid max_diff setting."}},
+        FailureCase{"NegativeTimestamp", V2Body({"0", "40", "-1"}), {"IN", "OUT", "25"}, 10,
+                    {kV2Detected, "Invalid line detected in tc file."}},
+        FailureCase{"RepeatedTimestamp", V2Body({"0", "40", "40"}), {"IN", "OUT", "25"}, 10,
+                    {kV2Detected, "A duration of <= 0.0 was detected."}},
+        FailureCase{"V1HeaderOnly", CrLfLines({"# timecode format v1"}), {"IN", "OUT", "10"},
+                    11, {"Error reading from timcode file."}},
+        FailureCase{"V1WithFourArguments", kV1Input, {"IN", "OUT", "10", "0.1"}, 12,
+                    {kV1Detected, "Invalid number of arguments for v1->v2 conversion!"}},
+        FailureCase{"AssumeInSmallLetters", V1WithAssume("assume 25"), {"IN", "OUT", "10"}, 13,
+                    {kV1Detected, "Unable to get assumed fps value from v1 file!"}},
+        FailureCase{"AssumeWithoutNumber", V1WithAssume("Assume fast"), {"IN", "OUT", "10"},
+                    13, {kV1Detected, "Unable to get assumed fps value from v1 file!"}},
+        // The header line is read 79 characters at a time, so the rest of a long header
+        // takes the place of the Assume line.
+        FailureCase{"LongV1HeaderLine",
+                    V1WithAssume("Assume 25").insert(20, std::string(70, '.')),
+                    {"IN", "OUT", "10"}, 13,
+                    {kV1Detected, "Unable to get assumed fps value from v1 file!"}},
+        FailureCase{"AssumeZero", V1WithAssume("Assume 0"), {"IN", "OUT", "10"}, 14,
+                    {kV1Detected, "Invalid assumed fps value from v1 tc file!"}},
+        FailureCase{"AssumeNegative", V1WithAssume("Assume -25"), {"IN", "OUT", "10"}, 14,
+                    {kV1Detected, "Invalid assumed fps value from v1 tc file!"}},
+        FailureCase{"FrameCountZero", kV1Input, {"IN", "OUT", "0"}, 15,
+                    {kV1Detected, "Invalid number of frames for v1->v2 conversion!"}},
+        FailureCase{"FrameCountNotANumber", kV1Input, {"IN", "OUT", "abc"}, 15,
+                    {kV1Detected, "Invalid number of frames for v1->v2 conversion!"}},
+        FailureCase{"RangeEndsBeforeItStarts", V1WithAssume("Assume 25", {"0,1,50", "5,2,30"}),
+                    {"IN", "OUT", "10"}, 16, {kV1Detected, "Invalid line detected in tc file."}},
+        FailureCase{"RangeWithoutFrameNumbers", V1WithAssume("Assume 25", {"a,b,25"}),
+                    {"IN", "OUT", "10"}, 16, {kV1Detected, "Invalid line detected in tc file."}}),
+    [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+// A failed run also removes an output file that existed before (it was the chosen output).
+TEST_F(HorlexProgram, FailureRemovesTheEmptiedOutput) {
+  WriteFile("in.txt", V2Body({"0", "-40"}));
+  WriteFile("out.txt", "old content\r\n");
+  const Outcome outcome = Run({"IN", "OUT", "25"});
+  EXPECT_EQ(outcome.exit_code, 10);
+  EXPECT_FALSE(Exists("out.txt"));
+}
+
+// ---- A full disk: the write failure is reported and the partial output removed ----
+
+TEST_F(HorlexProgram, WriteFailureInTheMiddleOfV1ToV2) {
+  WriteFile("in.txt", kV1Input);
+  const Outcome outcome = RunWithFileSizeLimit(200, {"IN", "OUT", "2000000"});
+  EXPECT_EQ(outcome.exit_code, 16);
+  EXPECT_EQ(outcome.out, Console({kV1Detected, "Error writing to output file."}));
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_FALSE(Exists("out.txt"));
+}
+
+// Small outputs reach the file only when the program flushes at the end: that failure must
+// not pass for success.
+TEST_F(HorlexProgram, WriteFailureAtTheEndOfV2ToV1) {
+  std::vector<std::string> times;
+  for (int i = 0; i < 500; ++i) times.push_back(std::to_string(i * 30 + (i % 2) * 10));
+  WriteFile("in.txt", V2Body(times));
+  const Outcome outcome = RunWithFileSizeLimit(2, {"IN", "OUT", "25"});
+  EXPECT_EQ(outcome.exit_code, 10);
+  EXPECT_EQ(outcome.out, Console({kV2Detected, "Error writing to output file."}));
+  EXPECT_FALSE(Exists("out.txt"));
+}
+
+// ---- The output naming the input: refused before anything is touched ----
+
+class HorlexSameFile : public HorlexProgram, public testing::WithParamInterface<const char*> {};
+
+TEST_P(HorlexSameFile, RefusesAndLeavesTheInputAlone) {
+  WriteFile("in.txt", kV2Input);
+  fs::create_directory(dir_ / "sub");
+  fs::create_hard_link(dir_ / "in.txt", dir_ / "hard.txt");
+  fs::create_symlink(dir_ / "in.txt", dir_ / "soft.txt");
+  const Outcome outcome = Run({"IN", PathOf(GetParam()), "25"});
+  EXPECT_EQ(outcome.exit_code, 2);
+  EXPECT_EQ(outcome.out, Console({"Error creating new timecode file."}));
+  EXPECT_EQ(ReadFile("in.txt"), kV2Input);
+  EXPECT_EQ(ReadFile(GetParam()), kV2Input);
+}
+
+INSTANTIATE_TEST_SUITE_P(Spellings, HorlexSameFile,
+                         testing::Values("in.txt", "./in.txt", "sub/../in.txt", "hard.txt",
+                                         "soft.txt"));
+
+TEST_F(HorlexProgram, SameFileIsRefusedForV1InputToo) {
+  WriteFile("in.txt", kV1Input);
+  const Outcome outcome = Run({"IN", "IN", "6"});
+  EXPECT_EQ(outcome.exit_code, 2);
+  EXPECT_EQ(ReadFile("in.txt"), kV1Input);
+}
+
+// ---- Successful runs ----
+
+struct SuccessCase {
+  const char* name;
+  std::string input;
+  std::vector<std::string> args;
+  std::string detected;
+  std::string output;
+};
+
+class HorlexSuccess : public HorlexProgram, public testing::WithParamInterface<SuccessCase> {};
+
+TEST_P(HorlexSuccess, WritesTheOtherFormatWithCrLf) {
+  const SuccessCase& c = GetParam();
+  WriteFile("in.txt", c.input);
+  const Outcome outcome = Run(c.args);
+  EXPECT_EQ(outcome.exit_code, 0);
+  EXPECT_EQ(outcome.out, Console({c.detected, kSuccess}));
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_EQ(ReadFile("out.txt"), c.output);
+}
+
+// 25 fps, then 25.15 fps: 0.15 apart, beyond the default tolerance of 0.1.
+const std::string kSlightlyFaster = V2Body(
+    {"0.000000", "40.000000", "80.000000", "119.761431", "159.522862", "199.284293"});
+
+INSTANTIATE_TEST_SUITE_P(
+    Conversions, HorlexSuccess,
+    testing::Values(
+        SuccessCase{"V2ToV1", kV2Input, {"IN", "OUT", "25"}, kV2Detected,
+                    CrLfLines({"# timecode format v1", "Assume 25.000000", "2,4,50.000000"})},
+        SuccessCase{"NtscFraction", V2Body({"0", "40", "80", "120", "160"}),
+                    {"IN", "OUT", "30000/1001", "0.1"}, kV2Detected,
+                    CrLfLines({"# timecode format v1", "Assume 29.970030", "0,4,25.000000"})},
+        SuccessCase{"NoteAfterV2Header",
+                    CrLfLines({"# timecode format v2 (made by hand)", "0", "40", "60"}),
+                    {"IN", "OUT", "25"}, kV2Detected,
+                    CrLfLines({"# timecode format v1", "Assume 25.000000", "1,2,50.000000"})},
+        SuccessCase{"DefaultMaxDiff", kSlightlyFaster, {"IN", "OUT", "25"}, kV2Detected,
+                    CrLfLines({"# timecode format v1", "Assume 25.000000", "2,5,25.150000"})},
+        SuccessCase{"WiderMaxDiff", kSlightlyFaster, {"IN", "OUT", "25", "0.2"}, kV2Detected,
+                    CrLfLines({"# timecode format v1", "Assume 25.000000"})},
+        SuccessCase{"DecimalAssumeFps", kV2Input, {"IN", "OUT", " 29.970fps"}, kV2Detected,
+                    CrLfLines({"# timecode format v1", "Assume 29.970000", "0,1,25.000000",
+                               "2,4,50.000000"})},
+        SuccessCase{"V1ToV2", kV1Input, {"IN", "OUT", "6"}, kV1Detected,
+                    CrLfLines({"# timecode format v2", "0.000000", "40.000000", "80.000000",
+                               "100.000000", "120.000000", "160.000000"})},
+        SuccessCase{"FrameCountReadAsInteger", V1WithAssume("Assume\t50"), {"IN", "OUT", "2.9"},
+                    kV1Detected, CrLfLines({"# timecode format v2", "0.000000", "20.000000"})},
+        SuccessCase{"ReplacesAnExistingOutput", kV1Input, {"IN", "OUT", "1"}, kV1Detected,
+                    CrLfLines({"# timecode format v2", "0.000000"})}),
+    [](const testing::TestParamInfo<SuccessCase>& info) { return std::string(info.param.name); });
+
+TEST_F(HorlexProgram, ConvertsTheShippedSample) {
+  const fs::path sample = fs::path(SAMPLE_DIR) / "timecodes_v2.txt";
+  const Outcome outcome = Run({sample.string(), "OUT", "25"});
+  EXPECT_EQ(outcome.exit_code, 0);
+  EXPECT_EQ(ReadFile("out.txt"),
+            CrLfLines({"# timecode format v1", "Assume 25.000000", "20,35,50.000000"}));
+}
+
+}  // namespace

@@ -108,13 +108,16 @@ TEST(V1ToV2Time, IsARunningSum) {
 }
 
 TEST(V1ToV2Output, ReportsAWriteFailure) {
-  for (const std::size_t capacity : {0, 30, 5000, 500000}) {
-    std::FILE* in = std::tmpfile();
-    LimitedDevice device{capacity};
-    std::FILE* out = device.Open();
-    EXPECT_EQ(ConvertV1ToV2(in, out, 100000, 25), kConvertWriteFailed) << capacity;
-    std::fclose(out);
-    std::fclose(in);
+  for (const int num_frames : {3, 100000}) {
+    for (const std::size_t capacity : {0, 30}) {
+      std::FILE* in = std::tmpfile();
+      LimitedDevice device{capacity};
+      std::FILE* out = device.Open();
+      EXPECT_EQ(ConvertV1ToV2(in, out, num_frames, 25), kConvertWriteFailed)
+          << capacity << " bytes, " << num_frames << " frames";
+      std::fclose(out);
+      std::fclose(in);
+    }
   }
 }
 

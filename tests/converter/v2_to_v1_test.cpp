@@ -122,18 +122,22 @@ TEST(V2ToV1Output, WritesIntoAMemoryStream) {
   std::free(data);
 }
 
-// A device that takes `capacity` bytes and then fails: the failure must be reported even
-// when it shows only as the buffered output reaches the device at the end.
+// A device that takes `capacity` bytes and then fails: the failure must be reported whether
+// it happens while converting or only when the buffered rest reaches the device at the end.
 TEST(V2ToV1Output, ReportsAWriteFailure) {
-  std::string body;
-  for (int i = 0; i < 4000; ++i) body += std::to_string(i * 40 + (i % 2) * 20) + "\r\n";
-  for (const std::size_t capacity : {0, 50, 5000, 50000}) {
-    std::FILE* in = fmemopen(body.data(), body.size(), "r");
-    LimitedDevice device{capacity};
-    std::FILE* out = device.Open();
-    EXPECT_EQ(ConvertV2ToV1(in, out, 25, 0.1), kConvertWriteFailed) << capacity;
-    std::fclose(out);
-    std::fclose(in);
+  std::string many_runs;  // 16.7 and 50 fps in turn: one range line per frame
+  for (int i = 0; i < 4000; ++i) many_runs += std::to_string(i * 40 + (i % 2) * 20) + "\r\n";
+  const std::string one_run = CrLfLines({"0", "20", "40"});
+  for (std::string body : {many_runs, one_run}) {
+    for (const std::size_t capacity : {0, 30}) {
+      std::FILE* in = fmemopen(body.data(), body.size(), "r");
+      LimitedDevice device{capacity};
+      std::FILE* out = device.Open();
+      EXPECT_EQ(ConvertV2ToV1(in, out, 25, 0.1), kConvertWriteFailed)
+          << capacity << " bytes, " << body.size() << " bytes of input";
+      std::fclose(out);
+      std::fclose(in);
+    }
   }
 }
 
