@@ -94,6 +94,8 @@ int main(int argc, char** argv) {
   std::printf("Horlex: %s\nwork folder: %s\n", HORLEX_PATH, folder.c_str());
 
   int status = 0;
+  long peak_at_1m = 0;
+  long peak_at_10m = 0;
   for (const int frames : {1'000'000, 10'000'000}) {
     const fs::path v2 = folder / "in_v2.txt";
     const fs::path v1 = folder / "in_v1.txt";
@@ -105,10 +107,14 @@ int main(int argc, char** argv) {
     const Measure to_v2 = RunHorlex(v1, out, std::to_string(frames));
     Report("v1->v2", frames, to_v2);
     if (to_v1.exit_code != 0 || to_v2.exit_code != 0) status = 1;
+    const long peak = to_v1.peak_rss_kib > to_v2.peak_rss_kib ? to_v1.peak_rss_kib : to_v2.peak_rss_kib;
+    (frames == 1'000'000 ? peak_at_1m : peak_at_10m) = peak;
     fs::remove(v2);
     fs::remove(v1);
     fs::remove(out);
   }
+  std::printf("peak RSS: %ld KiB at 1M frames, %ld KiB at 10M frames (%+ld KiB)\n", peak_at_1m,
+              peak_at_10m, peak_at_10m - peak_at_1m);
   if (own_folder) fs::remove_all(folder);
   return status;
 }
