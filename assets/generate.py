@@ -105,10 +105,527 @@ def draw_button_strip():
     strip.convert("P", palette=Image.ADAPTIVE, colors=256).save(os.path.join(CONTROLS, "xpcmdbutton.bmp"))
 
 
+# ----------------------------------------------------------------------------------------------------- drawing kit
+
+SS = 4  # supersampling factor for anti-aliased details
+
+# Palette: slate and periwinkle blues, with the page gradient passing through the option buttons' colours.
+INK = (40, 50, 90)
+HEADER_TOP, HEADER_BOTTOM = (66, 78, 124), (104, 117, 163)
+FRAME = (52, 62, 104)
+BODY_TOP, BODY_BOTTOM = (214, 220, 242), (172, 182, 222)
+ACCENT = (252, 202, 105)
+ACCENT_DARK = (229, 151, 0)
+# Page background, top to bottom (y in pixels of a 349-pixel page): the option buttons placed on it are painted
+# (117,130,170) at y 89, (145,157,202) at 144, (166,176,218) at 200, (187,196,228) at 259, (172,181,222) at 216.
+PAGE_STOPS = [(0, (92, 104, 146)), (89, (117, 130, 170)), (144, (145, 157, 202)), (200, (166, 176, 218)),
+              (259, (187, 196, 228)), (349, (212, 219, 240))]
+
+FONT_DIRS = ["/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/opentype/noto"]
+
+
+def font(name, size, index=0):
+    from PIL import ImageFont
+    for d in FONT_DIRS:
+        path = os.path.join(d, name)
+        if os.path.exists(path):
+            return ImageFont.truetype(path, size, index=index)
+    return ImageFont.load_default()
+
+
+def latin(size, bold=True):
+    return font("DejaVuSans-Bold.ttf" if bold else "DejaVuSans.ttf", size)
+
+
+def cjk(size, bold=False):
+    return font("NotoSansCJK-Bold.ttc" if bold else "NotoSansCJK-Regular.ttc", size, index=2)  # index 2: SC
+
+
+def gradient(w, h, stops):
+    """Vertical gradient through (y, colour) stops, linear between them."""
+    img = Image.new("RGB", (w, h))
+    d = ImageDraw.Draw(img)
+    for y in range(h):
+        yy = y * (stops[-1][0] / max(h - 1, 1)) if stops[-1][0] != h - 1 else y
+        for (y0, c0), (y1, c1) in zip(stops, stops[1:]):
+            if y0 <= yy <= y1:
+                d.line([(0, y), (w, y)], fill=mix(c0, c1, (yy - y0) / max(y1 - y0, 1e-9)))
+                break
+    return img
+
+
+def two_stop(w, h, top, bottom):
+    return gradient(w, h, [(0, top), (h - 1, bottom)])
+
+
+def rounded_mask(w, h, r, corners=(True, True, True, True)):
+    """Crisp mask (255 inside) of a rounded rectangle; corners: top-left, top-right, bottom-right, bottom-left.
+    Crisp on purpose: the window region is cut from it pixel by pixel."""
+    m = Image.new("L", (w, h), 255)
+    p = m.load()
+    centres = [(r - 0.5, r - 0.5), (w - r - 0.5, r - 0.5), (w - r - 0.5, h - r - 0.5), (r - 0.5, h - r - 0.5)]
+    for (cx, cy), on, (sx, sy) in zip(centres, corners, ((-1, -1), (1, -1), (1, 1), (-1, 1))):
+        if not on:
+            continue
+        for y in range(r):
+            for x in range(r):
+                px_ = x if sx < 0 else w - 1 - x
+                py_ = y if sy < 0 else h - 1 - y
+                if math.hypot(px_ - cx, py_ - cy) > r - 0.25:
+                    p[px_, py_] = 0
+    return m
+
+
+def edge_pixels(mask):
+    """Pixels inside the mask with a 4-neighbour outside it (or on the picture's edge)."""
+    w, h = mask.size
+    p = mask.load()
+    out = []
+    for y in range(h):
+        for x in range(w):
+            if not p[x, y]:
+                continue
+            for nx, ny in ((x - 1, y), (x + 1, y), (x, y - 1), (x, y + 1)):
+                if nx < 0 or ny < 0 or nx >= w or ny >= h or not p[nx, ny]:
+                    out.append((x, y))
+                    break
+    return out
+
+
+def outline(img, mask, colour, inner=None):
+    """A 1-pixel border along the mask's edge, and optionally a second, inner ring."""
+    p = img.load()
+    edge = edge_pixels(mask)
+    for x, y in edge:
+        p[x, y] = colour
+    if inner:
+        m2 = mask.copy()
+        q = m2.load()
+        for x, y in edge:
+            q[x, y] = 0
+        for x, y in edge_pixels(m2):
+            p[x, y] = mix(p[x, y], inner, 0.55)
+
+
+def overlay(base, draw_fn):
+    """Draws anti-aliased shapes: draw_fn(ImageDraw, scale) on a supersampled transparent layer, composited."""
+    w, h = base.size
+    layer = Image.new("RGBA", (w * SS, h * SS), (0, 0, 0, 0))
+    draw_fn(ImageDraw.Draw(layer), SS)
+    layer = layer.resize((w, h), Image.LANCZOS)
+    out = base.convert("RGBA")
+    out.alpha_composite(layer)
+    return out.convert(base.mode) if base.mode != "RGBA" else out
+
+
+def tessellation(d, s, box, size, colour, alpha):
+    """A faint grid of triangles (the program's motif) inside box = (x0, y0, x1, y1)."""
+    x0, y0, x1, y1 = box
+    hgt = size * math.sqrt(3) / 2
+    row = 0
+    y = y0
+    while y < y1 + hgt:
+        off = (size / 2) if row % 2 else 0
+        x = x0 - size + off
+        while x < x1 + size:
+            pts = [(x * s, (y + hgt) * s), ((x + size / 2) * s, y * s), ((x + size) * s, (y + hgt) * s)]
+            d.polygon(pts, outline=colour + (alpha,), width=max(1, s // 2))
+            x += size
+        y += hgt
+        row += 1
+
+
+def no_pure_white(img, mask=None):
+    """Nudges pure white pixels (inside the mask) to 254 so that they stay part of a shaped window."""
+    p = img.load()
+    m = mask.load() if mask else None
+    w, h = img.size
+    for y in range(h):
+        for x in range(w):
+            if (m is None or m[x, y]) and p[x, y][:3] == WHITE:
+                p[x, y] = (254, 254, 254) + tuple(p[x, y][3:])
+
+
+def quantize_rgb(rgb, colours):
+    return rgb.quantize(colors=colours, method=Image.MEDIANCUT, dither=Image.NONE)
+
+
+def save_shaped_gif(img, mask, path):
+    """GIF whose pixels outside `mask` are exactly white and inside never are."""
+    img = img.convert("RGB")
+    no_pure_white(img, mask)
+    fill = img.getpixel((img.width // 2, img.height // 2))
+    inside = Image.composite(img, Image.new("RGB", img.size, fill), mask)
+    q = quantize_rgb(inside, 255)
+    pal = q.getpalette()[: 255 * 3]
+    pal += [0] * (255 * 3 - len(pal))
+    for i in range(0, len(pal), 3):
+        if pal[i:i + 3] == [255, 255, 255]:
+            pal[i:i + 3] = [254, 254, 254]
+    pal += [255, 255, 255]
+    q.putpalette(pal)
+    qp, mp = q.load(), mask.load()
+    for y in range(img.height):
+        for x in range(img.width):
+            if not mp[x, y]:
+                qp[x, y] = 255
+    q.save(path, optimize=False)
+    verify_shape(path, mask)
+
+
+def verify_shape(path, mask):
+    check = Image.open(path).convert("RGB").load()
+    mp = mask.load()
+    w, h = mask.size
+    for y in range(h):
+        for x in range(w):
+            if (check[x, y] == WHITE) != (not mp[x, y]):
+                raise SystemExit(f"{path}: pixel {x},{y} breaks the white outline rule")
+
+
+def save_transparent_gif(img, path):
+    """GIF with a transparent index where the picture's alpha is below one half."""
+    rgba = img.convert("RGBA")
+    alpha = rgba.getchannel("A").point(lambda a: 255 if a >= 128 else 0)
+    fill = next((c for a, c in zip(alpha.getdata(), rgba.convert("RGB").getdata()) if a), (0, 0, 0))
+    rgb = Image.composite(rgba.convert("RGB"), Image.new("RGB", rgba.size, fill), alpha)
+    q = quantize_rgb(rgb, 255)
+    pal = q.getpalette()[: 255 * 3]
+    pal += [0] * (255 * 3 - len(pal))
+    pal += [255, 0, 255]
+    q.putpalette(pal)
+    qp, ap = q.load(), alpha.load()
+    for y in range(rgba.height):
+        for x in range(rgba.width):
+            if not ap[x, y]:
+                qp[x, y] = 255
+    q.save(path, transparency=255, optimize=False)
+
+
+def text_centre(d, s, box, text, fnt, fill):
+    x0, y0, x1, y1 = box
+    l, t, r, b = d.textbbox((0, 0), text, font=fnt)
+    d.text(((x0 * s + x1 * s - (r - l)) / 2 - l, (y0 * s + y1 * s - (b - t)) / 2 - t), text, font=fnt, fill=fill)
+
+
+# ------------------------------------------------------------------------------------------------ main window skin
+
+MAIN_W, MAIN_H = px(11655), px(7170)          # 777 x 478
+PAGE = (px(770), px(1400), px(6015), px(5230))  # x, y, w, h of the tab pages
+PANEL = (px(7990), px(1400), px(3275), px(5230))
+HEADER_H = 38
+
+
+def draw_back():
+    w, h = MAIN_W, MAIN_H
+    mask = rounded_mask(w, h, 12)
+    img = two_stop(w, h, BODY_TOP, BODY_BOTTOM)
+    img.paste(two_stop(w, HEADER_H, HEADER_TOP, HEADER_BOTTOM), (0, 0))
+
+    def details(d, s):
+        tessellation(d, s, (0, HEADER_H, w, h), 26, (255, 255, 255), 34)
+        tessellation(d, s, (0, 0, w, HEADER_H), 26, (255, 255, 255), 14)
+        d.line([(0, HEADER_H * s), (w * s, HEADER_H * s)], fill=(150, 162, 205, 255), width=s)
+        d.line([(0, (HEADER_H + 1) * s), (w * s, (HEADER_H + 1) * s)], fill=(236, 240, 252, 200), width=s)
+        # Cards behind the tab pages and the side panel: a soft shadow and a thin frame.
+        for x, y, cw, ch in (PAGE, PANEL):
+            for k, a in ((4, 30), (3, 40), (2, 55)):
+                d.rounded_rectangle([(x - 2 + k) * s, (y - 2 + k) * s, (x + cw + k) * s, (y + ch + k) * s],
+                                    radius=6 * s, fill=(40, 50, 90, a))
+            d.rounded_rectangle([(x - 2) * s, (y - 2) * s, (x + cw + 1) * s, (y + ch + 1) * s], radius=4 * s,
+                                fill=(110, 122, 170, 255))
+        # Word mark between the tab strip and the pages.
+        d.text((PAGE[0] * s + 2 * s, 44 * s), "Tessello", font=latin(26 * s), fill=INK + (255,))
+        d.text((PAGE[0] * s + 150 * s, 56 * s), "MP4 工具箱", font=cjk(13 * s), fill=(80, 92, 136, 255))
+        # The opacity strip's tray along the bottom left.
+        d.rounded_rectangle([10 * s, 442 * s, 176 * s, 472 * s], radius=8 * s, fill=(255, 255, 255, 70),
+                            outline=(130, 142, 186, 200), width=s)
+
+    img = overlay(img, details)
+    outline(img, mask, FRAME, inner=(236, 240, 252))
+    save_shaped_gif(img, mask, os.path.join(SKIN, "back.gif"))
+    return img, mask
+
+
+def draw_page_backgrounds():
+    _, _, pw, ph = PAGE
+    page = gradient(pw, ph, PAGE_STOPS)
+    page.save(os.path.join(SKIN, "back1.bmp"))
+    _, _, sw, sh = PANEL
+    panel = gradient(sw, sh, PAGE_STOPS)
+
+    def sheen(d, s):
+        d.rectangle([0, 0, sw * s, 2 * s], fill=(255, 255, 255, 60))
+    overlay(panel, sheen).save(os.path.join(SKIN, "back0.bmp"))
+
+
+def tab_picture(top, bottom, border, highlight):
+    w, h = px(1260), px(390)  # 84 x 26
+    img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+
+    def shape(d, s):
+        d.rounded_rectangle([0, 0, w * s - 1, (h + 8) * s], radius=7 * s, fill=border + (255,))
+        d.rounded_rectangle([s, s, w * s - 1 - s, (h + 8) * s], radius=6 * s, fill=top + (255,))
+        for i in range(h * s):
+            if i < s:
+                continue
+            c = mix(top, bottom, i / (h * s))
+            d.line([(s + 3 * s if i < 4 * s else s, i), (w * s - 1 - (4 * s if i < 4 * s else s), i)], fill=c + (255,))
+        d.line([(5 * s, 2 * s), (w * s - 5 * s, 2 * s)], fill=highlight + (255,), width=s)
+    return overlay(img, shape)
+
+
+def draw_tabs():
+    save_transparent_gif(tab_picture((150, 162, 205), (122, 135, 176), FRAME, (190, 200, 232)),
+                         os.path.join(SKIN, "backTab.gif"))
+    save_transparent_gif(tab_picture((246, 248, 254), (206, 214, 240), FRAME, ACCENT),
+                         os.path.join(SKIN, "currentTab.gif"))
+
+
+def icon_button(w, h, top, bottom, border, glyph, glow=None):
+    img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+
+    def shape(d, s):
+        if glow:
+            d.rounded_rectangle([0, 0, w * s - 1, h * s - 1], radius=6 * s, fill=glow + (120,))
+        d.rounded_rectangle([s, s, (w - 1) * s - 1, (h - 1) * s - 1], radius=5 * s, fill=border + (255,))
+        inner = [2 * s, 2 * s, (w - 2) * s - 1, (h - 2) * s - 1]
+        grad = two_stop(inner[2] - inner[0], inner[3] - inner[1], top, bottom).convert("RGBA")
+        m = Image.new("L", grad.size, 0)
+        ImageDraw.Draw(m).rounded_rectangle([0, 0, grad.width - 1, grad.height - 1], radius=4 * s, fill=255)
+        d._image.paste(grad, (inner[0], inner[1]), m)
+        d.line([(4 * s, 3 * s), ((w - 4) * s, 3 * s)], fill=(255, 255, 255, 90), width=s)
+        glyph(d, s)
+    return overlay(img, shape)
+
+
+def draw_window_buttons():
+    cw, ch = 20, 23   # close picture (also the secondary windows' close image, 300 x 345 twips)
+    sw, sh = 20, 20
+
+    def cross(d, s):
+        m, c = 6.5, (253, 253, 253, 255)
+        d.line([(m * s, (ch / 2 - 3.5) * s), ((cw - m) * s, (ch / 2 + 3.5) * s)], fill=c, width=int(2.2 * s))
+        d.line([(m * s, (ch / 2 + 3.5) * s), ((cw - m) * s, (ch / 2 - 3.5) * s)], fill=c, width=int(2.2 * s))
+
+    def bar(d, s):
+        d.rounded_rectangle([6 * s, 12 * s, (sw - 6) * s, 14.2 * s], radius=s, fill=(253, 253, 253, 255))
+
+    save_transparent_gif(icon_button(cw, ch, (222, 104, 88), (170, 50, 42), (110, 30, 30), cross),
+                         os.path.join(SKIN, "close.gif"))
+    save_transparent_gif(icon_button(cw, ch, (250, 140, 112), (214, 74, 56), (130, 36, 30), cross, glow=ACCENT),
+                         os.path.join(SKIN, "closeover.gif"))
+    save_transparent_gif(icon_button(sw, sh, (128, 142, 196), (84, 97, 150), FRAME, bar),
+                         os.path.join(SKIN, "small.gif"))
+    save_transparent_gif(icon_button(sw, sh, (160, 176, 230), (104, 124, 190), FRAME, bar, glow=ACCENT),
+                         os.path.join(SKIN, "smallover.gif"))
+
+
+def draw_opacity_strip():
+    n = px(255)  # 17: the opacity switch
+
+    def switch(open_):
+        img = Image.new("RGBA", (n, n), (0, 0, 0, 0))
+
+        def shape(d, s):
+            ring = ACCENT_DARK if open_ else FRAME
+            d.ellipse([s, s, (n - 1) * s, (n - 1) * s], fill=ring + (255,))
+            d.ellipse([2.5 * s, 2.5 * s, (n - 2.5) * s, (n - 2.5) * s], fill=(246, 248, 254, 255))
+            d.pieslice([2.5 * s, 2.5 * s, (n - 2.5) * s, (n - 2.5) * s], 90, 270,
+                       fill=(ACCENT if open_ else (104, 117, 163)) + (255,))
+        return overlay(img, shape)
+
+    save_transparent_gif(switch(False), os.path.join(SKIN, "diana.gif"))
+    save_transparent_gif(switch(True), os.path.join(SKIN, "dianb.gif"))
+
+    m = px(375)  # 25: a level badge, its caption drawn over it
+
+    def badge(chosen):
+        img = Image.new("RGBA", (m, m), (0, 0, 0, 0))
+
+        def shape(d, s):
+            ring, face = ((ACCENT_DARK, (255, 236, 190)) if chosen else ((130, 142, 186), (236, 240, 252)))
+            d.ellipse([s, s, (m - 1) * s, (m - 1) * s], fill=ring + (255,))
+            d.ellipse([2.2 * s, 2.2 * s, (m - 2.2) * s, (m - 2.2) * s], fill=face + (255,))
+        return overlay(img, shape)
+
+    save_transparent_gif(badge(False), os.path.join(SKIN, "touminga.gif"))
+    save_transparent_gif(badge(True), os.path.join(SKIN, "toumingb.gif"))
+
+
+def pill(w, h, top, bottom, border, label=None, label_colour=INK):
+    img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+
+    def shape(d, s):
+        r = h * s / 2
+        d.rounded_rectangle([0, 0, w * s - 1, h * s - 1], radius=r, fill=border + (255,))
+        grad = two_stop(w * s - 2 * s, h * s - 2 * s, top, bottom).convert("RGBA")
+        mk = Image.new("L", grad.size, 0)
+        ImageDraw.Draw(mk).rounded_rectangle([0, 0, grad.width - 1, grad.height - 1], radius=r - s, fill=255)
+        d._image.paste(grad, (s, s), mk)
+        if label:
+            text_centre(d, s, (0, 0, w, h), label, latin(int(h * 0.55) * s), label_colour + (255,))
+    return overlay(img, shape)
+
+
+def draw_chapter_button():
+    w, h = px(975), px(375)  # 65 x 25; the caption "章节表" is a label over it
+    save_transparent_gif(pill(w, h, (246, 248, 254), (196, 205, 235), (80, 92, 140)), os.path.join(SKIN, "00.gif"))
+    save_transparent_gif(pill(w, h, (172, 182, 222), (214, 220, 242), (60, 70, 118)), os.path.join(SKIN, "01.gif"))
+
+
+# ------------------------------------------------------------------------------------------ secondary window skins
+
+def panel_window(w, h, header_h, shape_w=None, radius=12):
+    """A shaped window background: header band, body gradient, motif, frame. shape_w narrows the outline for a
+    picture that two windows of different widths share."""
+    shape_w = shape_w or w
+    mask = Image.new("L", (w, h), 0)
+    mask.paste(rounded_mask(shape_w, h, radius), (0, 0))
+    img = two_stop(w, h, BODY_TOP, BODY_BOTTOM)
+    img.paste(two_stop(w, header_h, HEADER_TOP, HEADER_BOTTOM), (0, 0))
+
+    def details(d, s):
+        tessellation(d, s, (0, header_h, shape_w, h), 24, (255, 255, 255), 30)
+        d.line([(0, header_h * s), (shape_w * s, header_h * s)], fill=(150, 162, 205, 255), width=s)
+        d.line([(0, (header_h + 1) * s), (shape_w * s, (header_h + 1) * s)], fill=(236, 240, 252, 200), width=s)
+    img = overlay(img, details)
+    outline(img, mask, FRAME, inner=(236, 240, 252))
+    return img, mask
+
+
+def draw_secondary_windows():
+    # Chapter editor (7290 x 6000 twips) and converter front end (7170 x 6000) share SUI.gif.
+    img, mask = panel_window(px(7290), px(6000), px(435), shape_w=px(7170))
+    save_shaped_gif(img, mask, os.path.join(SKIN, "SUI.gif"))
+    img, mask = panel_window(px(4260), px(3495), px(315) + 1, radius=10)
+    save_shaped_gif(img, mask, os.path.join(SKIN, "SUI-F.gif"))
+
+
+def draw_finish():
+    w, h = px(4230), px(2010)  # 282 x 134
+    img, mask = panel_window(w, h, 22, radius=14)
+
+    def details(d, s):
+        d.text((10 * s, 3 * s), "Tessello", font=latin(12 * s), fill=(246, 248, 254, 255))
+        cx, cy, r = 44, 56, 19
+        d.ellipse([(cx - r) * s, (cy - r) * s, (cx + r) * s, (cy + r) * s], fill=(70, 150, 96, 255))
+        d.ellipse([(cx - r + 2) * s, (cy - r + 2) * s, (cx + r - 2) * s, (cy + r - 2) * s], fill=(96, 186, 120, 255))
+        d.line([((cx - 9) * s, cy * s), ((cx - 2) * s, (cy + 7) * s), ((cx + 10) * s, (cy - 7) * s)],
+               fill=(252, 252, 252, 255), width=4 * s, joint="curve")
+        d.text((76 * s, 40 * s), "转换已完成", font=cjk(20 * s, bold=True), fill=INK + (255,))
+    img = overlay(img, details)
+    save_shaped_gif(img, mask, os.path.join(SKIN, "finish.gif"))
+
+    bw, bh = px(900), px(300)  # 60 x 20
+    save_transparent_gif(pill(bw, bh, (246, 248, 254), (196, 205, 235), FRAME, "OK"), os.path.join(SKIN, "sb1.gif"))
+    save_transparent_gif(pill(bw, bh, (255, 240, 207), ACCENT, ACCENT_DARK, "OK"), os.path.join(SKIN, "sb2.gif"))
+
+
+# ------------------------------------------------------------------------------ busy animation and program icon
+
+def draw_busy_frames():
+    n = px(615)  # 41
+    for k in range(12):
+        img = Image.new("RGBA", (n, n), (0, 0, 0, 0))
+
+        def dots(d, s, k=k):
+            for i in range(12):
+                age = (k - i) % 12           # 0: the leading dot
+                a = math.radians(i * 30 - 90)
+                cx, cy = n / 2 + 14 * math.cos(a), n / 2 + 14 * math.sin(a)
+                r = 3.4 - age * 0.12
+                c = ACCENT_DARK if age == 0 else mix(HEADER_TOP, HEADER_BOTTOM, min(age / 6, 1))
+                alpha = round(255 - 170 * min(age / 10, 1))  # the trail fades but stays visible on light pages
+                d.ellipse([(cx - r) * s, (cy - r) * s, (cx + r) * s, (cy + r) * s], fill=c + (alpha,))
+        overlay(img, dots).save(os.path.join(ICON, f"busy{k:02d}.png"))
+
+
+def draw_icon():
+    n = 256
+    img = Image.new("RGBA", (n, n), (0, 0, 0, 0))
+
+    def art(d, s):
+        S = s * n / 256
+        d.rounded_rectangle([8 * S, 8 * S, 248 * S, 248 * S], radius=44 * S, fill=FRAME + (255,))
+        d.rounded_rectangle([14 * S, 14 * S, 242 * S, 242 * S], radius=40 * S, fill=HEADER_BOTTOM + (255,))
+        # Tessellated triangles in the page blues.
+        size, hgt = 56, 56 * math.sqrt(3) / 2
+        shades = [(145, 157, 202), (117, 130, 170), (166, 176, 218), (187, 196, 228), (92, 104, 146)]
+        for row in range(5):
+            for col in range(-1, 6):
+                x = 20 + col * size / 2
+                y = 30 + row * hgt
+                up = (row + col) % 2 == 0
+                pts = ([(x, y + hgt), (x + size / 2, y), (x + size, y + hgt)] if up
+                       else [(x, y), (x + size, y), (x + size / 2, y + hgt)])
+                if any(p[0] < 18 or p[0] > 238 or p[1] > 232 for p in pts):
+                    continue
+                d.polygon([(a * S, b * S) for a, b in pts], fill=shades[(row * 3 + col) % 5] + (255,))
+        # A play mark: the media the tools work on.
+        d.polygon([(100 * S, 84 * S), (100 * S, 172 * S), (176 * S, 128 * S)], fill=ACCENT + (255,),
+                  outline=ACCENT_DARK + (255,), width=int(4 * S))
+    big = overlay(img, art)
+    big.save(os.path.join(ICON, "tessello.png"))
+    for size in (16, 32, 48, 64, 128):
+        big.resize((size, size), Image.LANCZOS).save(os.path.join(ICON, f"tessello-{size}.png"))
+    big.save(os.path.join(ICON, "tessello.ico"), sizes=[(16, 16), (32, 32), (48, 48), (64, 64), (128, 128)])
+
+
+# --------------------------------------------------------------------------------------------------------- sounds
+
+RATE = 22050
+
+
+def write_wav(path, samples):
+    peak = max(1e-9, max(abs(v) for v in samples))
+    scale = 0.6 * 32767 / peak
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(RATE)
+        w.writeframes(b"".join(struct.pack("<h", int(v * scale)) for v in samples))
+
+
+def tone(freq, dur, decay, start=0.0, partials=((1, 1.0), (2, 0.25), (3, 0.08)), attack=0.004):
+    out = []
+    for i in range(int(dur * RATE)):
+        t = i / RATE
+        env = min(1.0, t / attack) * math.exp(-t / decay)
+        out.append(env * sum(a * math.sin(2 * math.pi * freq * k * t) for k, a in partials))
+    return [0.0] * int(start * RATE) + out
+
+
+def mixdown(*tracks):
+    n = max(len(t) for t in tracks)
+    return [sum(t[i] for t in tracks if i < len(t)) for i in range(n)]
+
+
+def draw_sounds():
+    # Tab switch: a soft wooden tick.
+    write_wav(os.path.join(AUDIO, "QH.WAV"), tone(1318.5, 0.09, 0.018, partials=((1, 1.0), (2.76, 0.3))))
+    # Minimise: two quick falling notes.
+    write_wav(os.path.join(AUDIO, "ZXH.WAV"), mixdown(tone(987.8, 0.16, 0.05), tone(659.3, 0.22, 0.07, 0.07)))
+    # Completion: a rising major chime.
+    write_wav(os.path.join(AUDIO, "JS.WAV"), mixdown(tone(523.3, 0.9, 0.28), tone(659.3, 0.85, 0.28, 0.11),
+                                                     tone(784.0, 0.8, 0.3, 0.22), tone(1046.5, 0.75, 0.32, 0.33)))
+
+
 def main():
     for folder in (SKIN, AUDIO, ICON):
         os.makedirs(folder, exist_ok=True)
     draw_button_strip()
+    draw_back()
+    draw_page_backgrounds()
+    draw_tabs()
+    draw_window_buttons()
+    draw_opacity_strip()
+    draw_chapter_button()
+    draw_secondary_windows()
+    draw_finish()
+    draw_busy_frames()
+    draw_icon()
+    draw_sounds()
 
 
 if __name__ == "__main__":
