@@ -147,7 +147,10 @@ std::string Probe(const std::string& entries, const std::string& file, const std
 }
 
 bool DecodesCleanly(const std::string& file) {
-    const RunResult r = RunProgram({"ffmpeg", "-nostdin", "-v", "error", "-i", file, "-f", "null", "-"});
+    // Frames keep their own times: the command line tool would otherwise re-time a variable-rate track to the
+    // rate its stream header claims, and complain about its own rounding.
+    const RunResult r = RunProgram({"ffmpeg", "-nostdin", "-v", "error", "-i", file, "-enc_time_base", "-1",
+                                    "-fps_mode", "passthrough", "-f", "null", "-"});
     return r.exit_code == 0 && r.err.empty();
 }
 

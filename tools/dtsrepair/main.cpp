@@ -1,0 +1,133 @@
+// DTSRepair: rewrites an MP4 with its first video track timed by a timecode file; every other track is kept.
+//   DTSRepair -i <mp4> <v2 timecodes> <out>     DTSRepair -i1 <mp4> <v1 timecodes> <out>
+#include "atomic_output.h"
+#include "av_helpers.h"
+#include "retime_plan.h"
+#include "timecode_io.h"
+#include "tool_failure.h"
+#include "video_timing.h"
+
+extern "C" {
+#include <libavutil/mathematics.h>
+}
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char kUsage[] = "usage: DTSRepair -i|-i1 <input.mp4> <timecodes.txt> <output.mp4>";
+
+struct Request {
+    int timecode_version = 0;
+    std::string source;
+    std::string timecodes;
+    std::string output;
+};
+
+Request ParseRequest(int argc, char** argv) {
+    if (argc != 5) throw tools::ToolFailure(kUsage);
+    Request request;
+    const std::string flag = argv[1];
+    if (flag == "-i") request.timecode_version = 2;
+    else if (flag == "-i1") request.timecode_version = 1;
+    else throw tools::ToolFailure("unknown option " + flag + "; " + kUsage);
+    request.source = argv[2];
+    request.timecodes = argv[3];
+    request.output = argv[4];
+    return request;
+}
+
+bool Keeps(const AVStream* st) {
+    const AVMediaType type = st->codecpar->codec_type;
+    if (st->disposition & AV_DISPOSITION_ATTACHED_PIC) return false;  // cover art is not a track
+    return type == AVMEDIA_TYPE_VIDEO || type == AVMEDIA_TYPE_AUDIO || type == AVMEDIA_TYPE_SUBTITLE;
+}
+
+// Copies the kept streams of `input` into `output`; returns the output index of each input stream (-1: dropped).
+std::vector<int> AddStreams(const tools::MediaInput& input, tools::MediaOutput& output) {
+    std::vector<int> map(input->nb_streams, -1);
+    av_dict_copy(&output->metadata, input->metadata, 0);
+    for (unsigned i = 0; i < input->nb_streams; ++i) {
+        const AVStream* in = input->streams[i];
+        if (!Keeps(in)) continue;
+        AVStream* out = avformat_new_stream(output.get(), nullptr);
+        if (out == nullptr) throw tools::ToolFailure("out of memory");
+        tools::CheckAv(avcodec_parameters_copy(out->codecpar, in->codecpar), "cannot copy the stream parameters");
+        out->codecpar->codec_tag = 0;
+        out->time_base = in->time_base;
+        out->disposition = in->disposition;
+        av_dict_copy(&out->metadata, in->metadata, 0);
+        map[i] = out->index;
+    }
+    return map;
+}
+
+int DtsRepair(int argc, char** argv) {
+    const Request request = ParseRequest(argc, argv);
+    const tools::VideoTiming timing = tools::ReadVideoTiming(request.source);
+    const int frame_count = static_cast<int>(timing.pts.size());
+    const std::vector<double> times_ms =
+        tools::ReadTimecodes(request.timecodes, request.timecode_version, frame_count);
+    if (times_ms.size() < timing.pts.size()) {
+        throw tools::ToolFailure("\"" + request.timecodes + "\" has " + std::to_string(times_ms.size()) +
+                                 " times for " + std::to_string(frame_count) + " video frames");
+    }
+
+    AVDictionary* demux_options = nullptr;
+    av_dict_set(&demux_options, "ignore_editlist", "1", 0);  // the same frames as counted above
+    tools::MediaInput input(request.source, nullptr, &demux_options);
+    av_dict_free(&demux_options);
+    const int video = input.FirstVideoStream();
+
+    tools::AtomicOutput target(request.output);
+    {
+        tools::MediaOutput output(target.temp_path(), "mp4");
+        const std::vector<int> map = AddStreams(input, output);
+        output.WriteHeader();
+
+        // The muxer settles each stream's time base in WriteHeader; the new times are made in that one.
+        const AVRational video_base = output->streams[map[video]]->time_base;
+        std::vector<std::int64_t> ticks;
+        ticks.reserve(times_ms.size());
+        for (double ms : times_ms) {
+            ticks.push_back(std::llround(ms * video_base.den / (1000.0 * video_base.num)));
+        }
+        const std::vector<dtsrepair::FrameTimes> frames = dtsrepair::RetimeFrames(timing.pts, ticks);
+
+        tools::Packet packet;
+        std::size_t frame = 0;
+        for (;;) {
+            const int got = av_read_frame(input.get(), packet.get());
+            if (got == AVERROR_EOF) break;
+            tools::CheckAv(got, "cannot read \"" + request.source + "\"");
+            const int in_index = packet->stream_index;
+            if (map[in_index] < 0) {
+                av_packet_unref(packet.get());
+                continue;
+            }
+            packet->stream_index = map[in_index];
+            packet->pos = -1;
+            if (in_index == video) {
+                if (frame >= frames.size()) throw tools::ToolFailure("\"" + request.source + "\" changed while read");
+                packet->pts = frames[frame].pts;
+                packet->dts = frames[frame].dts;
+                packet->duration = frames[frame].duration;
+                ++frame;
+            } else {
+                av_packet_rescale_ts(packet.get(), input->streams[in_index]->time_base,
+                                     output->streams[map[in_index]]->time_base);
+            }
+            output.WritePacket(packet.get());
+        }
+        if (frame != frames.size()) throw tools::ToolFailure("\"" + request.source + "\" changed while read");
+        output.Finish();
+    }
+    target.Commit();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return tools::RunTool("DTSRepair", DtsRepair, argc, argv); }
