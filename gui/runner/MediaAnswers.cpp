@@ -1,8 +1,6 @@
 #include "runner/MediaAnswers.h"
 
-namespace tessello {
-
-std::optional<qint64> wholeMilliseconds(const QString& answer) {
+std::optional<qint64> WholeMilliseconds(const QString& answer) {
   const QString digits = answer.trimmed();
   if (digits.isEmpty()) return std::nullopt;
   for (const QChar c : digits)
@@ -13,7 +11,7 @@ std::optional<qint64> wholeMilliseconds(const QString& answer) {
   return value;
 }
 
-std::optional<QStringList> trackIds(const QString& answer) {
+std::optional<QStringList> TrackIds(const QString& answer) {
   QStringList ids;
   for (const QChar c : answer) {
     if (c.isSpace()) continue;
@@ -23,11 +21,9 @@ std::optional<QStringList> trackIds(const QString& answer) {
   return ids;
 }
 
-QString propertiesSource(const QString& currentSource, const QStringList& joinList) {
+QString PropertiesSource(const QString& currentSource, const QStringList& joinList) {
   // Entry -1 of the list reads as empty text, so "empty" behaves like "listed".
   const QString last = joinList.isEmpty() ? QString() : joinList.last();
   if (currentSource.isEmpty() || joinList.contains(currentSource)) return last;
   return currentSource;
 }
-
-}  // namespace tessello

@@ -3,4 +3,6 @@
 target_sources(tessello_runner PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/MediaAnswers.h
   ${CMAKE_CURRENT_LIST_DIR}/MediaAnswers.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MediaProperties.h
+  ${CMAKE_CURRENT_LIST_DIR}/MediaProperties.cpp
 )
