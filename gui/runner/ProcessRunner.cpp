@@ -1,0 +1,260 @@
+#include "runner/ProcessRunner.h"
+
+#include "runner/ChildWatcher.h"
+#include "runner/CommandLine.h"
+#include "runner/CommandTexts.h"
+#include "runner/TextHelpers.h"
+#include "runner/XcopyPlan.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QEventLoop>
+#include <QFile>
+#include <QSaveFile>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr int kPollMilliseconds = 50;
+
+bool HaveEventLoop() { return QCoreApplication::instance() != nullptr; }
+
+// One argument vector kept alive for posix_spawn.
+class ArgumentVector {
+ public:
+  explicit ArgumentVector(const QStringList& words) {
+    for (const QString& word : words) storage_.push_back(word.toLocal8Bit());
+    for (QByteArray& word : storage_) pointers_.push_back(word.data());
+    pointers_.push_back(nullptr);
+  }
+  char* const* data() { return pointers_.data(); }
+  const char* program() const { return storage_.front().constData(); }
+
+ private:
+  std::vector<QByteArray> storage_;
+  std::vector<char*> pointers_;
+};
+
+struct Started {
+  qint64 pid = 0;
+  QString error;
+};
+
+// Starts the command text directly (no shell). captureFd >= 0 becomes standard output and error.
+Started Spawn(const QString& commandText, int captureFd) {
+  const SplitCommand command = SplitCommandText(commandText);
+  if (command.program.isEmpty()) return {0, QStringLiteral("empty command")};
+
+  QStringList words;
+  if (command.isScript) words << QStringLiteral("/bin/sh");
+  words << command.program << command.arguments;
+  ArgumentVector argv(words);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (captureFd >= 0) {
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, captureFd, 1);
+    posix_spawn_file_actions_adddup2(&actions, captureFd, 2);
+  }
+  const QByteArray outputFile = command.standardOutputFile.toLocal8Bit();
+  if (!command.standardOutputFile.isEmpty()) {
+    posix_spawn_file_actions_addopen(&actions, 1, outputFile.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  }
+
+  // The tool starts with default signal handling and nothing blocked, whatever this program set.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t none;
+  sigemptyset(&none);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  sigaddset(&defaults, SIGXFSZ);
+  sigaddset(&defaults, SIGCHLD);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+  pid_t pid = 0;
+  const int result = command.isScript || command.program.contains(QLatin1Char('/'))
+                         ? posix_spawn(&pid, argv.program(), &actions, &attributes, argv.data(), environ)
+                         : posix_spawnp(&pid, argv.program(), &actions, &attributes, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  if (result != 0) {
+    return {0, command.program + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(result))};
+  }
+  ChildWatcher::Instance().Watch(pid);
+  return {pid, {}};
+}
+
+// Lets pending events run for one poll period (or just sleeps it without an application object).
+void OnePoll() {
+  if (HaveEventLoop()) {
+    QCoreApplication::processEvents();
+    QEventLoop loop;
+    QTimer::singleShot(kPollMilliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+  } else {
+    ::usleep(kPollMilliseconds * 1000);
+  }
+}
+
+// Waits for a process that is not one of ours (Shellabc accepts any id).
+// Like the original poll: look, let events run, sleep; until the process is gone.
+void WaitForForeignProcess(qint64 pid) {
+  do {
+    OnePoll();
+  } while (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+}
+
+}  // namespace
+
+ProcessRunner::ProcessRunner(QString app, PlatformProfile profile) : Runner(std::move(app), std::move(profile)) {}
+
+qint64 ProcessRunner::StartTool(const QString& commandText, int windowStyle) {
+  // There are no console windows here: hidden and shown tools start alike.
+  Q_UNUSED(windowStyle);
+  ChildWatcher::Instance().ReapFinished();
+  const Started started = Spawn(commandText, -1);
+  lastStartError_ = started.error;
+  return started.pid;
+}
+
+void ProcessRunner::Shellabc(qint64 processId) {
+  ChildWatcher& watcher = ChildWatcher::Instance();
+  if (processId <= 0) {
+    OnePoll();
+    return;
+  }
+  if (!watcher.IsRunning(processId)) {
+    if (watcher.HasEnded(processId)) {  // ours and already reaped: nothing left to wait for
+      if (HaveEventLoop()) QCoreApplication::processEvents();
+      return;
+    }
+    WaitForForeignProcess(processId);
+    return;
+  }
+  if (!HaveEventLoop()) {
+    // No events to run: sleep on the pidfd, at most one poll at a time.
+    while (watcher.IsRunning(processId)) {
+      const int pidfd = watcher.PidFd(processId);
+      if (pidfd >= 0) {
+        pollfd entry{pidfd, POLLIN, 0};
+        ::poll(&entry, 1, kPollMilliseconds);
+      } else {
+        ::usleep(kPollMilliseconds * 1000);
+      }
+    }
+    return;
+  }
+  // Wake when the process ends (pidfd) and also on every poll, in case no pidfd is available.
+  // A job started from an event inside this loop runs its own nested wait to the end first.
+  QEventLoop loop;
+  const auto connection = QObject::connect(&watcher, &ChildWatcher::Ended, &loop, [&loop, processId](qint64 pid) {
+    if (pid == processId) loop.quit();
+  });
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, &loop, [&loop, &watcher, processId] {
+    if (!watcher.IsRunning(processId)) loop.quit();
+  });
+  poll.start(kPollMilliseconds);
+  if (watcher.IsRunning(processId)) loop.exec();
+  QObject::disconnect(connection);
+}
+
+QString ProcessRunner::RunCaptured(const QString& commandText, int chunkSize, int timeoutSeconds) {
+  if (commandText.isEmpty()) return {};
+  int pipeFds[2];
+  if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
+    return QStringLiteral("CreatePipe   failed.   Error:   ") + QString::number(errno) + QLatin1Char('.');
+  }
+  const Started started = Spawn(commandText, pipeFds[1]);
+  ::close(pipeFds[1]);  // end of data arrives once every writer (the tool and its children) is gone
+  if (started.pid == 0) {
+    ::close(pipeFds[0]);
+    return QStringLiteral("File   or   command   not   found");
+  }
+
+  const qint64 startSeconds = QDateTime::currentSecsSinceEpoch();
+  std::vector<char> chunk(static_cast<size_t>(qMax(1, chunkSize)));
+  QByteArray captured;
+  bool timedOut = false;
+  for (;;) {
+    // Wait for data a little at a time so that events keep running and the timeout is seen even
+    // while the tool prints nothing.
+    pollfd entry{pipeFds[0], POLLIN, 0};
+    const int ready = ::poll(&entry, 1, HaveEventLoop() ? 10 : kPollMilliseconds);
+    if (ready > 0) {
+      const ssize_t count = ::read(pipeFds[0], chunk.data(), chunk.size());
+      if (count < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+      if (count <= 0) break;
+      captured.append(chunk.data(), count);
+    }
+    if (HaveEventLoop()) QCoreApplication::processEvents();
+    if (timeoutSeconds > 0 && QDateTime::currentSecsSinceEpoch() - startSeconds > timeoutSeconds) {
+      timedOut = true;  // the tool is not stopped; the watcher reaps it when it ends
+      break;
+    }
+  }
+  ::close(pipeFds[0]);
+  ChildWatcher::Instance().IsRunning(started.pid);  // reap at once if it has already ended
+  if (timedOut) return QStringLiteral("Timeout");
+
+  // Decoded as a whole, so that a character split across two chunks stays whole; spaces are
+  // trimmed only at the two ends, so words meeting at a chunk edge keep their space.
+  captured.replace('\0', QByteArray());
+  return TrimSpaces(QString::fromLocal8Bit(captured));
+}
+
+void ProcessRunner::MoveWithXcopy(const QString& destination, const QString& source) {
+  Shellabc(StartTool(XcopyCommand(Profile(), AppDir(), source, destination), kWindowHidden));
+
+  // Delete a source-side file only when its copy is really there: a failed copy (full disk,
+  // missing folder) must not lose the pieces or any file of the user's that matches the pattern.
+  namespace fs = std::filesystem;
+  const xcopy::Plan plan = xcopy::PlanCopies(source.toStdString(), destination.toStdString());
+  for (const xcopy::Copy& copy : plan.copies) {
+    std::error_code error;
+    if (!fs::is_regular_file(copy.to, error) || fs::equivalent(copy.from, copy.to, error)) continue;
+    const auto copiedSize = fs::file_size(copy.to, error);
+    if (error || copiedSize != fs::file_size(copy.from, error) || error) continue;
+    fs::remove(copy.from, error);  // a failing delete is ignored
+  }
+}
+
+void ProcessRunner::CopyViaBatch(const QString& source, const QString& destination) {
+  const QString batch = BatchFilePath(Profile(), AppDir());
+  QSaveFile file(batch);
+  if (file.open(QIODevice::WriteOnly)) {
+    file.write((BatchCopyLine(Profile(), source, destination) + QStringLiteral("\r\n")).toLocal8Bit());
+    file.commit();
+  }
+  Shellabc(StartTool(batch, kWindowHidden));
+}
+
+QString ProcessRunner::Qkg(const QString& text) {
+  const QString path = RawTextPath(Profile(), AppDir());
+  QFile raw(path);
+  if (raw.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    raw.write((text + QStringLiteral("\r\n")).toLocal8Bit());
+    raw.close();
+    if (raw.open(QIODevice::ReadOnly)) return FirstField(QString::fromLocal8Bit(raw.readAll()));
+  }
+  return FirstField(text);  // the scratch file cannot be written: read the text itself
+}

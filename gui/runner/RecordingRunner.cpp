@@ -1,0 +1,113 @@
+#include "runner/RecordingRunner.h"
+
+#include "runner/CommandTexts.h"
+#include "runner/TextHelpers.h"
+#include "runner/XcopyPlan.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <filesystem>
+#include <utility>
+
+RecordingRunner::RecordingRunner(QString app, PlatformProfile profile)
+    : Runner(std::move(app), std::move(profile)) {}
+
+void RecordingRunner::SetCapturedAnswer(const QString& commandText, const QString& answer) {
+  answers_.insert(commandText, answer);
+}
+
+void RecordingRunner::SetOutputAnswer(const QString& queryTemplate, const QString& file, const QString& answer) {
+  SetCapturedAnswer(MediaInfoQueryCommand(Profile(), AppDir(), queryTemplate, file), answer);
+}
+
+void RecordingRunner::SetDefaultAnswer(const QString& answer) { defaultAnswer_ = answer; }
+
+void RecordingRunner::CreateFileOnStart(const QString& commandText, const QString& path, const QByteArray& content) {
+  filesOnStart_[commandText].append({path, content});
+}
+
+void RecordingRunner::SetStartHook(std::function<void(const QString&)> hook) { startHook_ = std::move(hook); }
+
+void RecordingRunner::SetPerformFileOperations(bool perform) { performFileOperations_ = perform; }
+
+QStringList RecordingRunner::CommandTexts() const {
+  QStringList texts;
+  for (const RunnerCall& call : calls_) {
+    if (call.operation != QLatin1String("Shellabc") && call.operation != QLatin1String("Qkg") &&
+        call.operation != QLatin1String("UpdateConsoleStyle")) {
+      texts << call.text;
+    }
+  }
+  return texts;
+}
+
+QStringList RecordingRunner::Operations() const {
+  QStringList names;
+  for (const RunnerCall& call : calls_) names << call.operation;
+  return names;
+}
+
+QString RecordingRunner::Answer(const QString& commandText) const {
+  return answers_.value(commandText, defaultAnswer_);
+}
+
+void RecordingRunner::UpdateConsoleStyle(int checkBoxValue) {
+  calls_.append({QStringLiteral("UpdateConsoleStyle"), {}, {}, 0, checkBoxValue});
+  Runner::UpdateConsoleStyle(checkBoxValue);
+}
+
+qint64 RecordingRunner::StartTool(const QString& commandText, int windowStyle) {
+  const qint64 pid = nextProcessId_++;
+  calls_.append({QStringLiteral("StartTool"), commandText, {commandText}, pid, windowStyle});
+  for (const auto& [path, content] : filesOnStart_.value(commandText)) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(content);
+  }
+  if (startHook_) startHook_(commandText);
+  return pid;
+}
+
+void RecordingRunner::Shellabc(qint64 processId) {
+  calls_.append({QStringLiteral("Shellabc"), {}, {}, processId, -1});
+}
+
+QString RecordingRunner::RunCaptured(const QString& commandText, int chunkSize, int timeoutSeconds) {
+  calls_.append({QStringLiteral("RunCaptured"), commandText, {commandText, QString::number(timeoutSeconds)}, 0,
+                 chunkSize});
+  return Answer(commandText);
+}
+
+QString RecordingRunner::Output(const QString& queryTemplate, const QString& file) {
+  const QString text = MediaInfoQueryCommand(Profile(), AppDir(), queryTemplate, file);
+  calls_.append({QStringLiteral("Output"), text, {queryTemplate, file}, 0, 256});
+  return Answer(text);
+}
+
+void RecordingRunner::MoveWithXcopy(const QString& destination, const QString& source) {
+  calls_.append({QStringLiteral("MoveWithXcopy"), XcopyCommand(Profile(), AppDir(), source, destination),
+                 {destination, source}, 0, kWindowHidden});
+  if (!performFileOperations_) return;
+  namespace fs = std::filesystem;
+  const xcopy::Plan plan = xcopy::PlanCopies(source.toStdString(), destination.toStdString());
+  for (const xcopy::Copy& copy : plan.copies) {
+    std::error_code error;
+    if (fs::exists(copy.to, error) && fs::equivalent(copy.from, copy.to, error)) continue;
+    if (fs::copy_file(copy.from, copy.to, fs::copy_options::overwrite_existing, error)) fs::remove(copy.from, error);
+  }
+}
+
+void RecordingRunner::CopyViaBatch(const QString& source, const QString& destination) {
+  calls_.append({QStringLiteral("CopyViaBatch"), BatchCopyLine(Profile(), source, destination),
+                 {source, destination}, 0, kWindowHidden});
+  if (!performFileOperations_) return;
+  QFile::remove(destination);
+  QFile::copy(source, destination);
+}
+
+QString RecordingRunner::Qkg(const QString& text) {
+  calls_.append({QStringLiteral("Qkg"), text, {text}, 0, -1});
+  return FirstField(text);
+}

@@ -1,0 +1,21 @@
+#include "runner/Runner.h"
+
+#include "runner/CommandTexts.h"
+
+#include <utility>
+
+Runner::Runner(QString app, PlatformProfile profile) : app_(std::move(app)), profile_(std::move(profile)) {}
+
+Runner::~Runner() = default;
+
+void Runner::UpdateConsoleStyle(int checkBoxValue) {
+  if (checkBoxValue == 0) {
+    consoleWindowStyle_ = kWindowHidden;
+  } else if (checkBoxValue == 1) {
+    consoleWindowStyle_ = kWindowNormal;
+  }
+}
+
+QString Runner::Output(const QString& queryTemplate, const QString& file) {
+  return RunCaptured(MediaInfoQueryCommand(profile_, app_, queryTemplate, file), 256, 0);
+}

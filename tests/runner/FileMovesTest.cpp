@@ -1,0 +1,122 @@
+// MoveWithXcopy and CopyViaBatch through the real xcopy tool and /bin/sh, including failing copies:
+// a full disk is simulated with a file-size limit, which the started tools inherit.
+#include "runner/CommandTexts.h"
+#include "runner/ProcessRunner.h"
+
+#include "TestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+// Lowers the soft file-size limit for this process and the tools it starts, while in scope.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    rlimit lowered = saved_;
+    lowered.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &lowered);
+    previous_ = std::signal(SIGXFSZ, SIG_IGN);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previous_);
+  }
+
+ private:
+  rlimit saved_{};
+  void (*previous_)(int) = nullptr;
+};
+
+class FileMovesTest : public testing::Test {
+ protected:
+  TestFolder folder;
+  ProcessRunner runner{folder.App(), PlatformProfile::Posix()};
+  QString in = folder.Make("source $dir 'q'");
+  QString out = folder.Make("out 片 dir");
+};
+
+TEST_F(FileMovesTest, MoveWithXcopyRenamesByThePatternAndRemovesTheSources) {
+  WriteAll(in + "/a_001.mp4", "first");
+  WriteAll(in + "/a_002.mp4", "second");
+  WriteAll(in + "/a.mp4", "the source itself");
+  runner.MoveWithXcopy(out + "/0FG*.mp4", in + "/a_*.mp4");
+  EXPECT_EQ(ReadAll(out + "/0FG001.mp4"), "first");
+  EXPECT_EQ(ReadAll(out + "/0FG002.mp4"), "second");
+  EXPECT_FALSE(QFile::exists(in + "/a_001.mp4"));
+  EXPECT_FALSE(QFile::exists(in + "/a_002.mp4"));
+  EXPECT_EQ(ReadAll(in + "/a.mp4"), "the source itself");
+
+  WriteAll(in + "/clip `x`;_track2.aac", "audio");
+  runner.MoveWithXcopy(out + "/5dumpR*", in + "/clip `x`;_track*");
+  EXPECT_EQ(ReadAll(out + "/5dumpR2.aac"), "audio");
+  EXPECT_FALSE(QFile::exists(in + "/clip `x`;_track2.aac"));
+}
+
+TEST_F(FileMovesTest, AFailedCopyLosesNothing) {
+  const QByteArray big(64 * 1024, 'b');
+  WriteAll(in + "/a_001.mp4", "small");
+  WriteAll(in + "/a_002.mp4", big);
+  {
+    FileSizeLimit limit(16 * 1024);  // the big piece cannot be written: a "full disk"
+    runner.MoveWithXcopy(out + "/0FG*.mp4", in + "/a_*.mp4");
+  }
+  // The piece that was copied moved; the one that was not is still beside the source, and no
+  // truncated copy is left behind.
+  EXPECT_EQ(ReadAll(out + "/0FG001.mp4"), "small");
+  EXPECT_FALSE(QFile::exists(in + "/a_001.mp4"));
+  EXPECT_EQ(ReadAll(in + "/a_002.mp4"), big);
+  EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList{"0FG001.mp4"});
+
+  // A missing output folder: nothing is copied, nothing deleted.
+  runner.MoveWithXcopy(out + "/gone/1FG*.mp4", in + "/a_*.mp4");
+  EXPECT_EQ(ReadAll(in + "/a_002.mp4"), big);
+
+  // A pattern that maps a file onto itself must not delete it.
+  runner.MoveWithXcopy(in + "/a_*.mp4", in + "/a_*.mp4");
+  EXPECT_EQ(ReadAll(in + "/a_002.mp4"), big);
+}
+
+TEST_F(FileMovesTest, CopyViaBatchCopiesNamesWithAnyCharacter) {
+  const QString source = in + "/it's $HOME `id` ; a.mp4";
+  const QString destination = out + "/中文 \"x\" $(id).mp4";
+  WriteAll(source, "movie");
+  runner.CopyViaBatch(source, destination);
+  EXPECT_EQ(ReadAll(destination), "movie");
+  EXPECT_EQ(ReadAll(source), "movie");
+  const QByteArray batch = ReadAll(BatchFilePath(PlatformProfile::Posix(), folder.App()));
+  EXPECT_TRUE(batch.endsWith("\r\n"));
+  EXPECT_TRUE(batch.startsWith("cp -- '"));
+}
+
+TEST_F(FileMovesTest, AFailedBatchCopyLeavesNoDestination) {
+  const QString source = in + "/big.mp4";
+  WriteAll(source, QByteArray(64 * 1024, 'b'));
+  {
+    FileSizeLimit limit(16 * 1024);
+    runner.CopyViaBatch(source, out + "/b.mp4");
+  }
+  EXPECT_FALSE(QFile::exists(out + "/b.mp4"));
+  EXPECT_TRUE(QDir(out).entryList(QDir::Files).isEmpty());
+  EXPECT_EQ(QFile(source).size(), 64 * 1024);
+}
+
+TEST_F(FileMovesTest, OutputAsksMediaInfo) {
+  const QString video = in + "/clip 'one'.mp4";
+  const QString make = "/usr/bin/ffmpeg -v error -y -f lavfi -i testsrc=size=64x48:rate=25 -t 0.4 \"" + video + "\"";
+  runner.RunCaptured(make, 256, 0);
+  ASSERT_TRUE(QFile::exists(video));
+  const QString answer = runner.Output("--inform=Video;%ID%", video);
+  EXPECT_EQ(answer.trimmed(), "1") << answer.toStdString();
+  EXPECT_EQ(runner.Qkg(answer), "1");
+  EXPECT_EQ(runner.Output("--inform=Video;%FrameRate%", video).trimmed(), "25.000");
+}
+
+}  // namespace

@@ -1,0 +1,143 @@
+// The real runner with real processes: the probe program under <app>/TOOLS (the folder's name has
+// a space, so the unquoted program path is found by its prefixes).
+#include "runner/CommandTexts.h"
+#include "runner/ProcessRunner.h"
+
+#include "TestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTimer>
+
+#include <cerrno>
+#include <csignal>
+#include <sys/wait.h>
+
+namespace {
+
+class ProcessRunnerTest : public testing::Test {
+ protected:
+  TestFolder folder;
+  ProcessRunner runner{folder.App(), PlatformProfile::Posix()};
+  QString Probe() const { return folder.Probe(); }
+};
+
+// True while the process exists, a zombie included.
+bool ProcessExists(qint64 pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0; }
+
+TEST_F(ProcessRunnerTest, CapturesOutputAndErrorThroughOnePipe) {
+  EXPECT_EQ(runner.RunCaptured(Probe() + " print out- err to-err print -end", 256, 0), "out-to-err-end");
+  // Spaces go only at the two ends; NULs are removed; the line end stays.
+  EXPECT_EQ(runner.RunCaptured(Probe() + " print \"  12 \"", 256, 0), "12");
+  EXPECT_EQ(runner.RunCaptured(Probe() + " print \" 1\" nul print \"2\r\n\"", 256, 0), "12\r\n");
+}
+
+TEST_F(ProcessRunnerTest, WordsAndCharactersAtChunkEdgesSurvive) {
+  // 255 letters then a space: the space falls on the edge of the first 256-byte chunk.
+  const QString word(255, QLatin1Char('w'));
+  const QString report = runner.RunCaptured(Probe() + " print " + word + " print \" next\"", 256, 0);
+  EXPECT_EQ(report, word + " next");
+  // A three-byte character split across two 4-byte chunks.
+  EXPECT_EQ(runner.RunCaptured(Probe() + " print abc片片", 4, 0), QStringLiteral("abc片片"));
+  // A report far longer than a chunk.
+  const QString longReport = runner.RunCaptured(Probe() + " repeat 2000 \"Format : MPEG-4 \"", 256, 0);
+  EXPECT_EQ(longReport.size(), 2000 * 16 - 1);
+  EXPECT_FALSE(longReport.contains(":MPEG"));
+}
+
+TEST_F(ProcessRunnerTest, FixedMessages) {
+  EXPECT_EQ(runner.RunCaptured("", 256, 0), "");
+  EXPECT_EQ(runner.RunCaptured(folder.App() + "/TOOLS/no such tool", 256, 0), "File   or   command   not   found");
+  EXPECT_EQ(runner.RunCaptured(Probe() + " print early sleep 4000", 256, 1), "Timeout");
+  EXPECT_EQ(runner.StartTool(folder.App() + "/TOOLS/missing", 0), 0);
+  EXPECT_FALSE(runner.LastStartError().isEmpty());
+}
+
+TEST_F(ProcessRunnerTest, FileNamesReachTheProgramUnchanged) {
+  const QStringList names = {"/v/a b.mp4",  "/v/$HOME $(id).mp4", "/v/`id`.mp4", "/v/it's.mp4",
+                             "/v/a;rm x.mp4", "/v/中文 片名.mp4",   "/v/tab\there", "/v/back\\slash\\"};
+  QString text = Probe() + " args";
+  QString expected;
+  for (const QString& name : names) {
+    // A trailing backslash before the closing quote has to be doubled, as on Windows.
+    const QString written = name.endsWith('\\') ? name + '\\' : name;
+    text += " " + Quoted(written);
+    expected += "[" + name + "]\n";
+  }
+  EXPECT_EQ(runner.RunCaptured(text, 256, 0), expected);
+}
+
+TEST_F(ProcessRunnerTest, ShellabcWaitsForTheEndAndReapsIt) {
+  const QString marker = folder.Make("out") + "/marker";
+  const qint64 pid = runner.StartTool(Probe() + " sleep 200 touch \"" + marker + "\"", kWindowHidden);
+  ASSERT_GT(pid, 0);
+  EXPECT_FALSE(QFile::exists(marker));
+  runner.Shellabc(pid);
+  EXPECT_TRUE(QFile::exists(marker));
+  EXPECT_FALSE(ProcessExists(pid));  // reaped, not a zombie
+  runner.Shellabc(pid);              // waiting again on an ended id returns
+  runner.Shellabc(0);                // and so does id 0, after one poll
+}
+
+TEST_F(ProcessRunnerTest, ToolsNobodyWaitsForAreReaped) {
+  const qint64 pid = runner.StartTool(Probe() + " exit 3", kWindowHidden);
+  ASSERT_GT(pid, 0);
+  QElapsedTimer clock;
+  clock.start();
+  while (ProcessExists(pid) && clock.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_FALSE(ProcessExists(pid));
+}
+
+TEST_F(ProcessRunnerTest, EventsRunDuringWaitsAndANestedJobEndsFirst) {
+  const QString out = folder.Make("out");
+  QStringList order;
+  int ticks = 0;
+  QTimer ticker;
+  QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+  ticker.start(10);
+  // While the outer tool runs, an event starts a second job and waits for it.
+  QTimer::singleShot(50, [&] {
+    const qint64 inner = runner.StartTool(Probe() + " sleep 600 touch \"" + out + "/inner\"", 0);
+    runner.Shellabc(inner);
+    order << (QFile::exists(out + "/inner") ? "inner ended" : "inner still running");
+  });
+  const qint64 outer = runner.StartTool(Probe() + " sleep 200 touch \"" + out + "/outer\"", 0);
+  runner.Shellabc(outer);
+  order << "outer wait returned";
+  EXPECT_EQ(order, QStringList({"inner ended", "outer wait returned"}));
+  EXPECT_TRUE(QFile::exists(out + "/outer"));
+  EXPECT_GT(ticks, 5);
+}
+
+TEST_F(ProcessRunnerTest, ScriptsRunUnderShWithTheirRedirection) {
+  const QString script = folder.App() + "/TOOLS/chap_extract.cmd";
+  ASSERT_TRUE(WriteAll(script, "printf 'arg=%s\\n' \"$1\"\n"));
+  const QString out = folder.Make("out dir") + "/0chapter.txt";
+  const QString source = "/v/my 'film' $1.mp4";
+  const QString text = "\"" + script + " \" \"" + source + "\" > \"" + out + "\"";
+  runner.Shellabc(runner.StartTool(text, kWindowHidden));
+  EXPECT_EQ(ReadAll(out), ("arg=" + source + "\n").toUtf8());
+}
+
+TEST_F(ProcessRunnerTest, QkgGoesThroughRawText) {
+  EXPECT_EQ(runner.Qkg("23\r\n"), "23");
+  EXPECT_EQ(ReadAll(RawTextPath(PlatformProfile::Posix(), folder.App())), "23\r\n\r\n");
+  EXPECT_EQ(runner.Qkg("a,b\r\nc"), "a");
+  EXPECT_EQ(runner.Qkg("  hello world  "), "hello world");
+}
+
+TEST(ProcessRunnerConsole, UpdateConsoleStyleKeepsTheStyleForOtherValues) {
+  ProcessRunner runner("/nowhere");
+  EXPECT_EQ(runner.ConsoleWindowStyle(), kWindowHidden);
+  runner.UpdateConsoleStyle(1);
+  EXPECT_EQ(runner.ConsoleWindowStyle(), kWindowNormal);
+  runner.UpdateConsoleStyle(2);
+  EXPECT_EQ(runner.ConsoleWindowStyle(), kWindowNormal);
+  runner.UpdateConsoleStyle(0);
+  EXPECT_EQ(runner.ConsoleWindowStyle(), kWindowHidden);
+}
+
+}  // namespace

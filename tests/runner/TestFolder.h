@@ -1,0 +1,25 @@
+#pragma once
+// A temporary program folder laid out like build/app (its name holds a space), with the probe,
+// xcopy and MediaInfo linked into TOOLS.
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+class TestFolder {
+ public:
+  TestFolder();
+  bool IsValid() const { return dir_.isValid(); }
+  // <app>
+  QString App() const;
+  // A folder inside the temporary folder (created), for sources and outputs.
+  QString Make(const QString& name) const;
+  // <app>/TOOLS/probe
+  QString Probe() const;
+
+ private:
+  QTemporaryDir dir_;
+};
+
+QByteArray ReadAll(const QString& path);
+bool WriteAll(const QString& path, const QByteArray& content);

@@ -1,0 +1,54 @@
+// Test helper. Runs its arguments as a little program, left to right:
+//   args          print every remaining argument as "[<arg>]" on its own line, then stop
+//   print <text>  write text to standard output as it is
+//   repeat <n> <text>  write text n times
+//   nul           write one NUL byte
+//   err <text>    write text to standard error
+//   sleep <ms>    sleep
+//   touch <file>  create the file with the text "done"
+//   exit <code>   exit with that code
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string command = argv[i];
+    const char* value = i + 1 < argc ? argv[i + 1] : "";
+    if (command == "args") {
+      for (int j = i + 1; j < argc; ++j) std::printf("[%s]\n", argv[j]);
+      break;
+    } else if (command == "print") {
+      std::fputs(value, stdout);
+      ++i;
+    } else if (command == "repeat") {
+      const int times = std::atoi(value);
+      const char* text = i + 2 < argc ? argv[i + 2] : "";
+      for (int k = 0; k < times; ++k) std::fputs(text, stdout);
+      i += 2;
+    } else if (command == "nul") {
+      std::fputc('\0', stdout);
+    } else if (command == "err") {
+      std::fflush(stdout);
+      std::fputs(value, stderr);
+      ++i;
+    } else if (command == "sleep") {
+      std::fflush(stdout);
+      std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(value)));
+      ++i;
+    } else if (command == "touch") {
+      if (FILE* file = std::fopen(value, "wb")) {
+        std::fputs("done", file);
+        std::fclose(file);
+      }
+      ++i;
+    } else if (command == "exit") {
+      std::fflush(stdout);
+      return std::atoi(value);
+    }
+  }
+  return 0;
+}
