@@ -64,6 +64,11 @@ std::vector<int> AddStreams(const tools::MediaInput& input, tools::MediaOutput& 
     return map;
 }
 
+tools::ToolFailure FrameCountMismatch(const std::string& source) {
+    return tools::ToolFailure("the video track of \"" + source + "\" has frames outside its edit list, which this "
+                              "tool cannot retime");
+}
+
 int DtsRepair(int argc, char** argv) {
     const Request request = ParseRequest(argc, argv);
     const tools::VideoTiming timing = tools::ReadVideoTiming(request.source);
@@ -75,10 +80,9 @@ int DtsRepair(int argc, char** argv) {
                                  " times for " + std::to_string(frame_count) + " video frames");
     }
 
-    AVDictionary* demux_options = nullptr;
-    av_dict_set(&demux_options, "ignore_editlist", "1", 0);  // the same frames as counted above
-    tools::MediaInput input(request.source, nullptr, &demux_options);
-    av_dict_free(&demux_options);
+    // Edit lists stay applied here so that the other tracks keep theirs (e.g. the audio encoder's priming);
+    // the video frames come in the same decode order as counted above, only their times are replaced.
+    tools::MediaInput input(request.source);
     const int video = input.FirstVideoStream();
 
     tools::AtomicOutput target(request.output);
@@ -110,7 +114,7 @@ int DtsRepair(int argc, char** argv) {
             packet->stream_index = map[in_index];
             packet->pos = -1;
             if (in_index == video) {
-                if (frame >= frames.size()) throw tools::ToolFailure("\"" + request.source + "\" changed while read");
+                if (frame >= frames.size()) throw FrameCountMismatch(request.source);
                 packet->pts = frames[frame].pts;
                 packet->dts = frames[frame].dts;
                 packet->duration = frames[frame].duration;
@@ -121,7 +125,7 @@ int DtsRepair(int argc, char** argv) {
             }
             output.WritePacket(packet.get());
         }
-        if (frame != frames.size()) throw tools::ToolFailure("\"" + request.source + "\" changed while read");
+        if (frame != frames.size()) throw FrameCountMismatch(request.source);
         output.Finish();
     }
     target.Commit();
