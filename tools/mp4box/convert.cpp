@@ -1,0 +1,85 @@
+// Conversions of a whole MP4 by stream copy: pixel aspect ratio, RTP hint tracks, 3GPP.
+#include <algorithm>
+#include <cstdio>
+
+#include "media_file.h"
+#include "operations.h"
+#include "packet_sources.h"
+#include "tool_error.h"
+
+namespace {
+
+struct AspectRequest {
+  int trackId = 0;
+  AVRational ratio{0, 1};
+};
+
+AspectRequest parseAspect(const std::string& text) {
+  size_t equals = text.find('=');
+  size_t colon = text.find(':', equals == std::string::npos ? 0 : equals);
+  if (equals == std::string::npos || colon == std::string::npos)
+    throw ToolError("-par: \"" + text + "\" is not <track>=<width>:<height>");
+  AspectRequest request;
+  request.trackId = parseTrackId(text.substr(0, equals), "-par");
+  int w = 0, h = 0;
+  char extra = 0;
+  std::string ratio = text.substr(equals + 1);
+  if (std::sscanf(ratio.c_str(), "%d:%d%c", &w, &h, &extra) != 2 || w <= 0 || h <= 0 || w > 65535 || h > 65535)
+    throw ToolError("-par: \"" + ratio + "\" is not <width>:<height>");
+  request.ratio = AVRational{w, h};
+  return request;
+}
+
+}  // namespace
+
+void convert(const std::string& source, const ConvertRequest& request, const std::string& output) {
+  InputFile input(source);
+  std::vector<int> tracks = mediaTracks(input);
+  if (tracks.empty()) throw ToolError("\"" + source + "\" holds no audio, video or text track");
+  DemuxSource copy(input, tracks);
+
+  int aspectTrack = -1;
+  AVRational ratio{0, 1};
+  if (request.par) {
+    AspectRequest aspect = parseAspect(*request.par);
+    aspectTrack = input.findTrack(aspect.trackId, "-par");
+    ratio = aspect.ratio;
+    const AVCodecParameters* par = input.stream(aspectTrack)->codecpar;
+    if (par->codec_type != AVMEDIA_TYPE_VIDEO) throw ToolError("-par: track " + std::to_string(aspect.trackId) + " is not a video track");
+    if (par->codec_id == AV_CODEC_ID_H264) {
+      // The aspect ratio lives in the sequence parameter set too; players read it from there first.
+      AVDictionary* options = nullptr;
+      av_dict_set(&options, "sample_aspect_ratio", (std::to_string(ratio.num) + "/" + std::to_string(ratio.den)).c_str(), 0);
+      try {
+        copy.setFilter(aspectTrack, "h264_metadata", &options);
+      } catch (...) {
+        av_dict_free(&options);
+        throw;
+      }
+      av_dict_free(&options);
+    }
+  }
+
+  OutputFile out(output, request.threeGpp ? "3gp" : muxerFor(output));
+  copy.addStreams(out);
+  if (aspectTrack >= 0) {
+    // Stream order in the output follows `tracks`.
+    int outIndex = static_cast<int>(std::find(tracks.begin(), tracks.end(), aspectTrack) - tracks.begin());
+    AVStream* st = out.ctx()->streams[outIndex];
+    st->sample_aspect_ratio = ratio;
+    st->codecpar->sample_aspect_ratio = ratio;
+  }
+  av_dict_copy(&out.ctx()->metadata, input.ctx()->metadata, 0);
+  out.copyChapters(input.ctx());
+  AVDictionary* muxerOptions = nullptr;
+  if (request.hint) av_dict_set(&muxerOptions, "movflags", "rtphint", 0);
+  try {
+    out.start(&muxerOptions);
+  } catch (...) {
+    av_dict_free(&muxerOptions);
+    throw;
+  }
+  av_dict_free(&muxerOptions);
+  writeMerged(out, {&copy});
+  out.commit();
+}

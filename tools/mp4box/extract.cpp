@@ -1,0 +1,126 @@
+// Taking tracks out of a file, or a file without one of its tracks, by stream copy.
+#include "media_file.h"
+#include "operations.h"
+#include "packet_sources.h"
+#include "tool_error.h"
+
+namespace {
+
+// Copies `tracks` of `input` into a new `output` in the given format and renames it into place.
+void copyTracks(InputFile& input, const std::vector<int>& tracks, const std::string& output, const char* format,
+                bool withChapters, AVDictionary** muxerOptions = nullptr,
+                const char* videoFilter = nullptr, bool frameClock = false) {
+  OutputFile out(output, format);
+  DemuxSource source(input, tracks);
+  if (videoFilter)
+    for (int index : tracks)
+      if (input.stream(index)->codecpar->codec_type == AVMEDIA_TYPE_VIDEO) source.setFilter(index, videoFilter, nullptr);
+  source.addStreams(out);
+  if (frameClock) {
+    // AVI counts time in frames: its clock must tick once per frame.
+    for (unsigned i = 0; i < out.ctx()->nb_streams; ++i) {
+      AVStream* st = out.ctx()->streams[i];
+      AVRational rate = st->avg_frame_rate.num > 0 ? st->avg_frame_rate : st->r_frame_rate;
+      if (st->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && rate.num > 0 && rate.den > 0) st->time_base = av_inv_q(rate);
+    }
+  }
+  if (withChapters) {
+    av_dict_copy(&out.ctx()->metadata, input.ctx()->metadata, 0);
+    out.copyChapters(input.ctx());
+  }
+  out.start(muxerOptions);
+  writeMerged(out, {&source});
+  out.commit();
+}
+
+// Elementary-stream writer and file extension for a codec.
+struct RawFormat {
+  const char* muxer;
+  const char* extension;
+};
+
+RawFormat rawFormatFor(AVCodecID codec) {
+  switch (codec) {
+    case AV_CODEC_ID_H264: return {"h264", "h264"};
+    case AV_CODEC_ID_HEVC: return {"hevc", "hevc"};
+    case AV_CODEC_ID_MPEG4: return {"m4v", "cmp"};
+    case AV_CODEC_ID_AAC: return {"adts", "aac"};
+    case AV_CODEC_ID_MP3: return {"mp3", "mp3"};
+    case AV_CODEC_ID_MP2: return {"mp2", "mp2"};
+    case AV_CODEC_ID_AC3: return {"ac3", "ac3"};
+    case AV_CODEC_ID_EAC3: return {"eac3", "ec3"};
+    case AV_CODEC_ID_AMR_NB: return {"amr", "amr"};
+    default: throw ToolError(std::string("cannot write a raw ") + avcodec_get_name(codec) + " stream");
+  }
+}
+
+void writeRaw(InputFile& input, int index, const std::string& output) {
+  AVDictionary* options = nullptr;
+  // A raw MP3 stream carries no tags of its own.
+  av_dict_set(&options, "id3v2_version", "0", 0);
+  av_dict_set(&options, "write_xing", "0", 0);
+  RawFormat format = rawFormatFor(input.stream(index)->codecpar->codec_id);
+  try {
+    copyTracks(input, {index}, output, format.muxer, false,
+               std::string(format.muxer) == "mp3" ? &options : nullptr);
+  } catch (...) {
+    av_dict_free(&options);
+    throw;
+  }
+  av_dict_free(&options);
+}
+
+}  // namespace
+
+void removeTrack(const std::string& source, const std::string& id, const std::string& output) {
+  int trackId = parseTrackId(id, "-rem");
+  InputFile input(source);
+  int removed = input.findTrack(trackId, "-rem");
+  std::vector<int> kept;
+  for (int index : mediaTracks(input))
+    if (index != removed) kept.push_back(index);
+  if (kept.empty()) throw ToolError("-rem: track " + id + " is the only track of \"" + source + "\"");
+  copyTracks(input, kept, output, muxerFor(output), true);
+}
+
+void singleTrack(const std::string& source, const std::string& id, const std::string& outputBase) {
+  InputFile input(source);
+  int index = input.findTrack(parseTrackId(id, "-single"), "-single");
+  copyTracks(input, {index}, outputBase + ".mp4", "mp4", false);
+}
+
+void aviTrack(const std::string& source, const std::string& id, const std::string& outputBase) {
+  InputFile input(source);
+  int index = input.findTrack(parseTrackId(id, "-avi"), "-avi");
+  const AVCodecParameters* par = input.stream(index)->codecpar;
+  if (par->codec_type != AVMEDIA_TYPE_VIDEO) throw ToolError("-avi: track " + id + " is not a video track");
+  // AVI carries H.264 in start-code form.
+  const char* filter = par->codec_id == AV_CODEC_ID_H264 && par->extradata_size > 0 && par->extradata[0] == 1
+                           ? "h264_mp4toannexb"
+                           : nullptr;
+  copyTracks(input, {index}, outputBase + ".avi", "avi", false, nullptr, filter, true);
+}
+
+void rawTrack(const std::string& source, const std::string& id) {
+  int trackId = parseTrackId(id, "-raw");
+  InputFile input(source);
+  int index = input.findTrack(trackId, "-raw");
+  std::string base = pathStem(source) + "_track" + std::to_string(trackId);
+  if (input.stream(index)->codecpar->codec_type == AVMEDIA_TYPE_SUBTITLE)
+    return exportText(source, id, base + ".ttxt", true);
+  writeRaw(input, index, base + "." + rawFormatFor(input.stream(index)->codecpar->codec_id).extension);
+}
+
+void aviRawTrack(const std::string& source, const std::string& kind, const std::string& output) {
+  AVMediaType type;
+  if (kind == "video") type = AVMEDIA_TYPE_VIDEO;
+  else if (kind == "audio") type = AVMEDIA_TYPE_AUDIO;
+  else throw ToolError("-aviraw: \"" + kind + "\" is neither video nor audio");
+  InputFile input(source);
+  int index = av_find_best_stream(input.ctx(), type, -1, -1, nullptr, 0);
+  if (index < 0) throw ToolError("-aviraw: \"" + source + "\" has no " + kind + " stream");
+  // MP4Box puts the stream kind into the name: video.h264 becomes video_video.h264.
+  std::string stem = pathStem(output);
+  std::string name = stem + "_" + kind + output.substr(stem.size());
+  writeRaw(input, index, name);
+}

@@ -1,0 +1,69 @@
+// mp4box: MP4 splitting, joining, track extraction, multiplexing and conversion with stream copy.
+// Prints one line on standard error and exits non-zero on failure; outputs appear only when complete.
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "command_line.h"
+#include "operations.h"
+#include "tool_error.h"
+
+extern "C" {
+#include <libavutil/log.h>
+}
+
+namespace {
+
+const std::string& requireOut(const CommandLine& line, const std::string& option) {
+  if (!line.out || line.out->empty()) throw ToolError(option + " needs -out <file>");
+  return *line.out;
+}
+
+void run(const CommandLine& line) {
+  if (line.splitSize) return splitBySize(line.file, *line.splitSize);
+  if (line.splitDuration) return splitByDuration(line.file, *line.splitDuration);
+  if (line.splitRange) return splitRange(line.file, *line.splitRange);
+  if (line.hasCat()) {
+    std::vector<std::string> inputs;
+    for (const CommandLine::Input& input : line.inputs) inputs.push_back(input.path);
+    return concatenate(inputs, line.file, line.forceCat);
+  }
+  if (line.remove) return removeTrack(line.file, *line.remove, requireOut(line, "-rem"));
+  if (line.single) return singleTrack(line.file, *line.single, requireOut(line, "-single"));
+  if (line.avi) return aviTrack(line.file, *line.avi, requireOut(line, "-avi"));
+  if (line.raw) return rawTrack(line.file, *line.raw);
+  if (line.srt) return exportText(line.file, *line.srt, requireOut(line, "-srt"), false);
+  if (line.ttxt) return exportText(line.file, *line.ttxt, requireOut(line, "-ttxt"), true);
+  if (line.aviRaw) return aviRawTrack(line.file, *line.aviRaw, requireOut(line, "-aviraw"));
+  if (line.par || line.hint || line.unhint || line.threeGpp) {
+    ConvertRequest request{line.par, line.hint, line.unhint, line.threeGpp};
+    return convert(line.file, request, requireOut(line, line.par ? "-par" : line.threeGpp ? "-3gp" : "-hint"));
+  }
+  if (!line.inputs.empty() || line.fps || line.delay || line.chapters) {
+    MuxRequest request;
+    request.fps = line.fps;
+    for (const CommandLine::Input& input : line.inputs) request.adds.push_back(input.path);
+    request.delay = line.delay;
+    request.chapters = line.chapters;
+    return mux(line.file, request);
+  }
+  throw ToolError("nothing to do: no operation given for \"" + line.file + "\"");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A file-size limit must surface as a write error, not kill the process before it cleans up.
+  std::signal(SIGXFSZ, SIG_IGN);
+  av_log_set_level(AV_LOG_QUIET);
+  try {
+    run(parseCommandLine(std::vector<std::string>(argv + 1, argv + argc)));
+    return 0;
+  } catch (const ToolError& e) {
+    std::fprintf(stderr, "mp4box: %s\n", e.what());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "mp4box: unexpected failure: %s\n", e.what());
+  }
+  return 1;
+}

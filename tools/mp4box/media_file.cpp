@@ -1,0 +1,285 @@
+#include "media_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "tool_error.h"
+
+extern "C" {
+#include <libavutil/error.h>
+}
+
+namespace {
+
+// Big buffers keep the number of system calls low on multi-gigabyte files.
+constexpr int kIoBufferSize = 1 << 20;
+
+int readFd(void* opaque, uint8_t* buf, int size) {
+  int fd = *static_cast<int*>(opaque);
+  ssize_t n;
+  do n = ::read(fd, buf, static_cast<size_t>(size));
+  while (n < 0 && errno == EINTR);
+  if (n < 0) return AVERROR(errno);
+  return n == 0 ? AVERROR_EOF : static_cast<int>(n);
+}
+
+int writeFd(void* opaque, uint8_t* buf, int size) {
+  int fd = *static_cast<int*>(opaque);
+  int done = 0;
+  while (done < size) {
+    ssize_t n = ::write(fd, buf + done, static_cast<size_t>(size - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return AVERROR(n < 0 ? errno : EIO);
+    done += static_cast<int>(n);
+  }
+  return done;
+}
+
+int64_t seekFd(void* opaque, int64_t offset, int whence) {
+  int fd = *static_cast<int*>(opaque);
+  if (whence & AVSEEK_SIZE) {
+    struct stat info {};
+    return fstat(fd, &info) == 0 ? static_cast<int64_t>(info.st_size) : AVERROR(errno);
+  }
+  off_t pos = lseek(fd, offset, whence & ~AVSEEK_FORCE);
+  return pos < 0 ? AVERROR(errno) : static_cast<int64_t>(pos);
+}
+
+AVIOContext* newIo(int* fd, bool writable) {
+  auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferSize));
+  if (!buffer) throw ToolError("out of memory");
+  AVIOContext* io = avio_alloc_context(buffer, kIoBufferSize, writable ? 1 : 0, fd,
+                                       writable ? nullptr : readFd, writable ? writeFd : nullptr, seekFd);
+  if (!io) {
+    av_free(buffer);
+    throw ToolError("out of memory");
+  }
+  return io;
+}
+
+void freeIo(AVIOContext*& io) {
+  if (!io) return;
+  av_freep(&io->buffer);
+  avio_context_free(&io);
+}
+
+std::string folderOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
+}
+
+std::string nameOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+std::string avErrorText(int code) {
+  char text[AV_ERROR_MAX_STRING_SIZE] = {};
+  av_strerror(code, text, sizeof text);
+  return text;
+}
+
+int check(int code, const std::string& what) {
+  if (code < 0) throw ToolError(what + ": " + avErrorText(code));
+  return code;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// InputFile
+
+InputFile::InputFile(const std::string& path, const char* formatName, AVDictionary** options) : path_(path) {
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) throw ToolError("cannot open \"" + path + "\": " + std::strerror(errno));
+  struct stat info {};
+  if (fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd_);
+    throw ToolError("\"" + path + "\" is not a regular file");
+  }
+  io_ = newIo(&fd_, false);
+  ctx_ = avformat_alloc_context();
+  ctx_->pb = io_;
+  const AVInputFormat* format = formatName ? av_find_input_format(formatName) : nullptr;
+  int ret = avformat_open_input(&ctx_, path.c_str(), format, options);
+  if (ret < 0) {
+    freeIo(io_);
+    ::close(fd_);
+    throw ToolError("cannot read \"" + path + "\": " + avErrorText(ret));
+  }
+  ret = avformat_find_stream_info(ctx_, nullptr);
+  if (ret < 0) {
+    avformat_close_input(&ctx_);
+    freeIo(io_);
+    ::close(fd_);
+    throw ToolError("cannot read \"" + path + "\": " + avErrorText(ret));
+  }
+}
+
+InputFile::~InputFile() {
+  avformat_close_input(&ctx_);
+  freeIo(io_);
+  if (fd_ >= 0) ::close(fd_);
+}
+
+int InputFile::trackId(const AVStream* st) {
+  // The MP4 demuxer stores the track id in AVStream::id; other formats number their streams from 1.
+  return st->id > 0 ? st->id : st->index + 1;
+}
+
+bool InputFile::isMediaTrack(const AVStream* st) {
+  if (st->disposition & AV_DISPOSITION_ATTACHED_PIC) return false;
+  switch (st->codecpar->codec_type) {
+    case AVMEDIA_TYPE_VIDEO:
+    case AVMEDIA_TYPE_AUDIO:
+    case AVMEDIA_TYPE_SUBTITLE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+int InputFile::findTrack(int id, const std::string& option) const {
+  for (int i = 0; i < streamCount(); ++i)
+    if (trackId(stream(i)) == id && isMediaTrack(stream(i))) return i;
+  throw ToolError(option + ": \"" + path_ + "\" has no track " + std::to_string(id));
+}
+
+bool InputFile::read(AVPacket* pkt) {
+  int ret = av_read_frame(ctx_, pkt);
+  if (ret == AVERROR_EOF) return false;
+  if (ret < 0) throw ToolError("cannot read \"" + path_ + "\": " + avErrorText(ret));
+  if (pkt->flags & AV_PKT_FLAG_CORRUPT) throw ToolError("\"" + path_ + "\" is damaged (corrupt packet)");
+  return true;
+}
+
+void InputFile::rewind() {
+  for (int i = 0; i < streamCount(); ++i) {
+    if (avformat_seek_file(ctx_, i, INT64_MIN, stream(i)->start_time == AV_NOPTS_VALUE ? 0 : stream(i)->start_time,
+                           INT64_MAX, AVSEEK_FLAG_BACKWARD) >= 0)
+      return;
+  }
+  check(avio_seek(ctx_->pb, 0, SEEK_SET) < 0 ? -1 : 0, "cannot rewind \"" + path_ + "\"");
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// OutputFile
+
+OutputFile::OutputFile(const std::string& finalPath, const char* formatName) : finalPath_(finalPath) {
+  tempPath_ = folderOf(finalPath) + "/." + nameOf(finalPath) + "." + std::to_string(getpid()) + ".part";
+  check(avformat_alloc_output_context2(&ctx_, nullptr, formatName, finalPath.c_str()),
+        std::string("no muxer for ") + formatName);
+}
+
+OutputFile::~OutputFile() {
+  if (ctx_ && ctx_->pb) freeIo(ctx_->pb);
+  if (fd_ >= 0) ::close(fd_);
+  if (!committed_ && !tempPath_.empty()) ::unlink(tempPath_.c_str());
+  avformat_free_context(ctx_);
+}
+
+AVStream* OutputFile::addStream(const AVCodecParameters* par, AVRational timeBase) {
+  AVStream* st = avformat_new_stream(ctx_, nullptr);
+  if (!st) throw ToolError("out of memory");
+  check(avcodec_parameters_copy(st->codecpar, par), "cannot copy stream parameters");
+  // Keep the source's codec tag only where the output format knows it for this codec.
+  unsigned tag = st->codecpar->codec_tag;
+  if (tag && ctx_->oformat->codec_tag && av_codec_get_id(ctx_->oformat->codec_tag, tag) != par->codec_id)
+    st->codecpar->codec_tag = 0;
+  st->time_base = timeBase;
+  return st;
+}
+
+AVStream* OutputFile::addCopyOf(const AVStream* in) {
+  AVStream* st = addStream(in->codecpar, in->time_base);
+  st->sample_aspect_ratio = in->sample_aspect_ratio;
+  st->disposition = in->disposition;
+  st->avg_frame_rate = in->avg_frame_rate;
+  st->r_frame_rate = in->r_frame_rate;
+  av_dict_copy(&st->metadata, in->metadata, 0);
+  return st;
+}
+
+void OutputFile::copyChapters(const AVFormatContext* from) {
+  if (from->nb_chapters == 0) return;
+  ctx_->chapters = static_cast<AVChapter**>(av_calloc(from->nb_chapters, sizeof(AVChapter*)));
+  if (!ctx_->chapters) throw ToolError("out of memory");
+  for (unsigned i = 0; i < from->nb_chapters; ++i) {
+    auto* chapter = static_cast<AVChapter*>(av_mallocz(sizeof(AVChapter)));
+    if (!chapter) throw ToolError("out of memory");
+    const AVChapter* source = from->chapters[i];
+    chapter->id = source->id;
+    chapter->time_base = source->time_base;
+    chapter->start = source->start;
+    chapter->end = source->end;
+    av_dict_copy(&chapter->metadata, source->metadata, 0);
+    ctx_->chapters[ctx_->nb_chapters++] = chapter;
+  }
+}
+
+void OutputFile::start(AVDictionary** muxerOptions) {
+  fd_ = ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd_ < 0) throw ToolError("cannot write \"" + finalPath_ + "\": " + std::strerror(errno));
+  ctx_->pb = newIo(&fd_, true);
+  ctx_->flags |= AVFMT_FLAG_CUSTOM_IO;
+  check(avformat_write_header(ctx_, muxerOptions), "cannot write \"" + finalPath_ + "\"");
+  started_ = true;
+}
+
+void OutputFile::write(AVPacket* pkt, AVRational from) {
+  av_packet_rescale_ts(pkt, from, ctx_->streams[pkt->stream_index]->time_base);
+  pkt->pos = -1;
+  check(av_interleaved_write_frame(ctx_, pkt), "cannot write \"" + finalPath_ + "\"");
+}
+
+void OutputFile::finish() {
+  check(av_write_trailer(ctx_), "cannot write \"" + finalPath_ + "\"");
+  avio_flush(ctx_->pb);
+  int ioError = ctx_->pb->error;
+  freeIo(ctx_->pb);
+  int closed = ::close(fd_);
+  fd_ = -1;
+  if (ioError < 0) throw ToolError("cannot write \"" + finalPath_ + "\": " + avErrorText(ioError));
+  if (closed != 0) throw ToolError("cannot write \"" + finalPath_ + "\": " + std::strerror(errno));
+  finished_ = true;
+}
+
+void OutputFile::commit() {
+  if (!finished_) finish();
+  if (::rename(tempPath_.c_str(), finalPath_.c_str()) != 0)
+    throw ToolError("cannot write \"" + finalPath_ + "\": " + std::strerror(errno));
+  committed_ = true;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+std::string pathStem(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  size_t dot = path.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path;
+  return path.substr(0, dot);
+}
+
+std::string pathExtension(const std::string& path) {
+  std::string stem = pathStem(path);
+  if (stem.size() == path.size()) return {};
+  std::string ext = path.substr(stem.size() + 1);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext;
+}
+
+bool fileExists(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+const char* muxerFor(const std::string& path) {
+  std::string ext = pathExtension(path);
+  if (ext == "3gp" || ext == "3gpp") return "3gp";
+  if (ext == "mov") return "mov";
+  return "mp4";
+}

@@ -1,0 +1,89 @@
+#pragma once
+// Media files opened through libavformat with large I/O buffers, and outputs that appear under their final
+// name only once complete.
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
+#include <string>
+#include <vector>
+
+// A demuxed input file. Track ids are the MP4 track ids (what MediaInfo reports as ID).
+class InputFile {
+ public:
+  // formatName forces a demuxer ("h264", ...); options go to that demuxer (e.g. "framerate").
+  explicit InputFile(const std::string& path, const char* formatName = nullptr,
+                     AVDictionary** options = nullptr);
+  ~InputFile();
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
+  AVFormatContext* ctx() const { return ctx_; }
+  const std::string& path() const { return path_; }
+  AVStream* stream(int index) const { return ctx_->streams[index]; }
+  int streamCount() const { return static_cast<int>(ctx_->nb_streams); }
+
+  static int trackId(const AVStream* st);
+  // The media streams (video, audio, subtitles) that a copy carries; hint tracks, chapter text tracks,
+  // timecode tracks and cover pictures are left out.
+  static bool isMediaTrack(const AVStream* st);
+  // Index of the media stream with that track id; throws ToolError naming the option when none has it.
+  int findTrack(int trackId, const std::string& option) const;
+
+  // Next packet in file order; false at the end. Throws ToolError on a read error (corrupt data).
+  bool read(AVPacket* pkt);
+  // Back to the first packet.
+  void rewind();
+
+ private:
+  std::string path_;
+  AVFormatContext* ctx_ = nullptr;
+  AVIOContext* io_ = nullptr;
+  int fd_ = -1;
+};
+
+// An output file written under a temporary name in the same folder; commit() renames it to its final name.
+// Destroyed without commit(), it removes the temporary file.
+class OutputFile {
+ public:
+  OutputFile(const std::string& finalPath, const char* formatName);
+  ~OutputFile();
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  AVFormatContext* ctx() const { return ctx_; }
+  const std::string& path() const { return finalPath_; }
+
+  // A new stream with the parameters of `in` (codec, time base, aspect ratio, language, disposition).
+  AVStream* addCopyOf(const AVStream* in);
+  // A new stream with the given parameters and time base.
+  AVStream* addStream(const AVCodecParameters* par, AVRational timeBase);
+  // Copies the input's chapters (used when re-writing a file that has them).
+  void copyChapters(const AVFormatContext* from);
+
+  // Writes the header; options go to the muxer (e.g. movflags).
+  void start(AVDictionary** muxerOptions = nullptr);
+  // Writes one packet whose timestamps are in `from` (rescaled to the output stream's time base).
+  void write(AVPacket* pkt, AVRational from);
+  // Writes the trailer and closes the temporary file.
+  void finish();
+  // Moves the finished file to its final name.
+  void commit();
+
+ private:
+  std::string finalPath_;
+  std::string tempPath_;
+  AVFormatContext* ctx_ = nullptr;
+  int fd_ = -1;
+  bool started_ = false;
+  bool finished_ = false;
+  bool committed_ = false;
+};
+
+// Path helpers for names derived from a source: "dir/name.ext" -> "dir/name" and "ext".
+std::string pathStem(const std::string& path);
+std::string pathExtension(const std::string& path);  // lower case, no dot
+bool fileExists(const std::string& path);
+
+// The muxer for an output name: "3gp" and "mov" by extension, "mp4" otherwise.
+const char* muxerFor(const std::string& path);

@@ -1,0 +1,40 @@
+#pragma once
+// One function per job that the command line asks for. Each throws ToolError on failure and leaves no output
+// behind; outputs appear under their final names only when the whole job succeeded.
+#include "command_line.h"
+
+// -splits <kb>, -split <seconds>, -splitx <start>:<end>: pieces beside the source.
+void splitBySize(const std::string& source, const std::string& kilobytes);
+void splitByDuration(const std::string& source, const std::string& seconds);
+void splitRange(const std::string& source, const std::string& range);
+
+// -cat / -force-cat: the inputs one after another in `output`.
+void concatenate(const std::vector<std::string>& inputs, const std::string& output, bool force);
+
+// -rem, -single, -avi, -raw, -aviraw: tracks taken out of or left out of a file.
+void removeTrack(const std::string& source, const std::string& id, const std::string& output);
+void singleTrack(const std::string& source, const std::string& id, const std::string& outputBase);
+void aviTrack(const std::string& source, const std::string& id, const std::string& outputBase);
+void rawTrack(const std::string& source, const std::string& id);
+void aviRawTrack(const std::string& source, const std::string& kind, const std::string& output);
+
+// -srt, -ttxt: a text track as SubRip or as a TTXT document.
+void exportText(const std::string& source, const std::string& id, const std::string& output, bool ttxt);
+
+// -fps/-add/-delay/-chap: builds or changes `target` in place.
+struct MuxRequest {
+  std::optional<std::string> fps;
+  std::vector<std::string> adds;
+  std::optional<std::string> delay;
+  std::optional<std::string> chapters;
+};
+void mux(const std::string& target, const MuxRequest& request);
+
+// -par, -hint, -unhint, -3gp: a converted copy of the source.
+struct ConvertRequest {
+  std::optional<std::string> par;
+  bool hint = false;
+  bool unhint = false;
+  bool threeGpp = false;
+};
+void convert(const std::string& source, const ConvertRequest& request, const std::string& output);

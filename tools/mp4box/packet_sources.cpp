@@ -1,0 +1,135 @@
+#include "packet_sources.h"
+
+#include "tool_error.h"
+
+extern "C" {
+#include <libavutil/opt.h>
+}
+
+extern "C" {
+#include <libavutil/mathematics.h>
+}
+
+std::vector<int> mediaTracks(const InputFile& input) {
+  std::vector<int> tracks;
+  for (int i = 0; i < input.streamCount(); ++i)
+    if (InputFile::isMediaTrack(input.stream(i))) tracks.push_back(i);
+  return tracks;
+}
+
+DemuxSource::DemuxSource(InputFile& input, std::vector<int> streams)
+    : input_(input),
+      streams_(std::move(streams)),
+      outIndex_(static_cast<size_t>(input.streamCount()), -1),
+      delayUs_(static_cast<size_t>(input.streamCount()), 0),
+      filters_(static_cast<size_t>(input.streamCount()), nullptr) {}
+
+DemuxSource::~DemuxSource() {
+  for (AVBSFContext*& filter : filters_) av_bsf_free(&filter);
+}
+
+void DemuxSource::setDelay(int stream, int64_t microseconds) { delayUs_[static_cast<size_t>(stream)] = microseconds; }
+
+void DemuxSource::setFilter(int stream, const char* name, AVDictionary** options) {
+  const AVBitStreamFilter* kind = av_bsf_get_by_name(name);
+  if (!kind) throw ToolError(std::string("this FFmpeg has no ") + name + " filter");
+  AVBSFContext*& filter = filters_[static_cast<size_t>(stream)];
+  check(av_bsf_alloc(kind, &filter), name);
+  AVStream* st = input_.stream(stream);
+  check(avcodec_parameters_copy(filter->par_in, st->codecpar), name);
+  filter->time_base_in = st->time_base;
+  check(av_opt_set_dict2(filter, options, AV_OPT_SEARCH_CHILDREN), name);
+  check(av_bsf_init(filter), name);
+}
+
+void DemuxSource::addStreams(OutputFile& out) {
+  for (int index : streams_) {
+    AVStream* st = out.addCopyOf(input_.stream(index));
+    if (AVBSFContext* filter = filters_[static_cast<size_t>(index)])
+      check(avcodec_parameters_copy(st->codecpar, filter->par_out), "cannot set up the filtered track");
+    outIndex_[static_cast<size_t>(index)] = st->index;
+  }
+}
+
+bool DemuxSource::next(AVPacket* pkt, AVRational* timeBase) {
+  for (;;) {
+    // A filter may still hold packets from before.
+    for (int index : streams_) {
+      AVBSFContext* filter = filters_[static_cast<size_t>(index)];
+      if (!filter) continue;
+      int ret = av_bsf_receive_packet(filter, pkt);
+      if (ret == 0) {
+        pkt->stream_index = outIndex_[static_cast<size_t>(index)];
+        *timeBase = filter->time_base_out;
+        return true;
+      }
+      if (ret != AVERROR(EAGAIN) && ret != AVERROR_EOF) check(ret, "cannot filter \"" + input_.path() + "\"");
+    }
+    if (ended_) return false;
+    if (!input_.read(pkt)) {
+      ended_ = true;
+      for (AVBSFContext* filter : filters_)
+        if (filter) av_bsf_send_packet(filter, nullptr);
+      continue;
+    }
+    int index = pkt->stream_index;
+    int out = outIndex_[static_cast<size_t>(index)];
+    if (out < 0) {
+      av_packet_unref(pkt);
+      continue;
+    }
+    AVStream* st = input_.stream(index);
+    if (int64_t delay = delayUs_[static_cast<size_t>(index)]) {
+      int64_t shift = av_rescale_q(delay, AVRational{1, AV_TIME_BASE}, st->time_base);
+      if (pkt->pts != AV_NOPTS_VALUE) pkt->pts += shift;
+      if (pkt->dts != AV_NOPTS_VALUE) pkt->dts += shift;
+    }
+    if (AVBSFContext* filter = filters_[static_cast<size_t>(index)]) {
+      check(av_bsf_send_packet(filter, pkt), "cannot filter \"" + input_.path() + "\"");
+      continue;
+    }
+    pkt->stream_index = out;
+    *timeBase = st->time_base;
+    return true;
+  }
+}
+
+void writeMerged(OutputFile& out, const std::vector<PacketSource*>& sources) {
+  struct Head {
+    AVPacket* pkt = nullptr;
+    AVRational timeBase{1, 1};
+    bool live = false;
+  };
+  std::vector<Head> heads(sources.size());
+  auto refill = [&](size_t i) {
+    heads[i].live = sources[i]->next(heads[i].pkt, &heads[i].timeBase);
+  };
+  try {
+    for (size_t i = 0; i < sources.size(); ++i) {
+      heads[i].pkt = av_packet_alloc();
+      refill(i);
+    }
+    for (;;) {
+      int best = -1;
+      int64_t bestUs = 0;
+      for (size_t i = 0; i < heads.size(); ++i) {
+        if (!heads[i].live) continue;
+        const AVPacket* p = heads[i].pkt;
+        int64_t t = p->dts != AV_NOPTS_VALUE ? p->dts : p->pts;
+        int64_t us = t == AV_NOPTS_VALUE ? INT64_MIN : av_rescale_q(t, heads[i].timeBase, AVRational{1, AV_TIME_BASE});
+        if (best < 0 || us < bestUs) {
+          best = static_cast<int>(i);
+          bestUs = us;
+        }
+      }
+      if (best < 0) break;
+      Head& head = heads[static_cast<size_t>(best)];
+      out.write(head.pkt, head.timeBase);
+      refill(static_cast<size_t>(best));
+    }
+  } catch (...) {
+    for (Head& head : heads) av_packet_free(&head.pkt);
+    throw;
+  }
+  for (Head& head : heads) av_packet_free(&head.pkt);
+}

@@ -1,0 +1,148 @@
+#include "raw_video.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "tool_error.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+}
+
+namespace {
+
+AVDictionary* rateOption(AVRational rate) {
+  AVDictionary* options = nullptr;
+  if (rate.num > 0) av_dict_set(&options, "framerate", (std::to_string(rate.num) + "/" + std::to_string(rate.den)).c_str(), 0);
+  return options;
+}
+
+std::unique_ptr<InputFile> openRaw(const std::string& path, const char* format, AVRational rate) {
+  AVDictionary* options = rateOption(rate);
+  try {
+    auto input = std::make_unique<InputFile>(path, format, &options);
+    av_dict_free(&options);
+    return input;
+  } catch (...) {
+    av_dict_free(&options);
+    throw;
+  }
+}
+
+// Display position of every packet, found by decoding the stream once: raw streams carry no presentation
+// times, and B-frames are shown in another order than they are stored.
+std::vector<int64_t> displayOrder(InputFile& input, int index) {
+  AVStream* st = input.stream(index);
+  const AVCodec* codec = avcodec_find_decoder(st->codecpar->codec_id);
+  if (!codec) throw ToolError("cannot read \"" + input.path() + "\": no decoder");
+  AVCodecContext* decoder = avcodec_alloc_context3(codec);
+  AVPacket* pkt = av_packet_alloc();
+  AVFrame* frame = av_frame_alloc();
+  std::vector<int64_t> position;
+  int64_t shown = 0;
+  auto drain = [&]() {
+    while (avcodec_receive_frame(decoder, frame) == 0) {
+      int64_t packet = frame->pts;
+      if (packet >= 0 && packet < static_cast<int64_t>(position.size())) position[static_cast<size_t>(packet)] = shown;
+      ++shown;
+      av_frame_unref(frame);
+    }
+  };
+  try {
+    check(avcodec_parameters_to_context(decoder, st->codecpar), "cannot read \"" + input.path() + "\"");
+    decoder->skip_loop_filter = AVDISCARD_ALL;  // only the order matters here, not the pictures
+    decoder->thread_count = 2;
+    check(avcodec_open2(decoder, codec, nullptr), "cannot read \"" + input.path() + "\"");
+    while (input.read(pkt)) {
+      if (pkt->stream_index == index) {
+        pkt->pts = pkt->dts = static_cast<int64_t>(position.size());
+        position.push_back(-1);
+        avcodec_send_packet(decoder, pkt);  // a damaged picture keeps its place in decode order
+        drain();
+      }
+      av_packet_unref(pkt);
+    }
+    avcodec_send_packet(decoder, nullptr);
+    drain();
+  } catch (...) {
+    av_frame_free(&frame);
+    av_packet_free(&pkt);
+    avcodec_free_context(&decoder);
+    throw;
+  }
+  av_frame_free(&frame);
+  av_packet_free(&pkt);
+  avcodec_free_context(&decoder);
+  if (shown == 0) throw ToolError("\"" + input.path() + "\" holds no decodable video");
+  return position;
+}
+
+}  // namespace
+
+const char* rawVideoFormat(const InputFile& probe) {
+  static const char* const formats[] = {"h264", "hevc", "m4v"};
+  for (const char* name : formats)
+    if (std::strcmp(probe.ctx()->iformat->name, name) == 0) return name;
+  return nullptr;
+}
+
+AVRational parseFrameRate(const std::string& text) {
+  char* end = nullptr;
+  double rate = std::strtod(text.c_str(), &end);
+  while (end && (*end == '\r' || *end == '\n' || *end == ' ' || *end == '\t')) ++end;
+  if (text.empty() || !end || *end != '\0' || !std::isfinite(rate) || rate <= 0 || rate > 1000)
+    throw ToolError("-fps: \"" + text + "\" is not a frame rate");
+  // MediaInfo prints the NTSC rates rounded; they are really n*1000/1001.
+  for (int base : {24, 30, 48, 60, 120}) {
+    double ntsc = base * 1000.0 / 1001.0;
+    if (std::fabs(rate - ntsc) < 0.006) return {base * 1000, 1001};
+  }
+  return av_d2q(rate, 1000000);
+}
+
+RawVideoSource::RawVideoSource(const std::string& path, const char* format, AVRational frameRate)
+    : path_(path), format_(format), frameRate_(frameRate) {
+  {
+    std::unique_ptr<InputFile> first = openRaw(path, format, frameRate);
+    int index = av_find_best_stream(first->ctx(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (index < 0) throw ToolError("\"" + path + "\" holds no video");
+    if (frameRate_.num <= 0) {
+      AVRational declared = first->stream(index)->r_frame_rate;
+      frameRate_ = declared.num > 0 && declared.den > 0 ? declared : AVRational{25, 1};
+    }
+    displayPosition_ = displayOrder(*first, index);
+  }
+  for (size_t i = 0; i < displayPosition_.size(); ++i) {
+    if (displayPosition_[i] < 0) displayPosition_[i] = static_cast<int64_t>(i);
+    decodeDelay_ = std::max(decodeDelay_, static_cast<int64_t>(i) - displayPosition_[i]);
+  }
+  input_ = openRaw(path, format, frameRate_);
+  stream_ = av_find_best_stream(input_->ctx(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+}
+
+void RawVideoSource::addStreams(OutputFile& out) {
+  AVStream* in = input_->stream(stream_);
+  AVStream* st = out.addStream(in->codecpar, av_inv_q(frameRate_));
+  st->avg_frame_rate = st->r_frame_rate = frameRate_;
+  st->sample_aspect_ratio = in->codecpar->sample_aspect_ratio;
+  outIndex_ = st->index;
+}
+
+bool RawVideoSource::next(AVPacket* pkt, AVRational* timeBase) {
+  while (input_->read(pkt)) {
+    if (pkt->stream_index != stream_) {
+      av_packet_unref(pkt);
+      continue;
+    }
+    int64_t n = packet_++;
+    int64_t shown = n < static_cast<int64_t>(displayPosition_.size()) ? displayPosition_[static_cast<size_t>(n)] : n;
+    pkt->pts = shown;
+    pkt->dts = n - decodeDelay_;
+    pkt->duration = 1;
+    pkt->stream_index = outIndex_;
+    *timeBase = av_inv_q(frameRate_);
+    return true;
+  }
+  return false;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// A raw video elementary stream (H.264, HEVC, MPEG-4 Visual) given MP4 timestamps at a chosen frame rate.
+#include <string>
+
+#include "packet_sources.h"
+
+// The demuxer name when `path` holds a raw video stream, nullptr otherwise.
+const char* rawVideoFormat(const InputFile& probe);
+
+// Frame rate text as MediaInfo prints it ("25.000", "23.976", possibly followed by its line end).
+AVRational parseFrameRate(const std::string& text);
+
+class RawVideoSource : public PacketSource {
+ public:
+  // frameRate {0, 1} keeps the rate the stream declares (25 when it declares none).
+  RawVideoSource(const std::string& path, const char* format, AVRational frameRate);
+  void addStreams(OutputFile& out) override;
+  bool next(AVPacket* pkt, AVRational* timeBase) override;
+
+ private:
+  std::string path_;
+  const char* format_;
+  AVRational frameRate_;
+  std::vector<int64_t> displayPosition_;  // per packet in decode order
+  int64_t decodeDelay_ = 0;               // frames by which decoding runs ahead of display
+  std::unique_ptr<InputFile> input_;
+  int stream_ = 0;
+  int outIndex_ = -1;
+  int64_t packet_ = 0;
+};

@@ -1,0 +1,273 @@
+// Splitting: every piece starts on a keyframe of the reference track (the first video track) and is a
+// complete MP4 of its own. Cut points come from the demuxer's sample index, so the file is read only once.
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "media_file.h"
+#include "operations.h"
+#include "tool_error.h"
+
+extern "C" {
+#include <libavutil/mathematics.h>
+}
+
+namespace {
+
+constexpr AVRational kMicro{1, AV_TIME_BASE};
+
+// Rough size of an MP4 apart from its samples, and per sample in the index boxes, for size-limited pieces.
+constexpr int64_t kFileOverhead = 8192;
+constexpr int64_t kSampleOverhead = 28;
+
+struct Sample {
+  int64_t dts;  // in the stream's time base
+  int64_t size;
+  bool key;
+};
+
+std::vector<Sample> indexOf(AVStream* st) {
+  std::vector<Sample> samples;
+  int count = avformat_index_get_entries_count(st);
+  samples.reserve(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    const AVIndexEntry* e = avformat_index_get_entry(st, i);
+    if (e->flags & AVINDEX_DISCARD_FRAME) continue;
+    samples.push_back({e->timestamp, e->size, (e->flags & AVINDEX_KEYFRAME) != 0});
+  }
+  return samples;
+}
+
+// What the splitter knows about the source before copying.
+struct SourcePlan {
+  int reference = -1;            // stream the cuts are made on
+  int64_t presentationDelay = 0; // pts - dts of the reference track's first sample (B-frame delay)
+  std::vector<int> copied;       // streams carried into the pieces
+  std::vector<int64_t> keyDts;   // keyframes of the reference track (its time base)
+};
+
+SourcePlan planFor(const std::string& source) {
+  InputFile input(source);
+  SourcePlan plan;
+  for (int i = 0; i < input.streamCount(); ++i) {
+    if (!InputFile::isMediaTrack(input.stream(i))) continue;
+    plan.copied.push_back(i);
+    if (plan.reference < 0 && input.stream(i)->codecpar->codec_type == AVMEDIA_TYPE_VIDEO) plan.reference = i;
+  }
+  if (plan.copied.empty()) throw ToolError("\"" + source + "\" has no audio or video track to split");
+  if (plan.reference < 0) plan.reference = plan.copied.front();
+  for (const Sample& s : indexOf(input.stream(plan.reference)))
+    if (s.key) plan.keyDts.push_back(s.dts);
+  if (plan.keyDts.empty()) throw ToolError("cannot split \"" + source + "\": no sample index (fragmented or damaged file)");
+  AVPacket* pkt = av_packet_alloc();
+  while (input.read(pkt)) {
+    bool found = pkt->stream_index == plan.reference;
+    if (found && pkt->pts != AV_NOPTS_VALUE && pkt->dts != AV_NOPTS_VALUE) plan.presentationDelay = pkt->pts - pkt->dts;
+    av_packet_unref(pkt);
+    if (found) break;
+  }
+  av_packet_free(&pkt);
+  return plan;
+}
+
+struct Piece {
+  std::string path;
+  int64_t startDts = 0;     // first reference sample, reference time base
+  int64_t offsetUs = 0;     // subtracted from every timestamp of the piece
+  std::unique_ptr<OutputFile> file;
+};
+
+// Copies the source into pieces. pieces[k] receives the reference samples with dts from its startDts to the
+// next piece's, and the other tracks' samples by their presentation time; nothing at or after endUs.
+void writePieces(const std::string& source, const SourcePlan& plan, std::vector<Piece>& pieces,
+                 int64_t endUs = INT64_MAX) {
+  InputFile input(source);
+  AVRational refBase = input.stream(plan.reference)->time_base;
+  std::vector<int> outIndex(static_cast<size_t>(input.streamCount()), -1);
+  for (size_t i = 0; i < plan.copied.size(); ++i) outIndex[static_cast<size_t>(plan.copied[i])] = static_cast<int>(i);
+  std::vector<int64_t> startUs;
+  for (const Piece& p : pieces)
+    startUs.push_back(p.startDts == INT64_MIN ? INT64_MIN
+                                              : av_rescale_q(p.startDts + plan.presentationDelay, refBase, kMicro));
+
+  auto open = [&](Piece& piece) {
+    piece.file = std::make_unique<OutputFile>(piece.path, "mp4");
+    for (int index : plan.copied) piece.file->addCopyOf(input.stream(index));
+    av_dict_copy(&piece.file->ctx()->metadata, input.ctx()->metadata, 0);
+    piece.file->start();
+  };
+
+  size_t firstOpen = 0;
+  AVPacket* pkt = av_packet_alloc();
+  try {
+    while (input.read(pkt)) {
+      int out = outIndex[static_cast<size_t>(pkt->stream_index)];
+      AVStream* st = input.stream(pkt->stream_index);
+      int64_t when = pkt->dts != AV_NOPTS_VALUE ? pkt->dts : pkt->pts;
+      if (out < 0 || when == AV_NOPTS_VALUE) {
+        av_packet_unref(pkt);
+        continue;
+      }
+      size_t k;
+      int64_t whenUs;
+      if (pkt->stream_index == plan.reference) {
+        auto it = std::upper_bound(pieces.begin(), pieces.end(), when,
+                                   [](int64_t t, const Piece& p) { return t < p.startDts; });
+        k = static_cast<size_t>(it - pieces.begin());
+        whenUs = av_rescale_q(when + plan.presentationDelay, refBase, kMicro);
+      } else {
+        whenUs = av_rescale_q(pkt->pts != AV_NOPTS_VALUE ? pkt->pts : when, st->time_base, kMicro);
+        k = static_cast<size_t>(std::upper_bound(startUs.begin(), startUs.end(), whenUs) - startUs.begin());
+      }
+      // Before the first cut, past the range, or so far behind that its piece is closed already.
+      if (k == 0 || whenUs >= endUs || k - 1 < firstOpen) {
+        av_packet_unref(pkt);
+        continue;
+      }
+      Piece& piece = pieces[k - 1];
+      // Pieces two behind the current one receive nothing more: close them to keep few files open.
+      while (firstOpen + 1 < k - 1) {
+        if (pieces[firstOpen].file) pieces[firstOpen].file->finish();
+        ++firstOpen;
+      }
+      if (!piece.file) open(piece);
+      int64_t offset = av_rescale_q(piece.offsetUs, kMicro, st->time_base);
+      if (pkt->pts != AV_NOPTS_VALUE) pkt->pts -= offset;
+      if (pkt->dts != AV_NOPTS_VALUE) pkt->dts -= offset;
+      pkt->stream_index = out;
+      piece.file->write(pkt, st->time_base);
+    }
+    for (size_t k = firstOpen; k < pieces.size(); ++k)
+      if (pieces[k].file) pieces[k].file->finish();
+  } catch (...) {
+    av_packet_free(&pkt);
+    throw;
+  }
+  av_packet_free(&pkt);
+  for (Piece& piece : pieces)
+    if (piece.file) piece.file->commit();
+}
+
+std::string pieceName(const std::string& source, size_t number) {
+  char suffix[32];
+  std::snprintf(suffix, sizeof suffix, "_%03zu.mp4", number);
+  return pathStem(source) + suffix;
+}
+
+std::vector<Piece> piecesFrom(const std::string& source, const std::vector<int64_t>& cutDts) {
+  std::vector<Piece> pieces;
+  for (size_t i = 0; i < cutDts.size(); ++i) {
+    Piece piece;
+    piece.path = pieceName(source, i + 1);
+    piece.startDts = i == 0 ? INT64_MIN : cutDts[i];
+    pieces.push_back(std::move(piece));
+  }
+  return pieces;
+}
+
+void setOffsets(std::vector<Piece>& pieces, const SourcePlan& plan, AVRational refBase) {
+  for (size_t i = 1; i < pieces.size(); ++i)
+    pieces[i].offsetUs = av_rescale_q(pieces[i].startDts + plan.presentationDelay, refBase, kMicro);
+}
+
+int64_t parsePositive(const std::string& text, const std::string& option) {
+  char* end = nullptr;
+  long long value = std::strtoll(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || value <= 0) throw ToolError(option + ": \"" + text + "\" is not a positive number");
+  return value;
+}
+
+}  // namespace
+
+void splitByDuration(const std::string& source, const std::string& seconds) {
+  double duration = parseSeconds(seconds, "-split");
+  if (duration <= 0) throw ToolError("-split: the duration must be more than 0 seconds");
+  SourcePlan plan = planFor(source);
+  AVRational refBase;
+  {
+    InputFile input(source);
+    refBase = input.stream(plan.reference)->time_base;
+  }
+  auto ptsUs = [&](int64_t dts) { return av_rescale_q(dts + plan.presentationDelay, refBase, kMicro); };
+  const auto step = static_cast<int64_t>(duration * AV_TIME_BASE + 0.5);
+  std::vector<int64_t> cuts{plan.keyDts.front()};
+  for (int64_t dts : plan.keyDts)
+    if (ptsUs(dts) >= ptsUs(cuts.back()) + step) cuts.push_back(dts);
+  std::vector<Piece> pieces = piecesFrom(source, cuts);
+  setOffsets(pieces, plan, refBase);
+  writePieces(source, plan, pieces);
+}
+
+void splitBySize(const std::string& source, const std::string& kilobytes) {
+  const int64_t limit = parsePositive(kilobytes, "-splits") * 1024;
+  SourcePlan plan = planFor(source);
+  InputFile input(source);
+  AVRational refBase = input.stream(plan.reference)->time_base;
+
+  // Bytes and samples that come before each keyframe, counted over all copied tracks.
+  const size_t cuts = plan.keyDts.size();
+  std::vector<int64_t> bytesBefore(cuts + 1, 0), samplesBefore(cuts + 1, 0);
+  for (int index : plan.copied) {
+    AVStream* st = input.stream(index);
+    std::vector<Sample> samples = indexOf(st);
+    size_t k = 0;
+    int64_t bytes = 0, count = 0;
+    for (const Sample& s : samples) {
+      // A sample belongs before keyframe k when it is routed to an earlier piece (same rule as writePieces).
+      auto before = [&](size_t cut) {
+        if (index == plan.reference) return s.dts < plan.keyDts[cut];
+        return av_rescale_q(s.dts, st->time_base, kMicro) <
+               av_rescale_q(plan.keyDts[cut] + plan.presentationDelay, refBase, kMicro);
+      };
+      while (k < cuts && !before(k)) {
+        bytesBefore[k] += bytes;
+        samplesBefore[k] += count;
+        ++k;
+      }
+      bytes += s.size;
+      ++count;
+    }
+    for (; k <= cuts; ++k) {
+      bytesBefore[k] += bytes;
+      samplesBefore[k] += count;
+    }
+  }
+  auto pieceSize = [&](size_t from, size_t to) {  // keyframe index range [from, to); to == cuts is the end
+    return bytesBefore[to] - bytesBefore[from] + (samplesBefore[to] - samplesBefore[from]) * kSampleOverhead +
+           kFileOverhead;
+  };
+  std::vector<int64_t> starts;
+  size_t from = 0;
+  while (from < cuts) {
+    starts.push_back(plan.keyDts[from]);
+    size_t to = from + 1;  // one group of pictures at least, even when it alone is larger than the limit
+    while (to < cuts && pieceSize(from, to + 1) <= limit) ++to;
+    from = to;
+  }
+  std::vector<Piece> pieces = piecesFrom(source, starts);
+  setOffsets(pieces, plan, refBase);
+  writePieces(source, plan, pieces);
+}
+
+void splitRange(const std::string& source, const std::string& range) {
+  size_t colon = range.find(':');
+  if (colon == std::string::npos) throw ToolError("-splitx: \"" + range + "\" is not <start>:<end>");
+  std::string startText = range.substr(0, colon), endText = range.substr(colon + 1);
+  double start = parseSeconds(startText, "-splitx"), end = parseSeconds(endText, "-splitx");
+  if (end <= start) throw ToolError("-splitx: the end " + endText + " is not after the start " + startText);
+  SourcePlan plan = planFor(source);
+  AVRational refBase;
+  {
+    InputFile input(source);
+    refBase = input.stream(plan.reference)->time_base;
+  }
+  const auto startUs = static_cast<int64_t>(start * AV_TIME_BASE + 0.5);
+  int64_t cut = plan.keyDts.front();
+  for (int64_t dts : plan.keyDts)
+    if (av_rescale_q(dts + plan.presentationDelay, refBase, kMicro) <= startUs) cut = dts;
+  std::vector<Piece> pieces(1);
+  pieces[0].path = pathStem(source) + "_" + startText + "_" + endText + ".mp4";
+  pieces[0].startDts = cut;
+  pieces[0].offsetUs = av_rescale_q(cut + plan.presentationDelay, refBase, kMicro);
+  writePieces(source, plan, pieces, static_cast<int64_t>(end * AV_TIME_BASE + 0.5));
+}
