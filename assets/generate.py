@@ -578,6 +578,8 @@ RATE = 22050
 
 
 def write_wav(path, samples):
+    tail = int(0.012 * RATE)  # a short fade at the end, so the sound stops without a click
+    samples = [v * min(1.0, (len(samples) - i) / tail) for i, v in enumerate(samples)]
     peak = max(1e-9, max(abs(v) for v in samples))
     scale = 0.6 * 32767 / peak
     with wave.open(path, "wb") as w:
