@@ -47,8 +47,9 @@ FinishForm::FinishForm(const QString& appDir, QWidget* mainWindow)
 bool FinishForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_sb) {
-        if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
+        if (event->type() == QEvent::MouseMove) {
             m_sb->setPixmap(m_sb2);
+            return true;
         } else if (event->type() == QEvent::MouseButtonPress
                    && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
             m_sb->setPixmap(m_sb2);
@@ -58,6 +59,7 @@ bool FinishForm::eventFilter(QObject* watched, QEvent* event)
     } else if (watched == m_label) {
         if (event->type() == QEvent::MouseMove) {
             m_sb->setPixmap(m_sb1);
+            return true;
         } else if (event->type() == QEvent::MouseButtonPress) {
             DragWindow(m_label, static_cast<QMouseEvent*>(event)->globalPosition());
             return true;

@@ -144,6 +144,7 @@ void frmTabFormLux::buildTabs(const PageFactory& pages)
 
         m_pages[i] = pages(i, m_context, m_stack);
         m_stack->addWidget(m_pages[i]);
+        m_pages[i]->setGeometry(m_stack->rect());
         m_animation->setImage(i, m_pages[i]->busyImage());
         connect(m_pages[i], &TabPage::startRequested, this, &frmTabFormLux::runJob);
         connect(m_pages[i], &TabPage::clearRequested, this, [this](int tab) {
@@ -455,12 +456,15 @@ bool frmTabFormLux::keyDown(int key, Qt::KeyboardModifiers modifiers)
 bool frmTabFormLux::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
+        // Key preview: act once per key, when it reaches the control with the focus (or the window itself when
+        // nothing has the focus), not again when an unused key travels on to the parents.
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget && widget->window() == this && widget->isWidgetType()) {
+        if (!widget || widget->window() != this)
+            return false;
+        QWidget* focus = QApplication::focusWidget();
+        if (widget == focus || (widget == this && (!focus || focus->window() != this))) {
             const auto* key = static_cast<QKeyEvent*>(event);
-            // Each key press reaches the filter once per receiver; act on the first only.
-            if (widget == QApplication::focusWidget() || widget == this || !QApplication::focusWidget())
-                return keyDown(key->key(), key->modifiers());
+            return keyDown(key->key(), key->modifiers());
         }
         return false;
     }
@@ -470,6 +474,8 @@ bool frmTabFormLux::eventFilter(QObject* watched, QEvent* event)
     if (!move && !press)
         return QWidget::eventFilter(watched, event);
     const auto* mouse = static_cast<QMouseEvent*>(event);
+    // Each control's handler ends the event: it must not travel on to the window background, which resets hovers.
+    const bool handled = true;
 
     for (int i = 0; i < kTabs; ++i) {
         if (watched == m_imgTab[i] || watched == m_lblTab[i]) {
@@ -477,7 +483,7 @@ bool frmTabFormLux::eventFilter(QObject* watched, QEvent* event)
                 hoverTab(i);
             else if (mouse->button() == Qt::LeftButton)
                 SelectTab(i);
-            return false;
+            return handled;
         }
     }
     for (int i = 0; i < 2; ++i) {
@@ -489,7 +495,7 @@ bool frmTabFormLux::eventFilter(QObject* watched, QEvent* event)
                     emit controlMenuRequested(mouse->globalPosition().toPoint());
                 DragWindow(m_lblForm[i], mouse->globalPosition());
             }
-            return false;
+            return handled;
         }
     }
     if (watched == m_go) {
@@ -497,7 +503,7 @@ bool frmTabFormLux::eventFilter(QObject* watched, QEvent* event)
             m_go->setPixmap(m_skin.closeMeb);
         else if (mouse->button() == Qt::LeftButton)
             endProgram();
-        return false;
+        return handled;
     }
     if (watched == m_small) {
         if (move) {
@@ -507,18 +513,22 @@ bool frmTabFormLux::eventFilter(QObject* watched, QEvent* event)
             m_small->setPixmap(m_skin.smallMea);
             minimiseWindow();
         }
-        return false;
+        return handled;
     }
     if (watched == m_check1 || watched == m_la3) {
-        if (move)
+        if (move) {
             setLabelColour(m_la3, kHoverColour);
-        else if (watched == m_la3 && mouse->button() == Qt::LeftButton)
+            return handled;
+        }
+        if (watched == m_la3 && mouse->button() == Qt::LeftButton) {
             m_check1->toggle();
-        return false;
+            return handled;
+        }
+        return false;  // the check box takes its own clicks
     }
     if (watched == m_picture1 && move) {
         setLabelColour(m_la3, Qt::black);
-        return false;
+        return handled;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -1,0 +1,55 @@
+#include "TestKit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+
+namespace tessello::testkit {
+
+namespace {
+
+class ScriptedJob final : public TabJob {
+public:
+    explicit ScriptedJob(ScriptedPage::Steps steps) : m_steps(std::move(steps)) {}
+    QString runSteps(JobContext& context) override { return m_steps ? m_steps(context) : QString(); }
+
+private:
+    ScriptedPage::Steps m_steps;
+};
+
+void writeFile(const QString& path, const QByteArray& content, bool executable = false)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(content);
+    file.close();
+    if (executable)
+        file.setPermissions(file.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+}
+
+}  // namespace
+
+std::unique_ptr<TabJob> ScriptedPage::makeJob()
+{
+    return std::make_unique<ScriptedJob>(steps);
+}
+
+void ScriptedPage::makeReady(const QString& source, const QString& output)
+{
+    sourcePath()->setText(source);
+    outputPath()->setText(output);
+    updateStartButton();
+}
+
+AppFolder::AppFolder()
+{
+    QDir dir(m_dir.path());
+    // Lower-case names on purpose: the window finds its sounds without regard to case.
+    dir.mkpath(QStringLiteral("audio"));
+    dir.mkpath(QStringLiteral("TOOLS"));
+    for (const char* sound : {"audio/qh.wav", "audio/ZXH.WAV", "audio/JS.wav"})
+        writeFile(dir.filePath(QString::fromLatin1(sound)), "RIFF");
+    writeFile(dir.filePath(QStringLiteral("TOOLS/sleeper")), "#!/bin/sh\nsleep \"$1\"\n", true);
+}
+
+}  // namespace tessello::testkit

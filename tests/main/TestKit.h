@@ -1,0 +1,81 @@
+#pragma once
+// Stand-ins for the window's ways out (dialogs, sounds) and a tab page whose job a test writes.
+#include "main/DialogService.h"
+#include "main/SoundPlayer.h"
+#include "operations/TabPage.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <functional>
+
+namespace tessello::testkit {
+
+// Answers dialogs from queues and records every message box.
+class ScriptedDialogs final : public DialogService {
+public:
+    QStringList openAnswers, saveAnswers, folderAnswers;
+    struct Message {
+        QMessageBox::Icon icon;
+        QString title, text;
+    };
+    QList<Message> messages;
+    int beeps = 0;
+
+    QString openFile(QWidget*, const QString&, const QString&) override { return next(openAnswers); }
+    QString saveFile(QWidget*, const QString&, const QString&) override { return next(saveAnswers); }
+    QString folder(QWidget*, const QString&) override { return next(folderAnswers); }
+    QMessageBox::StandardButton message(QWidget*, QMessageBox::Icon icon, const QString& title, const QString& text,
+                                        QMessageBox::StandardButtons) override
+    {
+        messages.append({icon, title, text});
+        return QMessageBox::Ok;
+    }
+    void beep() override { ++beeps; }
+
+private:
+    static QString next(QStringList& answers) { return answers.isEmpty() ? QString() : answers.takeFirst(); }
+};
+
+// Records which sounds were started.
+class RecordingSounds final : public SoundPlayer {
+public:
+    QStringList played;
+    void play(const QString& wavPath) override { played.append(wavPath); }
+};
+
+// A page whose job runs the steps a test gives it and that counts its resets.
+class ScriptedPage final : public TabPage {
+public:
+    using Steps = std::function<QString(JobContext&)>;
+
+    ScriptedPage(int index, JobContext& context, QWidget* parent) : TabPage(index, context, parent) {}
+
+    Steps steps;
+    int resets = 0;
+    int deleteKeys = 0;
+
+    std::unique_ptr<TabJob> makeJob() override;
+    void reset() override
+    {
+        TabPage::reset();
+        ++resets;
+    }
+    void deleteKeyPressed() override { ++deleteKeys; }
+    // Fills both path boxes so that Start shows, as a page's own handlers would.
+    void makeReady(const QString& source, const QString& output);
+};
+
+// A program folder in a temporary directory, with the sounds the window plays (empty files are enough for a
+// recording player) and a "sleeper" tool that sleeps for the seconds given as its argument.
+class AppFolder {
+public:
+    AppFolder();
+    QString path() const { return m_dir.path(); }
+    QString file(const QString& name) const { return m_dir.filePath(name); }
+    bool isValid() const { return m_dir.isValid(); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+}  // namespace tessello::testkit

@@ -1,0 +1,300 @@
+// The main window: start-up with and without Setting.ini, tab switching and its sound, keys, side panel.
+#include "TestKit.h"
+
+#include "controls/xpcmdbutton.h"
+#include "main/frmTabFormLux.h"
+#include "runner/RecordingRunner.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSettings>
+#include <QTest>
+
+using namespace tessello;
+using namespace tessello::testkit;
+
+namespace {
+
+struct Harness {
+    AppFolder app;
+    ScriptedDialogs dialogs;
+    RecordingSounds sounds;
+    RecordingRunner runner{QString(), PlatformProfile::Posix()};
+    std::unique_ptr<frmTabFormLux> window;
+    int endRequests = 0;
+
+    void writeSettings(const QByteArray& ini)
+    {
+        QFile file(app.file(QStringLiteral("Setting.ini")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(ini);
+    }
+    void open()
+    {
+        window = std::make_unique<frmTabFormLux>(
+            app.path(), runner, dialogs, sounds,
+            [](int i, JobContext& context, QWidget* parent) { return new ScriptedPage(i, context, parent); });
+        window->setEndProgram([this] { ++endRequests; });
+        window->load();
+    }
+    QString stored(const QString& key) const
+    {
+        QFile file(app.file(QStringLiteral("Setting.ini")));
+        if (!file.open(QIODevice::ReadOnly))
+            return QStringLiteral("<no file>");
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            const QByteArray trimmed = line.trimmed();
+            if (trimmed.startsWith(key.toLatin1() + '='))
+                return QString::fromLocal8Bit(trimmed.mid(key.size() + 1));
+        }
+        return QStringLiteral("<missing>");
+    }
+    QByteArray contents(const QString& name) const
+    {
+        QFile file(app.file(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<no file>");
+    }
+    QColor labelColour(QLabel* label) const { return label->palette().color(QPalette::WindowText); }
+};
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void layoutAndCaptions();
+    void startupWithoutSettings();
+    void startupAppliesStoredSettings_data();
+    void startupAppliesStoredSettings();
+    void tabSwitchingPlaysSoundOnlyOnChange();
+    void tabHoverAndResetHover();
+    void keys();
+    void sidePanel();
+    void clearButtonEmptiesReportAndResets();
+};
+
+void MainWindowTest::layoutAndCaptions()
+{
+    Harness h;
+    h.open();
+    frmTabFormLux& w = *h.window;
+    QCOMPARE(w.windowTitle(), QStringLiteral("Tessello"));
+    QCOMPARE(w.size(), QSize(777, 478));  // 11655 x 7170 twips
+    QVERIFY(w.windowFlags() & Qt::FramelessWindowHint);
+    const QStringList captions{"分割", "合并", "抽出", "封装", "转换", "标签"};
+    const int left[] = {56, 152, 248, 344, 440, 536};
+    for (int i = 0; i < 6; ++i) {
+        QCOMPARE(w.lblTab(i)->text(), captions[i]);
+        QCOMPARE(w.imgTab(i)->geometry(), QRect(left[i], i == 0 ? 5 : 7, 84, 26));
+        QCOMPARE(w.picTab(i)->geometry().size(), QSize(401, 349));
+        QCOMPARE(w.picTab(i)->startButton()->objectName(), QStringLiteral("Co1(%1)").arg(i));
+        QVERIFY(w.picTab(i)->startButton()->isHidden());
+    }
+    QCOMPARE(w.Go()->pos(), QPoint(748, 9));
+    QCOMPARE(w.small()->pos(), QPoint(708, 12));
+    QCOMPARE(w.Go()->toolTip(), QStringLiteral("关闭"));
+    QCOMPARE(w.small()->toolTip(), QStringLiteral("最小化"));
+    QCOMPARE(w.lblForm(0)->geometry(), QRect(0, 0, 57, 29));
+    QCOMPARE(w.lblForm(1)->geometry(), QRect(616, 0, 137, 36));
+    QCOMPARE(w.La3()->text(), QStringLiteral("启用DOS控制台观看后台进度"));
+    QVERIFY(!w.Check1()->isChecked());
+}
+
+// No Setting.ini: tab 0 in front without a sound, 90 % opacity, switches off, and afterwards the file holds
+// TouMin 4 and Fanjian 0; the scratch files exist and are empty.
+void MainWindowTest::startupWithoutSettings()
+{
+    Harness h;
+    {
+        QFile info(h.app.file(QStringLiteral("Info.txt")));
+        QVERIFY(info.open(QIODevice::WriteOnly));
+        info.write("old report\r\n");
+    }
+    h.open();
+    frmTabFormLux& w = *h.window;
+    QCOMPARE(w.selectedTab(), 0);
+    QVERIFY(h.sounds.played.isEmpty());
+    QCOMPARE(w.Zcdtou(), 230);
+    QCOMPARE(qRound(w.windowOpacity() * 255), 230);
+    QVERIFY(!(w.windowFlags() & Qt::WindowStaysOnTopHint));
+    QCOMPARE(h.stored(QStringLiteral("TouMin")), QStringLiteral("4"));
+    QCOMPARE(h.stored(QStringLiteral("Fanjian")), QStringLiteral("0"));
+    QCOMPARE(h.stored(QStringLiteral("QianDuan")), QStringLiteral("<missing>"));
+    QCOMPARE(h.stored(QStringLiteral("DanRu")), QStringLiteral("<missing>"));
+    QVERIFY(w.sText()->text().isEmpty());
+    QCOMPARE(h.contents(QStringLiteral("Info.txt")), QByteArray());
+    QCOMPARE(h.contents(QStringLiteral("chapterB.txt")), QByteArray());
+    QVERIFY(!w.clearchapterB);
+}
+
+void MainWindowTest::startupAppliesStoredSettings_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<int>("alpha");
+    QTest::addColumn<QString>("touMinAfter");
+    QTest::addColumn<bool>("onTop");
+    QTest::addColumn<QString>("player");
+
+    QTest::newRow("all set") << QByteArray("[Setting]\r\nTouMin=1\r\nQianDuan=1\r\nTuoPan=1\r\nFanjian=1\r\nDanRu=1\r\n"
+                                           "PlayercPath=/opt/player/play\r\n")
+                             << 153 << "1" << true << "/opt/player/play";
+    QTest::newRow("level out of range") << QByteArray("[Setting]\r\nTouMin=6\r\nQianDuan=2\r\n") << 230 << "4" << false
+                                        << "";
+    QTest::newRow("letters") << QByteArray("[setting]\r\ntoumin=abc\r\n") << 230 << "4" << false << "";
+    QTest::newRow("full") << QByteArray("[Setting]\r\nTouMin= 5 \r\n") << 255 << "5" << false << "";
+}
+
+void MainWindowTest::startupAppliesStoredSettings()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(int, alpha);
+    QFETCH(QString, touMinAfter);
+    QFETCH(bool, onTop);
+    QFETCH(QString, player);
+    Harness h;
+    h.writeSettings(ini);
+    h.open();
+    frmTabFormLux& w = *h.window;
+    QCOMPARE(w.Zcdtou(), alpha);
+    QCOMPARE(h.stored(QStringLiteral("TouMin")), touMinAfter);
+    QCOMPARE(bool(w.windowFlags() & Qt::WindowStaysOnTopHint), onTop);
+    QCOMPARE(w.sText()->text(), player);
+    QCOMPARE(w.selectedTab(), 0);
+    QVERIFY(h.sounds.played.isEmpty());
+    if (onTop) {
+        // Applying a stored 1 is one click of the switch: it is on and written again; the next click turns it off.
+        QCOMPARE(h.stored(QStringLiteral("QianDuan")), QStringLiteral("1"));
+        QCOMPARE(h.stored(QStringLiteral("TuoPan")), QStringLiteral("1"));
+        QCOMPARE(h.stored(QStringLiteral("DanRu")), QStringLiteral("1"));
+        QCOMPARE(h.stored(QStringLiteral("Fanjian")), QStringLiteral("1"));
+        w.menuCKZ();
+        QVERIFY(!(w.windowFlags() & Qt::WindowStaysOnTopHint));
+        QCOMPARE(h.stored(QStringLiteral("QianDuan")), QStringLiteral("0"));
+    }
+}
+
+// Clicking another tab brings its page to the front and plays QH.WAV once; the tab in front plays nothing.
+void MainWindowTest::tabSwitchingPlaysSoundOnlyOnChange()
+{
+    Harness h;
+    h.open();
+    frmTabFormLux& w = *h.window;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+    QTest::mouseClick(w.imgTab(0), Qt::LeftButton);
+    QVERIFY(h.sounds.played.isEmpty());
+
+    QTest::mouseClick(w.imgTab(2), Qt::LeftButton);
+    QCOMPARE(w.selectedTab(), 2);
+    QVERIFY(w.picTab(2)->isVisible());
+    QVERIFY(!w.picTab(0)->isVisible());
+    QCOMPARE(h.sounds.played.size(), 1);
+    QVERIFY(h.sounds.played[0].endsWith(QStringLiteral("audio/qh.wav")));
+    QVERIFY(w.lblTab(2)->font().bold());
+    QCOMPARE(h.labelColour(w.lblTab(2)), QColor(0x80, 0x80, 0x80));
+    QVERIFY(!w.lblTab(0)->font().bold());
+    QCOMPARE(w.imgTab(2)->y(), 5);
+    QCOMPARE(w.imgTab(0)->y(), 7);
+
+    QTest::mouseClick(w.lblTab(2), Qt::LeftButton);  // the tab in front again
+    QCOMPARE(h.sounds.played.size(), 1);
+
+    QTest::mouseClick(w.lblTab(5), Qt::LeftButton);  // the caption selects as the image does
+    QCOMPARE(w.selectedTab(), 5);
+    QCOMPARE(h.sounds.played.size(), 2);
+    w.SelectTab(5);
+    QCOMPARE(h.sounds.played.size(), 2);
+}
+
+void MainWindowTest::tabHoverAndResetHover()
+{
+    Harness h;
+    h.open();
+    frmTabFormLux& w = *h.window;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTest::mouseMove(w.imgTab(3));
+    QCOMPARE(w.hoveredTab(), 3);
+    QCOMPARE(h.labelColour(w.lblTab(3)), QColor(0x40, 0x40, 0x40));
+    QTest::mouseMove(w.imgTab(0));  // the tab in front keeps its own colour
+    QCOMPARE(h.labelColour(w.lblTab(0)), QColor(0x80, 0x80, 0x80));
+    QTest::mouseMove(&w, QPoint(20, 460));  // the window background
+    QCOMPARE(h.labelColour(w.lblTab(3)), QColor(Qt::black));
+    QCOMPARE(h.labelColour(w.lblTab(0)), QColor(0x80, 0x80, 0x80));
+    QVERIFY(h.sounds.played.isEmpty());
+}
+
+// Alt+N minimises, Alt+C ends the program, only with Alt alone; Delete reaches the pages whatever is held.
+void MainWindowTest::keys()
+{
+    Harness h;
+    h.open();
+    frmTabFormLux& w = *h.window;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.Texx()->setFocus();
+
+    QTest::keyClick(w.Texx(), Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
+    QCOMPARE(h.endRequests, 0);
+    QTest::keyClick(w.Texx(), Qt::Key_C, Qt::AltModifier);
+    QCOMPARE(h.endRequests, 1);
+
+    QTest::keyClick(w.Texx(), Qt::Key_Delete, Qt::ShiftModifier);
+    for (int i = 0; i < 6; ++i)
+        QCOMPARE(static_cast<ScriptedPage*>(w.picTab(i))->deleteKeys, 1);
+
+    QTest::keyClick(w.Texx(), Qt::Key_N, Qt::AltModifier);
+    QTRY_VERIFY(w.windowState() & Qt::WindowMinimized);
+}
+
+// The player button stores the chosen player; cancelling stores nothing. The console box drives
+// UpdateConsoleStyle at the next job.
+void MainWindowTest::sidePanel()
+{
+    Harness h;
+    h.open();
+    frmTabFormLux& w = *h.window;
+    QCOMPARE(w.cmdbutton2()->Caption(), QStringLiteral("+"));
+    QCOMPARE(w.xpcmdbutton2()->Caption(), QStringLiteral(">"));
+    QCOMPARE(w.xpcmdbutton1()->Caption(), QStringLiteral("A"));
+
+    h.dialogs.openAnswers << QStringLiteral("/usr/bin/vlc");
+    emit w.cmdbutton2()->Click();
+    QCOMPARE(w.sText()->text(), QStringLiteral("/usr/bin/vlc"));
+    QCOMPARE(h.stored(QStringLiteral("PlayercPath")), QStringLiteral("/usr/bin/vlc"));
+    emit w.cmdbutton2()->Click();  // cancelled
+    QCOMPARE(h.stored(QStringLiteral("PlayercPath")), QStringLiteral("/usr/bin/vlc"));
+
+    QCOMPARE(h.runner.ConsoleWindowStyle(), 0);
+    w.Check1()->setChecked(true);
+    w.runJob(2);
+    QCOMPARE(h.runner.ConsoleWindowStyle(), 1);
+    w.Check1()->setChecked(false);
+    w.runJob(2);
+    QCOMPARE(h.runner.ConsoleWindowStyle(), 0);
+}
+
+void MainWindowTest::clearButtonEmptiesReportAndResets()
+{
+    Harness h;
+    h.open();
+    frmTabFormLux& w = *h.window;
+    auto& page = *static_cast<ScriptedPage*>(w.picTab(4));
+    page.makeReady(QStringLiteral("a.avi"), QStringLiteral("b.mp4"));
+    w.context().CurrentSource = QStringLiteral("a.avi");
+    w.Texx()->setPlainText(QStringLiteral("General\nFormat : MPEG-4"));
+    QVERIFY(!page.startButton()->isHidden());
+    emit page.clearButton()->Click();
+    QVERIFY(w.Texx()->toPlainText().isEmpty());
+    QCOMPARE(page.resets, 1);
+    QVERIFY(page.startButton()->isHidden());
+    QVERIFY(page.sourcePath()->text().isEmpty());
+    QVERIFY(w.context().CurrentSource.isEmpty());
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "test_main_window.moc"
