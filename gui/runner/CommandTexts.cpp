@@ -14,12 +14,12 @@ QString BatchCopyLine(const PlatformProfile& profile, const QString& source, con
   if (profile.separator == QLatin1String("\\")) {
     return QStringLiteral("copy ") + Quoted(source) + QLatin1Char(' ') + Quoted(destination);
   }
-  // cp into "<destination>.part" and rename, so that a full disk leaves no truncated destination
+  // cp into "<destination>.tessello-copy" and rename, so that a full disk leaves no truncated destination
   // that a caller would take for a finished copy. The closing "#" turns the CR of the CR LF line
   // end into a comment instead of a character of the last word.
   const QString from = ShellSingleQuoted(source);
   const QString to = ShellSingleQuoted(destination);
-  const QString part = ShellSingleQuoted(destination + QStringLiteral(".part"));
+  const QString part = ShellSingleQuoted(destination + QStringLiteral(".tessello-copy"));
   return QStringLiteral("cp -- %1 %2 && mv -f -- %2 %3 || { rm -f -- %2; exit 1; } #")
       .arg(from, part, to);
 }

@@ -88,8 +88,8 @@ TEST(CommandTexts, PosixTextsSplitIntoWhatRunsHere) {
 
 TEST(CommandTexts, PosixBatchLineQuotesEveryCharacterOfThePaths) {
   EXPECT_EQ(BatchCopyLine(PlatformProfile::Posix(), "/a/it's $HOME.mp4", "/b/o.mp4").toStdString(),
-            R"(cp -- '/a/it'\''s $HOME.mp4' '/b/o.mp4.part' && mv -f -- '/b/o.mp4.part' '/b/o.mp4' || )"
-            R"({ rm -f -- '/b/o.mp4.part'; exit 1; } #)");
+            R"(cp -- '/a/it'\''s $HOME.mp4' '/b/o.mp4.tessello-copy' && mv -f -- '/b/o.mp4.tessello-copy' '/b/o.mp4' || )"
+            R"({ rm -f -- '/b/o.mp4.tessello-copy'; exit 1; } #)");
 }
 
 TEST(TextHelpers, LowerExtension) {

@@ -22,7 +22,7 @@ TEST(XcopyNaming, DestinationWildcardsTakeWhatTheSourceWildcardsMatched) {
       {"clip_track*", "5dumpR*", "clip_track10.h264", "5dumpR10.h264"},
       {"a_*.mp4", "0FG*.mp4", "a_.mp4", "0FG.mp4"},
       {"a_*.mp4", "0FG*.mp4", "b_001.mp4", nullptr},
-      {"a_*.mp4", "0FG*.mp4", "a_001.mp4.part", nullptr},
+      {"a_*.mp4", "0FG*.mp4", "a_001.mp4.tessello-copy", nullptr},
       {"x?.txt", "y?.txt", "x片.txt", "y片.txt"},
       {"x?.txt", "y?.txt", "x12.txt", nullptr},
       {"*_*", "*-*", "a_b_c", "a-b_c"},
