@@ -10,11 +10,13 @@
 #include "main/TextFiles.h"
 #include "operations/TabPage.h"
 #include "operations/TabPages.h"
+#include "runner/MediaProperties.h"
 #include "runner/Runner.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -84,8 +86,15 @@ frmTabFormLux::frmTabFormLux(QString appDir, Runner& runner, DialogService& dial
     setFixedSize(twips(kWidthTwips), twips(kHeightTwips));
     setMouseTracking(true);
 
+    const QIcon icon(QStringLiteral(":/form/tessello.png"));
+    setWindowIcon(icon);
     m_animation = new BusyAnimation(this);
+    QList<QPixmap> frames;  // Image4(0..11), kept with the form
+    for (int i = 0; i < BusyAnimation::kFrames; ++i)
+        frames.append(QPixmap(QStringLiteral(":/form/busy%1.png").arg(i, 2, 10, QLatin1Char('0'))));
+    m_animation->setFrames(frames);
     m_notice = new CompletionNotice(m_appDir, this, m_sounds, this);
+    m_notice->setIcon(icon);
     m_frame = new JobFrame(m_context, *m_animation, *m_notice, this, this);
     m_frame->setUpdateConsoleStyle([this] { m_runner.UpdateConsoleStyle(m_check1->isChecked() ? 1 : 0); });
 
@@ -410,6 +419,7 @@ void frmTabFormLux::runJob(int tab)
 
 void frmTabFormLux::showProperties()
 {
+    m_texx->setPlainText(ShowCurrentSourceProperties(m_runner, m_context.CurrentSource, m_context.JoinList));
 }
 
 void frmTabFormLux::choosePlayer()

@@ -23,7 +23,7 @@ add_library(tessello_window STATIC
 target_include_directories(tessello_window PUBLIC ${CMAKE_SOURCE_DIR}/gui)
 target_link_libraries(tessello_window PUBLIC
   tessello_services tessello_settings tessello_operations tessello_runner tessello_controls tessello_appearance
-  Qt6::Widgets)
+  tessello_form_pictures Qt6::Widgets)
 
 add_executable(tessello ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 target_link_libraries(tessello PRIVATE tessello_window)

@@ -2,6 +2,7 @@
 // What the pages and their jobs share with the main window: the program folder, the runner that starts the
 // tools, the dialog service, and the window's job state that outlives any one job.
 #include <QString>
+#include <QStringList>
 
 class Runner;
 
@@ -24,6 +25,8 @@ public:
 
     // The most recently chosen source of any tab.
     QString CurrentSource;
+    // The join tab's list of files, in order; the properties view falls back on its last entry.
+    QStringList JoinList;
 
 private:
     QString m_appDir;

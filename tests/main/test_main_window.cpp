@@ -3,6 +3,8 @@
 
 #include "controls/xpcmdbutton.h"
 #include "main/frmTabFormLux.h"
+#include "main/BusyAnimation.h"
+#include "runner/ProcessRunner.h"
 #include "runner/RecordingRunner.h"
 
 #include <QCheckBox>
@@ -10,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QSettings>
 #include <QTest>
 
@@ -74,6 +78,7 @@ private slots:
     void keys();
     void sidePanel();
     void clearButtonEmptiesReportAndResets();
+    void propertiesButtonShowsMediaInfoReport();
 };
 
 void MainWindowTest::layoutAndCaptions()
@@ -294,6 +299,38 @@ void MainWindowTest::clearButtonEmptiesReportAndResets()
     QVERIFY(page.startButton()->isHidden());
     QVERIFY(page.sourcePath()->text().isEmpty());
     QVERIFY(w.context().CurrentSource.isEmpty());
+}
+
+// The properties button asks the real MediaInfo about a real file and shows the report in Texx and Info.txt.
+void MainWindowTest::propertiesButtonShowsMediaInfoReport()
+{
+    const QString mediainfo = QStandardPaths::findExecutable(QStringLiteral("mediainfo"));
+    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    if (mediainfo.isEmpty() || ffmpeg.isEmpty())
+        QSKIP("mediainfo and ffmpeg are needed");
+    AppFolder app;
+    QVERIFY(QFile::link(mediainfo, app.file(QStringLiteral("TOOLS/MediaInfo"))));
+    const QString film = app.file(QStringLiteral("clip 1.mp4"));
+    QCOMPARE(QProcess::execute(ffmpeg, {"-v", "error", "-f", "lavfi", "-i", "testsrc=size=64x48:rate=10:duration=0.5",
+                                        "-pix_fmt", "yuv420p", film}),
+             0);
+
+    ScriptedDialogs dialogs;
+    RecordingSounds sounds;
+    ProcessRunner runner(app.path(), PlatformProfile::Posix());
+    frmTabFormLux w(app.path(), runner, dialogs, sounds);
+    w.load();
+    QVERIFY(!w.animation().frame(0).isNull());  // the busy frames are kept with the form
+    QVERIFY(!w.animation().frame(11).isNull());
+
+    w.context().CurrentSource = film;
+    emit w.xpcmdbutton1()->Click();
+    const QString report = w.Texx()->toPlainText();
+    QVERIFY2(report.contains(QStringLiteral("General")), qPrintable(report));
+    QVERIFY(report.contains(QStringLiteral("clip 1.mp4")));
+    QFile info(app.file(QStringLiteral("Info.txt")));
+    QVERIFY(info.open(QIODevice::ReadOnly));
+    QVERIFY(info.readAll().contains("General\r\n"));
 }
 
 QTEST_MAIN(MainWindowTest)
