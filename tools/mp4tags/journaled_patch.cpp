@@ -5,12 +5,13 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace mp4tags {
 namespace {
 
-constexpr char kMagic[] = "MP4TAGS-UNDO-01\n";  // 16 bytes
+constexpr char kMagic[] = "MP4TAGS-UNDO-02\n";  // 16 bytes
 constexpr char kComplete[] = "COMPLETE";       // 8 bytes, written last
 
 void AppendU64(Bytes& out, std::uint64_t value) {
@@ -44,46 +45,87 @@ void SyncFolderOf(const std::string& path) {
     }
 }
 
+// What a change overwrites and what it writes, and which file it is about. The new bytes let a later run
+// tell an interrupted change (every byte old or new) from a file that was replaced since (then the record is
+// stale and must not be applied).
 struct UndoRecord {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
     std::uint64_t old_length = 0;
-    std::vector<Patch> old_bytes;
+    std::vector<Patch> old_bytes;  // parallel to new_bytes; empty for bytes appended past the old end
+    std::vector<Patch> new_bytes;
 };
 
 Bytes Encode(const UndoRecord& record) {
     Bytes out(kMagic, kMagic + 16);
+    AppendU64(out, record.device);
+    AppendU64(out, record.inode);
     AppendU64(out, record.old_length);
-    AppendU64(out, record.old_bytes.size());
-    for (const Patch& p : record.old_bytes) {
-        AppendU64(out, p.offset);
-        AppendU64(out, p.bytes.size());
-        AppendBytes(out, p.bytes);
+    AppendU64(out, record.new_bytes.size());
+    for (std::size_t i = 0; i < record.new_bytes.size(); ++i) {
+        AppendU64(out, record.new_bytes[i].offset);
+        AppendU64(out, record.old_bytes[i].bytes.size());
+        AppendBytes(out, record.old_bytes[i].bytes);
+        AppendU64(out, record.new_bytes[i].bytes.size());
+        AppendBytes(out, record.new_bytes[i].bytes);
     }
     out.insert(out.end(), kComplete, kComplete + 8);
     return out;
 }
 
-// Decodes a complete record; nullopt-like false when the record is incomplete or not ours.
+// Decodes a complete record; false when the record is incomplete or not ours.
 bool Decode(const Bytes& data, UndoRecord& record) {
     std::uint64_t pos = 16;
     auto take64 = [&](std::uint64_t& v) {
-        if (data.size() - pos < 8) return false;
+        if (data.size() < pos + 8) return false;
         v = ReadU64(data.data() + pos);
         pos += 8;
         return true;
     };
-    if (data.size() < 16 + 8 || std::memcmp(data.data(), kMagic, 16) != 0) return false;
-    std::uint64_t count = 0;
-    if (!take64(record.old_length) || !take64(count)) return false;
-    for (std::uint64_t i = 0; i < count; ++i) {
-        Patch p;
+    auto take_bytes = [&](Bytes& bytes) {
         std::uint64_t size = 0;
-        if (!take64(p.offset) || !take64(size) || data.size() - pos < size) return false;
-        p.bytes.assign(data.begin() + static_cast<std::ptrdiff_t>(pos),
-                       data.begin() + static_cast<std::ptrdiff_t>(pos + size));
+        if (!take64(size) || data.size() - pos < size) return false;
+        bytes.assign(data.begin() + static_cast<std::ptrdiff_t>(pos),
+                     data.begin() + static_cast<std::ptrdiff_t>(pos + size));
         pos += size;
-        record.old_bytes.push_back(std::move(p));
+        return true;
+    };
+    if (data.size() < 16 || std::memcmp(data.data(), kMagic, 16) != 0) return false;
+    std::uint64_t count = 0;
+    if (!take64(record.device) || !take64(record.inode) || !take64(record.old_length) || !take64(count)) {
+        return false;
+    }
+    for (std::uint64_t i = 0; i < count; ++i) {
+        Patch old_part, new_part;
+        if (!take64(new_part.offset) || !take_bytes(old_part.bytes) || !take_bytes(new_part.bytes)) return false;
+        old_part.offset = new_part.offset;
+        record.old_bytes.push_back(std::move(old_part));
+        record.new_bytes.push_back(std::move(new_part));
     }
     return data.size() - pos == 8 && std::memcmp(data.data() + pos, kComplete, 8) == 0;
+}
+
+// True when the file is the one the record was made for, caught part-way through that change.
+bool IsInterruptedChangeOf(int fd, const UndoRecord& record) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || static_cast<std::uint64_t>(st.st_dev) != record.device ||
+        static_cast<std::uint64_t>(st.st_ino) != record.inode) {
+        return false;
+    }
+    const auto length = static_cast<std::uint64_t>(st.st_size);
+    for (std::size_t i = 0; i < record.new_bytes.size(); ++i) {
+        const Patch& now = record.new_bytes[i];
+        const Bytes& before = record.old_bytes[i].bytes;
+        if (now.offset >= length) continue;
+        const std::uint64_t span = std::min<std::uint64_t>(now.bytes.size(), length - now.offset);
+        const Bytes current = ReadAt(fd, now.offset, span);
+        for (std::uint64_t k = 0; k < span; ++k) {
+            const bool is_new = current[k] == now.bytes[k];
+            const bool is_old = k < before.size() && current[k] == before[k];
+            if (!is_new && !is_old) return false;
+        }
+    }
+    return true;
 }
 
 // Puts the saved bytes back; returns 0 or the errno of the failure.
@@ -134,7 +176,9 @@ bool RollBackInterruptedChange(int fd, const std::string& path) {
     ::close(jfd);
     if (!readable) throw tools::ToolFailure("cannot read the undo record \"" + journal + "\"");
     UndoRecord record;
-    if (!Decode(data, record)) {  // the earlier run stopped before touching the file
+    // An incomplete record: the earlier run stopped before touching the file. A stale one: the file has been
+    // replaced since. Either way the file is left as it is.
+    if (!Decode(data, record) || !IsInterruptedChangeOf(fd, record)) {
         ::unlink(journal.c_str());
         return false;
     }
@@ -148,11 +192,16 @@ bool RollBackInterruptedChange(int fd, const std::string& path) {
 
 void ApplyJournaled(int fd, const std::string& path, std::uint64_t old_length, const FileChange& change) {
     UndoRecord record;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) throw tools::ToolFailure(std::string("cannot read the file: ") + std::strerror(errno));
+    record.device = static_cast<std::uint64_t>(st.st_dev);
+    record.inode = static_cast<std::uint64_t>(st.st_ino);
     record.old_length = old_length;
     for (const Patch& p : change.patches) {
-        if (p.offset >= old_length) continue;  // appended bytes go with the truncation
+        // Bytes appended past the old end have no old content; the truncation takes them away again.
         const std::uint64_t end = std::min<std::uint64_t>(old_length, p.offset + p.bytes.size());
-        record.old_bytes.push_back({p.offset, ReadAt(fd, p.offset, end - p.offset)});
+        record.old_bytes.push_back({p.offset, p.offset < old_length ? ReadAt(fd, p.offset, end - p.offset) : Bytes{}});
+        record.new_bytes.push_back(p);
     }
     const std::string journal = JournalPathOf(path);
     WriteUndoRecord(journal, Encode(record));
