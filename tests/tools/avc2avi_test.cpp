@@ -73,6 +73,7 @@ TEST(Avc2Avi, BadArgumentsOrInputLeaveNoOutput) {
     const struct {
         const char* what;
         std::vector<std::string> args;
+        long long file_size_limit = -1;
     } cases[] = {
         {"empty rate", {"-f", "", "-c", "X264", "-i", raw, "-o", avi}},
         {"word as rate", {"-f", "abc", "-c", "X264", "-i", raw, "-o", avi}},
@@ -87,11 +88,14 @@ TEST(Avc2Avi, BadArgumentsOrInputLeaveNoOutput) {
         {"text input", {"-f", "25", "-c", "X264", "-i", text, "-o", avi}},
         {"garbage input", {"-f", "25", "-c", "X264", "-i", garbage, "-o", avi}},
         {"missing output folder", {"-f", "25", "-c", "X264", "-i", raw, "-o", dir / "no/out.avi"}},
+        {"disk full while writing", {"-f", "25", "-c", "X264", "-i", raw, "-o", avi}, 6000},
     };
     for (const auto& c : cases) {
         std::vector<std::string> argv = {Tool("avc2avi")};
         argv.insert(argv.end(), c.args.begin(), c.args.end());
-        const RunResult r = RunProgram(argv);
+        RunOptions options;
+        options.file_size_limit = c.file_size_limit;
+        const RunResult r = RunProgram(argv, options);
         EXPECT_NE(r.exit_code, 0) << c.what;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.what << ": " << r.err;
         EXPECT_EQ(dir.Names(), (std::vector<std::string>{"clip.mp4", "garbage.h264", "notes.txt", "video.h264"}))

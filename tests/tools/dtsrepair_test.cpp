@@ -105,6 +105,7 @@ TEST(DtsRepairErrors, BadTimecodesOrSourceGiveOneLineAndNoOutput) {
     const struct {
         const char* what;
         std::vector<std::string> args;
+        long long file_size_limit = -1;
     } cases[] = {
         {"fewer times than frames", {"-i", clip, dir / "short.txt", out}},
         {"v1 file flagged as v2", {"-i", clip, dir / "v1.txt", out}},
@@ -119,11 +120,14 @@ TEST(DtsRepairErrors, BadTimecodesOrSourceGiveOneLineAndNoOutput) {
         {"missing source", {"-i", dir / "none.mp4", dir / "v2.txt", out}},
         {"unknown flag", {"-x", clip, dir / "v2.txt", out}},
         {"missing output folder", {"-i", clip, dir / "v2.txt", dir / "no/out.mp4"}},
+        {"disk full while writing", {"-i", clip, dir / "v2.txt", out}, 8000},
     };
     for (const auto& c : cases) {
         std::vector<std::string> argv = {Tool("DTSRepair")};
         argv.insert(argv.end(), c.args.begin(), c.args.end());
-        const RunResult r = RunProgram(argv);
+        RunOptions options;
+        options.file_size_limit = c.file_size_limit;
+        const RunResult r = RunProgram(argv, options);
         EXPECT_NE(r.exit_code, 0) << c.what;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.what << ": " << r.err;
         EXPECT_EQ(dir.Names(), before) << c.what;

@@ -1,5 +1,6 @@
 #include "tool_failure.h"
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <new>
@@ -7,6 +8,8 @@
 namespace tools {
 
 int RunTool(const char* tool_name, int (*body)(int argc, char** argv), int argc, char** argv) {
+    // A file-size limit must surface as a write error (and a clean-up), not kill the process.
+    std::signal(SIGXFSZ, SIG_IGN);
     try {
         return body(argc, argv);
     } catch (const std::bad_alloc&) {

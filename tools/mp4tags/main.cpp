@@ -7,7 +7,6 @@
 #include "tool_failure.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -41,8 +40,6 @@ private:
 };
 
 int Mp4Tags(int argc, char** argv) {
-    // A file-size limit must surface as a write error (and a rollback), not kill the process.
-    std::signal(SIGXFSZ, SIG_IGN);
     const mp4tags::TagRequest request = mp4tags::ParseTagRequest(argc, argv);
     OpenFile file(request.file);
     if (mp4tags::RollBackInterruptedChange(file.fd(), request.file)) {
