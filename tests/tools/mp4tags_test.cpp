@@ -115,6 +115,10 @@ TEST_P(Mp4TagsLayout, RemoveErasesEveryNamedKindAndKeepsTheRest) {
               "||||||||");
     EXPECT_EQ(MediaInfo("General;%Encoded_Application%", file_).rfind("Lavf", 0), 0u) << "other items stay";
     EXPECT_TRUE(DecodesCleanly(file_));
+
+    const std::string stripped = ReadFile(file_);
+    ASSERT_EQ(Tags({"-r", "AabcdDgGPstTwy"}).exit_code, 0);
+    EXPECT_EQ(ReadFile(file_), stripped) << "nothing left to remove: the file is not touched";
 }
 
 TEST_P(Mp4TagsLayout, AFileSizeLimitHitPartWayLeavesTheFileAsItWas) {

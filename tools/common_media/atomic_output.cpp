@@ -33,7 +33,10 @@ AtomicOutput::AtomicOutput(std::string final_path) : final_path_(std::move(final
     if (fd < 0) {
         throw ToolFailure("cannot create a file in the folder of \"" + final_path_ + "\": " + std::strerror(errno));
     }
-    ::fchmod(fd, 0644);
+    // mkstemp makes the file private; the output gets the permissions of any newly created file.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
     ::close(fd);
     temp_path_ = pattern;
 }

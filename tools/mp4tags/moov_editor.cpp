@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace mp4tags {
 namespace {
@@ -64,19 +65,24 @@ Bytes MetadataHandler() {
     return MakeBox("hdlr", payload);
 }
 
-void ApplyToItems(Container& ilst, const std::vector<IlstEdit>& edits) {
+// Returns false when the edits change nothing (e.g. removing kinds the file does not have).
+bool ApplyToItems(Container& ilst, const std::vector<IlstEdit>& edits) {
+    bool changed = false;
     for (const IlstEdit& edit : edits) {
-        std::erase_if(ilst.children, [&](const auto& item) {
+        changed |= std::erase_if(ilst.children, [&](const auto& item) {
             return std::find(edit.remove.begin(), edit.remove.end(), item.first) != edit.remove.end();
-        });
+        }) > 0;
         if (edit.add) {
             const auto item = ParseBoxes(*edit.add, 0, edit.add->size());
             ilst.children.emplace_back(item.at(0).type, *edit.add);
+            changed = true;
         }
     }
+    return changed;
 }
 
-Bytes EditMeta(const Bytes* old_meta, const std::vector<IlstEdit>& edits) {
+// The new 'meta' box; nullopt when the edits change nothing.
+std::optional<Bytes> EditMeta(const Bytes* old_meta, const std::vector<IlstEdit>& edits) {
     Container meta;
     if (old_meta != nullptr) {
         meta = Open(*old_meta, MetaPrefixSize(*old_meta));
@@ -86,7 +92,7 @@ Bytes EditMeta(const Bytes* old_meta, const std::vector<IlstEdit>& edits) {
     if (meta.Find("hdlr") == nullptr) meta.children.insert(meta.children.begin(), {"hdlr", MetadataHandler()});
     Bytes* old_ilst = meta.Find("ilst");
     Container ilst = old_ilst != nullptr ? Open(*old_ilst, 0) : Container{};
-    ApplyToItems(ilst, edits);
+    if (!ApplyToItems(ilst, edits)) return std::nullopt;
     if (old_ilst != nullptr) *old_ilst = ilst.Serialize("ilst");
     else meta.children.emplace_back("ilst", ilst.Serialize("ilst"));
     return meta.Serialize("meta");
@@ -99,9 +105,10 @@ Bytes EditMovieBox(const Bytes& moov_bytes, const std::vector<IlstEdit>& edits) 
     Bytes* old_udta = moov.Find("udta");
     Container udta = old_udta != nullptr ? Open(*old_udta, 0) : Container{};
     Bytes* old_meta = udta.Find("meta");
-    Bytes meta = EditMeta(old_meta, edits);
-    if (old_meta != nullptr) *old_meta = std::move(meta);
-    else udta.children.emplace_back("meta", std::move(meta));
+    std::optional<Bytes> meta = EditMeta(old_meta, edits);
+    if (!meta) return moov_bytes;
+    if (old_meta != nullptr) *old_meta = std::move(*meta);
+    else udta.children.emplace_back("meta", std::move(*meta));
     if (old_udta != nullptr) *old_udta = udta.Serialize("udta");
     else moov.children.emplace_back("udta", udta.Serialize("udta"));
     return moov.Serialize("moov");
