@@ -18,6 +18,8 @@ namespace {
 // Big buffers keep the number of system calls low on multi-gigabyte files.
 constexpr int kIoBufferSize = 1 << 20;
 
+constexpr const char* kDamaged = "damaged, truncated or not a media file";
+
 int readFd(void* opaque, uint8_t* buf, int size) {
   int fd = *static_cast<int*>(opaque);
   ssize_t n;
@@ -77,6 +79,20 @@ std::string nameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// A sample index that points past the end of the file means the file was cut short; the demuxer would
+// otherwise just end early and a copy would silently lose the rest.
+bool indexPointsPast(AVFormatContext* ctx, int64_t fileSize) {
+  for (unsigned i = 0; i < ctx->nb_streams; ++i) {
+    AVStream* st = ctx->streams[i];
+    int count = avformat_index_get_entries_count(st);
+    for (int e = count - 1; e >= 0 && e >= count - 64; --e) {
+      const AVIndexEntry* entry = avformat_index_get_entry(st, e);
+      if (entry->pos + entry->size > fileSize) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string avErrorText(int code) {
@@ -109,14 +125,16 @@ InputFile::InputFile(const std::string& path, const char* formatName, AVDictiona
   if (ret < 0) {
     freeIo(io_);
     ::close(fd_);
-    throw ToolError("cannot read \"" + path + "\": " + avErrorText(ret));
+    throw ToolError("cannot read \"" + path + "\": " + (ret == AVERROR_INVALIDDATA ? std::string(kDamaged) : avErrorText(ret)));
   }
   ret = avformat_find_stream_info(ctx_, nullptr);
+  if (ret >= 0 && indexPointsPast(ctx_, static_cast<int64_t>(info.st_size))) ret = AVERROR_INVALIDDATA;
   if (ret < 0) {
     avformat_close_input(&ctx_);
     freeIo(io_);
     ::close(fd_);
-    throw ToolError("cannot read \"" + path + "\": " + avErrorText(ret));
+    throw ToolError("cannot read \"" + path + "\": " +
+                    (ret == AVERROR_INVALIDDATA ? std::string(kDamaged) : avErrorText(ret)));
   }
 }
 

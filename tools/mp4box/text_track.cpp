@@ -128,8 +128,20 @@ std::vector<Cue> readTtxt(const std::string& path) {
 }
 
 // Any subtitle format FFmpeg reads as text (SubRip, MicroDVD, ASS, WebVTT).
+std::unique_ptr<InputFile> openSubtitles(const std::string& path) {
+  // A .sub file is most often MicroDVD, which content probing misses in short files.
+  if (pathExtension(path) == "sub") {
+    try {
+      return std::make_unique<InputFile>(path, "microdvd");
+    } catch (const ToolError&) {
+    }
+  }
+  return std::make_unique<InputFile>(path);
+}
+
 std::vector<Cue> readWithDecoder(const std::string& path) {
-  InputFile input(path);
+  std::unique_ptr<InputFile> opened = openSubtitles(path);
+  InputFile& input = *opened;
   int index = av_find_best_stream(input.ctx(), AVMEDIA_TYPE_SUBTITLE, -1, -1, nullptr, 0);
   if (index < 0) throw ToolError("\"" + path + "\" holds no subtitles");
   AVStream* st = input.stream(index);

@@ -1,0 +1,121 @@
+// Removing and taking out tracks: -rem, -single, -avi, -raw, -srt, -ttxt.
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include "media_kit.h"
+
+namespace {
+
+struct RemoveCase {
+  std::string id;
+  std::string counts;  // video, audio, text after the removal (mediainfo leaves a count of 0 empty)
+};
+
+void PrintTo(const RemoveCase& c, std::ostream* os) { *os << c.id; }
+
+class RemoveTest : public ::testing::TestWithParam<RemoveCase> {};
+
+TEST_P(RemoveTest, OutputLacksOnlyThatTrack) {
+  TempFolder dir;
+  makeClip(dir / "a.mp4", {.subtitles = true, .chapters = true});
+  const std::string out = dir / "0Audio.mp4";
+  RunResult run = mp4box({"-rem", GetParam().id, dir / "a.mp4", "-out", out});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(mediaInfo(out, "General;%VideoCount% %AudioCount% %TextCount%"), GetParam().counts);
+  EXPECT_NE(mediaInfo(out, "Menu;%Chapters_Pos_Begin%"), "");  // chapters stay
+  EXPECT_NEAR(mediaNumber(out, "General;%Duration%"), 4000, 40);
+  EXPECT_EQ(decodeErrors(out), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Tracks, RemoveTest,
+                         ::testing::Values(RemoveCase{"1", " 1 1"}, RemoveCase{"2", "1  1"},
+                                           RemoveCase{"3", "1 1 "}),
+                         [](const auto& info) { return "track" + info.param.id; });
+
+struct SingleCase {
+  std::vector<std::string> option;
+  std::string outputName;
+  std::string format;     // mediainfo General;%Format%
+  std::string counts;     // video, audio (a count of 0 is empty)
+};
+
+void PrintTo(const SingleCase& c, std::ostream* os) { *os << c.option[0] << " " << c.option[1]; }
+
+class SingleTrackTest : public ::testing::TestWithParam<SingleCase> {};
+
+TEST_P(SingleTrackTest, TrackAloneInItsContainer) {
+  TempFolder dir;
+  makeClip(dir / "a.mp4", {.subtitles = true});
+  std::vector<std::string> args = GetParam().option;
+  args.insert(args.end(), {dir / "a.mp4", "-out", dir / "0dump"});
+  RunResult run = mp4box(args);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string out = dir / GetParam().outputName;
+  ASSERT_TRUE(exists(out)) << out;
+  EXPECT_EQ(mediaInfo(out, "General;%Format%"), GetParam().format);
+  EXPECT_EQ(mediaInfo(out, "General;%VideoCount% %AudioCount%"), GetParam().counts);
+  EXPECT_EQ(decodeErrors(out), "");
+  if (GetParam().counts[0] == '1') {
+    EXPECT_EQ(mediaInfo(out, "Video;%FrameCount%"), "100");
+    EXPECT_EQ(mediaInfo(out, "Video;%FrameRate%"), "25.000");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, SingleTrackTest,
+                         ::testing::Values(SingleCase{{"-single", "2"}, "0dump.mp4", "MPEG-4", " 1"},
+                                           SingleCase{{"-single", "1"}, "0dump.mp4", "MPEG-4", "1 "},
+                                           SingleCase{{"-avi", "1"}, "0dump.avi", "AVI", "1 "}),
+                         [](const auto& info) { return testName(info.param.option[0] + info.param.option[1]); });
+
+struct RawCase {
+  std::string audioCodec;
+  std::string id;
+  std::string extension;
+  std::string format;        // mediainfo's format of the raw file
+  std::string leadingBytes;  // how the stream must start
+};
+
+void PrintTo(const RawCase& c, std::ostream* os) { *os << c.extension; }
+
+class RawTest : public ::testing::TestWithParam<RawCase> {};
+
+TEST_P(RawTest, ElementaryStreamBesideTheSource) {
+  TempFolder dir;
+  makeClip(dir / "a.mp4", {.audioCodec = GetParam().audioCodec});
+  RunResult run = mp4box({"-raw", GetParam().id, dir / "a.mp4"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string out = dir / ("a_track" + GetParam().id + "." + GetParam().extension);
+  ASSERT_TRUE(exists(out)) << out;
+  EXPECT_EQ(mediaInfo(out, "General;%Format%"), GetParam().format);
+  EXPECT_EQ(readFile(out).substr(0, GetParam().leadingBytes.size()), GetParam().leadingBytes);
+  EXPECT_EQ(decodeErrors(out), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Codecs, RawTest,
+                         ::testing::Values(RawCase{"aac", "1", "h264", "AVC", std::string("\0\0\0\1", 4)},
+                                           RawCase{"aac", "2", "aac", "ADTS", "\xFF"},
+                                           RawCase{"libmp3lame", "2", "mp3", "MPEG Audio", "\xFF"}),
+                         [](const auto& info) { return info.param.extension; });
+
+TEST(TextTrackTest, SubRipAndTtxtHoldTheCues) {
+  TempFolder dir;
+  makeClip(dir / "a.mp4", {.subtitles = true});
+  RunResult run = mp4box({"-srt", "3", dir / "a.mp4", "-out", dir / "0.srt"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(readFile(dir / "0.srt"),
+            "1\r\n00:00:00,500 --> 00:00:01,500\r\nHello\r\n\r\n2\r\n00:00:02,000 --> 00:00:02,800\r\nWorld\r\n\r\n");
+
+  run = mp4box({"-ttxt", "3", dir / "a.mp4", "-out", dir / "0.ttxt"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::string ttxt = readFile(dir / "0.ttxt");
+  EXPECT_NE(ttxt.find("<TextSample sampleTime=\"00:00:00.500\" xml:space=\"preserve\">Hello</TextSample>"), std::string::npos);
+  EXPECT_NE(ttxt.find("<TextSample sampleTime=\"00:00:02.800\" xml:space=\"preserve\"></TextSample>"), std::string::npos);
+
+  // A text export of a video track is refused.
+  run = mp4box({"-srt", "1", dir / "a.mp4", "-out", dir / "1.srt"});
+  EXPECT_NE(run.exitCode, 0);
+  EXPECT_FALSE(exists(dir / "1.srt"));
+}
+
+}  // namespace

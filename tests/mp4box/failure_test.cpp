@@ -1,0 +1,84 @@
+// Bad input: one clear line on standard error, a non-zero exit, and every file as it was.
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <functional>
+#include <map>
+
+#include "media_kit.h"
+
+namespace {
+
+// Inputs every case can use: a good clip (good.mp4), raw bytes, two truncated MP4s, an in-place target.
+void makeInputs(const TempFolder& dir) {
+  makeClip(dir / "good.mp4", {.seconds = 6, .subtitles = true});
+  makeClip(dir / "target.mp4", {.seconds = 2});
+  std::string random;
+  for (int i = 0; i < 5000; ++i) random += static_cast<char>((i * 7919 + 13) % 251);
+  writeFile(dir / "noise.mp4", random);
+  // Index at the front, samples cut off: the demuxer alone would just stop early.
+  ASSERT_EQ(runProgram({"ffmpeg", "-v", "error", "-i", dir / "good.mp4", "-map", "0", "-c", "copy", "-movflags",
+                        "faststart", dir / "front.mp4"}).exitCode, 0);
+  std::string front = readFile(dir / "front.mp4");
+  writeFile(dir / "cut_front.mp4", front.substr(0, front.size() / 2));
+  std::string good = readFile(dir / "good.mp4");
+  writeFile(dir / "cut_end.mp4", good.substr(0, good.size() / 2));  // index at the end, lost
+  writeFile(dir / "chapters.txt", "no chapters here\r\n");
+}
+
+std::map<std::string, std::string> snapshot(const TempFolder& dir) {
+  std::map<std::string, std::string> files;
+  for (const std::string& name : dir.files()) files[name] = readFile(dir / name);
+  return files;
+}
+
+struct FailureCase {
+  std::string name;
+  std::function<std::vector<std::string>(const TempFolder&)> args;
+  std::string mentions;   // a piece of the message
+  long fileSizeLimit = 0;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+class FailureTest : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(FailureTest, ClearErrorAndNothingChanged) {
+  TempFolder dir;
+  makeInputs(dir);
+  const auto before = snapshot(dir);
+  RunResult run = mp4box(GetParam().args(dir), GetParam().fileSizeLimit);
+  EXPECT_NE(run.exitCode, 0);
+  EXPECT_EQ(lineCount(run.err), 1) << run.err;
+  EXPECT_EQ(run.err.rfind("mp4box: ", 0), 0u) << run.err;
+  EXPECT_NE(run.err.find(GetParam().mentions), std::string::npos) << run.err;
+  EXPECT_TRUE(snapshot(dir) == before) << "files were added, changed or removed";
+}
+
+using Dir = const TempFolder&;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FailureTest,
+    ::testing::Values(
+        FailureCase{"UnknownOption", [](Dir d) { return std::vector<std::string>{"-frobnicate", d / "good.mp4"}; }, "unknown option -frobnicate"},
+        FailureCase{"MissingValue", [](Dir) { return std::vector<std::string>{"-split"}; }, "-split needs a value"},
+        FailureCase{"EmptyValue", [](Dir d) { return std::vector<std::string>{"-raw", "", d / "good.mp4"}; }, "-raw needs a value"},
+        FailureCase{"NoFile", [](Dir) { return std::vector<std::string>{"-split", "2"}; }, "no file"},
+        FailureCase{"MissingInput", [](Dir d) { return std::vector<std::string>{"-split", "2", d / "none.mp4"}; }, "No such file"},
+        FailureCase{"NotMedia", [](Dir d) { return std::vector<std::string>{"-split", "2", d / "noise.mp4"}; }, "damaged"},
+        FailureCase{"TruncatedSamples", [](Dir d) { return std::vector<std::string>{"-splits", "20", d / "cut_front.mp4"}; }, "truncated"},
+        FailureCase{"TruncatedIndex", [](Dir d) { return std::vector<std::string>{"-rem", "2", d / "cut_end.mp4", "-out", d / "x.mp4"}; }, "truncated"},
+        FailureCase{"NoSuchTrack", [](Dir d) { return std::vector<std::string>{"-raw", "9", d / "good.mp4"}; }, "no track 9"},
+        FailureCase{"TrackIdNotANumber", [](Dir d) { return std::vector<std::string>{"-single", "v", d / "good.mp4", "-out", d / "x"}; }, "not a track id"},
+        FailureCase{"BadFrameRate", [](Dir d) { return std::vector<std::string>{"-fps", "fast", "-add", d / "good.mp4", d / "x.mp4"}; }, "not a frame rate"},
+        FailureCase{"BadRange", [](Dir d) { return std::vector<std::string>{"-splitx", "5:2", d / "good.mp4"}; }, "not after"},
+        FailureCase{"CatWithDamagedFile", [](Dir d) { return std::vector<std::string>{"-cat", d / "good.mp4", "-cat", d / "noise.mp4", d / "x.mp4"}; }, "damaged"},
+        FailureCase{"AddMissingFileInPlace", [](Dir d) { return std::vector<std::string>{"-add", d / "none.aac", d / "target.mp4"}; }, "No such file"},
+        FailureCase{"DelayMissingTrack", [](Dir d) { return std::vector<std::string>{"-delay", "7=1000", d / "target.mp4"}; }, "no track 7"},
+        FailureCase{"ChapterListWithoutChapters", [](Dir d) { return std::vector<std::string>{"-chap", d / "chapters.txt", d / "target.mp4"}; }, "lists no chapters"},
+        FailureCase{"ParOnAudioTrack", [](Dir d) { return std::vector<std::string>{d / "good.mp4", "-par", "2=4:3", "-out", d / "x.mp4"}; }, "not a video track"},
+        FailureCase{"DiskFullWhileSplitting", [](Dir d) { return std::vector<std::string>{"-split", "2", d / "good.mp4"}; }, "cannot write", 16 * 1024},
+        FailureCase{"DiskFullWhileRewritingInPlace", [](Dir d) { return std::vector<std::string>{"-delay", "2=500", d / "target.mp4"}; }, "cannot write", 16 * 1024}),
+    [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+
+}  // namespace

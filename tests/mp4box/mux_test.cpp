@@ -1,0 +1,134 @@
+// Building MP4s from streams: -fps with -add, -add to an existing file, -delay, -chap.
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include "media_kit.h"
+
+namespace {
+
+// Raw H.264 (4 s, 25 fps, with B-frames) and ADTS AAC taken out of a clip with ffmpeg.
+void makeStreams(const TempFolder& dir) {
+  makeClip(dir / "src.mp4", {.seconds = 4, .audio = true});
+  ASSERT_EQ(runProgram({"ffmpeg", "-v", "error", "-i", dir / "src.mp4", "-map", "0:v", "-c", "copy", "-bsf:v",
+                        "h264_mp4toannexb", "-f", "h264", dir / "v.h264"}).exitCode, 0);
+  ASSERT_EQ(runProgram({"ffmpeg", "-v", "error", "-i", dir / "src.mp4", "-map", "0:a", "-c", "copy", dir / "a.aac"})
+                .exitCode, 0);
+}
+
+struct RateCase {
+  std::string fps;         // as the caller passes it
+  std::string shown;       // mediainfo's frame rate
+  double durationMs;       // 100 frames at that rate
+};
+
+void PrintTo(const RateCase& c, std::ostream* os) { *os << c.shown; }
+
+class RawImportTest : public ::testing::TestWithParam<RateCase> {};
+
+TEST_P(RawImportTest, RawVideoTakesTheGivenFrameRate) {
+  if (videoEncoder() != "libx264") GTEST_SKIP() << "needs H.264 test media";
+  TempFolder dir;
+  makeStreams(dir);
+  const std::string out = dir / "out.mp4";
+  RunResult run = mp4box({"-fps", GetParam().fps, "-add", dir / "v.h264", "-add", dir / "a.aac", out});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(mediaInfo(out, "General;%VideoCount% %AudioCount%"), "1 1");
+  EXPECT_EQ(mediaInfo(out, "Video;%ID% %FrameRate% %FrameCount%"), "1 " + GetParam().shown + " 100");
+  EXPECT_NEAR(mediaNumber(out, "Video;%Duration%"), GetParam().durationMs, 1);
+  EXPECT_NEAR(mediaNumber(out, "Audio;%Duration%"), 4000, 50);
+  EXPECT_EQ(mediaInfo(out, "Audio;%ID%"), "2");
+  EXPECT_EQ(decodeErrors(out), "");
+  // Pictures come out in display order: the decoded frames equal the source's.
+  RunResult a = runProgram({"ffmpeg", "-v", "error", "-i", dir / "src.mp4", "-map", "0:v", "-f", "framemd5", "-"});
+  RunResult b = runProgram({"ffmpeg", "-v", "error", "-i", out, "-map", "0:v", "-f", "framemd5", "-"});
+  auto hashes = [](const std::string& text) {
+    std::string only;
+    for (size_t at = 0; (at = text.find('\n', at)) != std::string::npos; ++at) {
+      size_t comma = text.rfind(',', text.find('\n', at + 1));
+      if (comma != std::string::npos && comma > at) only += text.substr(comma, 34);
+    }
+    return only;
+  };
+  EXPECT_EQ(hashes(a.out), hashes(b.out));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, RawImportTest,
+                         ::testing::Values(RateCase{"25.000\r\n", "25.000", 4000},  // MediaInfo's answer as is
+                                           RateCase{"25.000\n", "25.000", 4000},
+                                           RateCase{"23.976", "23.976", 4170.8},
+                                           RateCase{"30", "30.000", 3333.3}),
+                         [](const auto& info) { return testName(info.param.fps); });
+
+TEST(MuxTest, AddDelayChaptersAndSubtitlesBuildUpOneFile) {
+  if (videoEncoder() != "libx264") GTEST_SKIP() << "needs H.264 test media";
+  TempFolder dir;
+  makeStreams(dir);
+  makeClip(dir / "second.mp3", {.seconds = 4, .audioCodec = "libmp3lame", .extraArgs = "-vn"});
+  const std::string out = dir / "out.mp4";
+  ASSERT_EQ(mp4box({"-fps", "25", "-add", dir / "v.h264", "-add", dir / "a.aac", out}).exitCode, 0);
+
+  RunResult run = mp4box({"-add", dir / "second.mp3", out});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(mediaInfo(out, "Audio;%ID% %Format%|"), "2 AAC|3 MPEG Audio|");
+
+  run = mp4box({"-delay", "2=2000", out});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(mediaInfo(out, "Audio;%Source_Delay%|"), "2000||");
+
+  writeFile(dir / "subs.srt", "1\r\n00:00:01,000 --> 00:00:02,000\r\nfirst line\r\n\r\n");
+  run = mp4box({"-add", dir / "subs.srt", out});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+
+  writeFile(dir / "chapters.txt",
+            "CHAPTER01=00:00:00.000\r\nCHAPTER01NAME=Opening\r\nCHAPTER02=00:00:01.500\r\nCHAPTER02NAME=Second part\r\n");
+  run = mp4box({"-chap", dir / "chapters.txt", out});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+
+  EXPECT_EQ(mediaInfo(out, "General;%VideoCount% %AudioCount% %TextCount%"), "1 2 1");
+  EXPECT_EQ(mediaInfo(out, "Audio;%Source_Delay%|"), "2000||");  // later rewrites keep the delay
+  std::string report = runProgram({"mediainfo", out}).out;
+  EXPECT_NE(report.find("00:00:00.000                             : Opening"), std::string::npos) << report;
+  EXPECT_NE(report.find("00:00:01.500                             : Second part"), std::string::npos);
+  EXPECT_EQ(decodeErrors(out), "");
+
+  // The text track reads back as the cue that went in.
+  run = mp4box({"-srt", "4", out, "-out", dir / "back.srt"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(readFile(dir / "back.srt"), "1\r\n00:00:01,000 --> 00:00:02,000\r\nfirst line\r\n\r\n");
+}
+
+struct SubtitleCase {
+  std::string name;
+  std::string content;
+};
+
+void PrintTo(const SubtitleCase& c, std::ostream* os) { *os << c.name; }
+
+class SubtitleImportTest : public ::testing::TestWithParam<SubtitleCase> {};
+
+TEST_P(SubtitleImportTest, SubtitleFileBecomesATextTrack) {
+  TempFolder dir;
+  makeClip(dir / "out.mp4", {.seconds = 3});
+  writeFile(dir / GetParam().name, GetParam().content);
+  RunResult run = mp4box({"-add", dir / GetParam().name, dir / "out.mp4"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(mediaInfo(dir / "out.mp4", "General;%VideoCount% %AudioCount% %TextCount%"), "1 1 1");
+  EXPECT_EQ(mediaInfo(dir / "out.mp4", "Text;%ID% %Format%"), "3 Timed Text");
+  run = mp4box({"-srt", "3", dir / "out.mp4", "-out", dir / "back.srt"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(readFile(dir / "back.srt"), "1\r\n00:00:01,000 --> 00:00:02,000\r\nHi there\r\n\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, SubtitleImportTest,
+    ::testing::Values(SubtitleCase{"s.srt", "1\n00:00:01,000 --> 00:00:02,000\nHi there\n\n"},
+                      SubtitleCase{"s.ttxt",
+                                   "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<TextStream version=\"1.1\">\n"
+                                   "<TextSample sampleTime=\"00:00:01.000\" xml:space=\"preserve\">Hi there</TextSample>\n"
+                                   "<TextSample sampleTime=\"00:00:02.000\" xml:space=\"preserve\"></TextSample>\n"
+                                   "</TextStream>\n"},
+                      SubtitleCase{"s.sub", "{1}{1}25.000\r\n{25}{50}Hi there\r\n"}),
+    [](const auto& info) { return testName(info.param.name); });
+
+}  // namespace
