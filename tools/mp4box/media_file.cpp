@@ -15,8 +15,10 @@ extern "C" {
 
 namespace {
 
-// Big buffers keep the number of system calls low on multi-gigabyte files.
-constexpr int kIoBufferSize = 1 << 20;
+// Reads go straight into a packet when it is larger than the read buffer, so a small read buffer saves a copy
+// of most video samples; a big write buffer keeps the number of system calls low on multi-gigabyte files.
+constexpr int kReadBufferSize = 32 << 10;
+constexpr int kWriteBufferSize = 1 << 20;
 
 constexpr const char* kDamaged = "damaged, truncated or not a media file";
 
@@ -52,9 +54,10 @@ int64_t seekFd(void* opaque, int64_t offset, int whence) {
 }
 
 AVIOContext* newIo(int* fd, bool writable) {
-  auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferSize));
+  const int size = writable ? kWriteBufferSize : kReadBufferSize;
+  auto* buffer = static_cast<unsigned char*>(av_malloc(static_cast<size_t>(size)));
   if (!buffer) throw ToolError("out of memory");
-  AVIOContext* io = avio_alloc_context(buffer, kIoBufferSize, writable ? 1 : 0, fd,
+  AVIOContext* io = avio_alloc_context(buffer, size, writable ? 1 : 0, fd,
                                        writable ? nullptr : readFd, writable ? writeFd : nullptr, seekFd);
   if (!io) {
     av_free(buffer);

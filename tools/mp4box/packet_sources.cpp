@@ -1,5 +1,7 @@
 #include "packet_sources.h"
 
+#include <algorithm>
+
 #include "tool_error.h"
 
 extern "C" {
@@ -22,7 +24,11 @@ DemuxSource::DemuxSource(InputFile& input, std::vector<int> streams)
       streams_(std::move(streams)),
       outIndex_(static_cast<size_t>(input.streamCount()), -1),
       delayUs_(static_cast<size_t>(input.streamCount()), 0),
-      filters_(static_cast<size_t>(input.streamCount()), nullptr) {}
+      filters_(static_cast<size_t>(input.streamCount()), nullptr) {
+  // The demuxer skips the samples of streams nobody reads.
+  for (int i = 0; i < input.streamCount(); ++i)
+    if (std::find(streams_.begin(), streams_.end(), i) == streams_.end()) input.stream(i)->discard = AVDISCARD_ALL;
+}
 
 DemuxSource::~DemuxSource() {
   for (AVBSFContext*& filter : filters_) av_bsf_free(&filter);

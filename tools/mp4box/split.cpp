@@ -83,6 +83,8 @@ void writePieces(const std::string& source, const SourcePlan& plan, std::vector<
                  int64_t endUs = INT64_MAX) {
   InputFile input(source);
   AVRational refBase = input.stream(plan.reference)->time_base;
+  for (int i = 0; i < input.streamCount(); ++i)
+    if (std::find(plan.copied.begin(), plan.copied.end(), i) == plan.copied.end()) input.stream(i)->discard = AVDISCARD_ALL;
   std::vector<int> outIndex(static_cast<size_t>(input.streamCount()), -1);
   for (size_t i = 0; i < plan.copied.size(); ++i) outIndex[static_cast<size_t>(plan.copied[i])] = static_cast<int>(i);
   std::vector<int64_t> startUs;
