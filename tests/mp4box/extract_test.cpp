@@ -70,6 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Outputs, SingleTrackTest,
 
 struct RawCase {
   std::string audioCodec;
+  std::string clipArgs;      // extra ffmpeg options for the source clip
   std::string id;
   std::string extension;
   std::string format;        // mediainfo's format of the raw file
@@ -82,7 +83,7 @@ class RawTest : public ::testing::TestWithParam<RawCase> {};
 
 TEST_P(RawTest, ElementaryStreamBesideTheSource) {
   TempFolder dir;
-  makeClip(dir / "a.mp4", {.audioCodec = GetParam().audioCodec});
+  makeClip(dir / "a.mp4", {.audioCodec = GetParam().audioCodec, .extraArgs = GetParam().clipArgs});
   RunResult run = mp4box({"-raw", GetParam().id, dir / "a.mp4"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const std::string out = dir / ("a_track" + GetParam().id + "." + GetParam().extension);
@@ -93,9 +94,13 @@ TEST_P(RawTest, ElementaryStreamBesideTheSource) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Codecs, RawTest,
-                         ::testing::Values(RawCase{"aac", "1", "h264", "AVC", std::string("\0\0\0\1", 4)},
-                                           RawCase{"aac", "2", "aac", "ADTS", "\xFF"},
-                                           RawCase{"libmp3lame", "2", "mp3", "MPEG Audio", "\xFF"}),
+                         ::testing::Values(RawCase{"aac", "", "1", "h264", "AVC", std::string("\0\0\0\1", 4)},
+                                           // MPEG-4 Visual keeps its headers in the container: they must be
+                                           // written into the raw stream.
+                                           RawCase{"aac", "-c:v mpeg4", "1", "cmp", "MPEG-4 Visual",
+                                                   std::string("\0\0\1\xB0", 4)},
+                                           RawCase{"aac", "", "2", "aac", "ADTS", "\xFF"},
+                                           RawCase{"libmp3lame", "", "2", "mp3", "MPEG Audio", "\xFF"}),
                          [](const auto& info) { return info.param.extension; });
 
 TEST(TextTrackTest, SubRipAndTtxtHoldTheCues) {

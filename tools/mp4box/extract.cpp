@@ -9,12 +9,21 @@ namespace {
 // Copies `tracks` of `input` into a new `output` in the given format and renames it into place.
 void copyTracks(InputFile& input, const std::vector<int>& tracks, const std::string& output, const char* format,
                 bool withChapters, AVDictionary** muxerOptions = nullptr,
-                const char* videoFilter = nullptr, bool frameClock = false) {
+                const char* videoFilter = nullptr, bool frameClock = false, const char* filterOptions = nullptr) {
   OutputFile out(output, format);
   DemuxSource source(input, tracks);
-  if (videoFilter)
-    for (int index : tracks)
-      if (input.stream(index)->codecpar->codec_type == AVMEDIA_TYPE_VIDEO) source.setFilter(index, videoFilter, nullptr);
+  if (videoFilter) {
+    AVDictionary* options = nullptr;
+    if (filterOptions) av_dict_parse_string(&options, filterOptions, "=", ":", 0);
+    try {
+      for (int index : tracks)
+        if (input.stream(index)->codecpar->codec_type == AVMEDIA_TYPE_VIDEO) source.setFilter(index, videoFilter, &options);
+    } catch (...) {
+      av_dict_free(&options);
+      throw;
+    }
+    av_dict_free(&options);
+  }
   source.addStreams(out);
   if (frameClock) {
     // AVI counts time in frames: its clock must tick once per frame.
@@ -59,10 +68,13 @@ void writeRaw(InputFile& input, int index, const std::string& output) {
   // A raw MP3 stream carries no tags of its own.
   av_dict_set(&options, "id3v2_version", "0", 0);
   av_dict_set(&options, "write_xing", "0", 0);
-  RawFormat format = rawFormatFor(input.stream(index)->codecpar->codec_id);
+  const AVCodecParameters* par = input.stream(index)->codecpar;
+  RawFormat format = rawFormatFor(par->codec_id);
+  // An MPEG-4 Visual stream keeps its headers in the container; a raw stream must carry them itself.
+  const bool headers = par->codec_id == AV_CODEC_ID_MPEG4 && par->extradata_size > 0;
   try {
-    copyTracks(input, {index}, output, format.muxer, false,
-               std::string(format.muxer) == "mp3" ? &options : nullptr);
+    copyTracks(input, {index}, output, format.muxer, false, std::string(format.muxer) == "mp3" ? &options : nullptr,
+               headers ? "dump_extra" : nullptr, false, headers ? "freq=keyframe" : nullptr);
   } catch (...) {
     av_dict_free(&options);
     throw;

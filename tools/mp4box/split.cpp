@@ -2,6 +2,7 @@
 // complete MP4 of its own. Cut points come from the demuxer's sample index, so the file is read only once.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "media_file.h"
