@@ -57,8 +57,11 @@ INSTANTIATE_TEST_SUITE_P(Rates, RawImportTest,
                          ::testing::Values(RateCase{"25.000\r\n", "25.000", 4000},  // MediaInfo's answer as is
                                            RateCase{"25.000\n", "25.000", 4000},
                                            RateCase{"23.976", "23.976", 4170.8},
-                                           RateCase{"30", "30.000", 3333.3}),
-                         [](const auto& info) { return testName(info.param.fps); });
+                                           RateCase{"30", "30.000", 3333.3},
+                                           // No rate known: the stream's own (25) applies.
+                                           RateCase{"\r\n", "25.000", 4000},
+                                           RateCase{"", "25.000", 4000}),
+                         [](const auto& info) { return "rate" + std::to_string(info.index) + "_" + testName(info.param.fps); });
 
 TEST(MuxTest, AddDelayChaptersAndSubtitlesBuildUpOneFile) {
   if (videoEncoder() != "libx264") GTEST_SKIP() << "needs H.264 test media";

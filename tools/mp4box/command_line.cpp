@@ -47,8 +47,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     const std::string& arg = args[i];
     // An empty argument carries nothing (a caller's empty text box); MP4Box skips it too.
     if (arg.empty()) continue;
+    // A frame rate may be empty: the caller passes MediaInfo's answer as it is, and that may be nothing.
+    const bool mayBeEmpty = arg == "-fps";
     auto valueOf = [&]() -> const std::string& {
-      if (i + 1 >= args.size() || args[i + 1].empty())
+      if (i + 1 >= args.size() || (args[i + 1].empty() && !mayBeEmpty))
         throw ToolError("option " + arg + " needs a value");
       return args[++i];
     };

@@ -88,6 +88,8 @@ const char* rawVideoFormat(const InputFile& probe) {
 }
 
 AVRational parseFrameRate(const std::string& text) {
+  // MediaInfo answers a bare line end when it knows no rate: the stream's own rate applies then.
+  if (text.find_first_not_of(" \t\r\n") == std::string::npos) return {0, 1};
   char* end = nullptr;
   double rate = std::strtod(text.c_str(), &end);
   while (end && (*end == '\r' || *end == '\n' || *end == ' ' || *end == '\t')) ++end;

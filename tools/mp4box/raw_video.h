@@ -7,7 +7,8 @@
 // The demuxer name when `path` holds a raw video stream, nullptr otherwise.
 const char* rawVideoFormat(const InputFile& probe);
 
-// Frame rate text as MediaInfo prints it ("25.000", "23.976", possibly followed by its line end).
+// Frame rate text as MediaInfo prints it ("25.000", "23.976", possibly followed by its line end). An empty
+// text gives {0, 1}: keep the rate the stream declares.
 AVRational parseFrameRate(const std::string& text);
 
 class RawVideoSource : public PacketSource {
