@@ -105,11 +105,16 @@ INSTANTIATE_TEST_SUITE_P(Ranges, SplitRangeTest,
 
 TEST(JoinTest, CatPutsTheSecondFileAfterTheFirst) {
   TempFolder dir;
-  makeClip(dir / "a.mp4", {.seconds = 3});
-  makeClip(dir / "b.mp4", {.seconds = 2});
+  makeClip(dir / "a.mp4", {.seconds = 3, .chapters = true});
+  makeClip(dir / "b.mp4", {.seconds = 2, .chapters = true});
   const std::string out = dir / "ab.mp4";
   RunResult run = mp4box({"-cat", dir / "a.mp4", "-cat", dir / "b.mp4", out});
   ASSERT_EQ(run.exitCode, 0) << run.err;
+  // The second file's chapters follow, moved to where it starts (3 s).
+  std::string report = runProgram({"mediainfo", out}).out;
+  EXPECT_NE(report.find("00:00:01.500                             : Main"), std::string::npos) << report;
+  EXPECT_NE(report.find("00:00:03.0"), std::string::npos) << report;
+  EXPECT_NE(report.find("00:00:04.5"), std::string::npos) << report;
   EXPECT_EQ(mediaInfo(out, "General;%VideoCount% %AudioCount%"), "1 1");
   EXPECT_EQ(mediaInfo(out, "Video;%FrameCount%"), "125");
   EXPECT_NEAR(mediaNumber(out, "Video;%Duration%"), 5000, kFrameMs);

@@ -120,7 +120,12 @@ void concatenate(const std::vector<std::string>& names, const std::string& outpu
     if (InputFile::isMediaTrack(first.stream(i))) out.addCopyOf(first.stream(i));
   if (out.ctx()->nb_streams == 0) throw ToolError("\"" + first.path() + "\" has no track to join");
   av_dict_copy(&out.ctx()->metadata, first.ctx()->metadata, 0);
-  out.copyChapters(first.ctx());
+  // Each file's chapters, moved to where the file starts in the result.
+  int64_t startUs = 0;
+  for (const auto& file : files) {
+    out.copyChapters(file->ctx(), startUs);
+    startUs += std::max<int64_t>(file->ctx()->duration, 0);
+  }
   out.start();
 
   const size_t tracks = out.ctx()->nb_streams;

@@ -11,6 +11,7 @@
 
 extern "C" {
 #include <libavutil/error.h>
+#include <libavutil/mathematics.h>
 }
 
 namespace {
@@ -225,18 +226,21 @@ AVStream* OutputFile::addCopyOf(const AVStream* in) {
   return st;
 }
 
-void OutputFile::copyChapters(const AVFormatContext* from) {
+void OutputFile::copyChapters(const AVFormatContext* from, int64_t offsetUs) {
   if (from->nb_chapters == 0) return;
-  ctx_->chapters = static_cast<AVChapter**>(av_calloc(from->nb_chapters, sizeof(AVChapter*)));
-  if (!ctx_->chapters) throw ToolError("out of memory");
+  auto** grown = static_cast<AVChapter**>(
+      av_realloc_array(ctx_->chapters, ctx_->nb_chapters + from->nb_chapters, sizeof(AVChapter*)));
+  if (!grown) throw ToolError("out of memory");
+  ctx_->chapters = grown;
   for (unsigned i = 0; i < from->nb_chapters; ++i) {
     auto* chapter = static_cast<AVChapter*>(av_mallocz(sizeof(AVChapter)));
     if (!chapter) throw ToolError("out of memory");
     const AVChapter* source = from->chapters[i];
-    chapter->id = source->id;
+    int64_t offset = av_rescale_q(offsetUs, AVRational{1, AV_TIME_BASE}, source->time_base);
+    chapter->id = ctx_->nb_chapters + 1;
     chapter->time_base = source->time_base;
-    chapter->start = source->start;
-    chapter->end = source->end;
+    chapter->start = source->start + offset;
+    chapter->end = source->end + offset;
     av_dict_copy(&chapter->metadata, source->metadata, 0);
     ctx_->chapters[ctx_->nb_chapters++] = chapter;
   }

@@ -58,8 +58,8 @@ class OutputFile {
   AVStream* addCopyOf(const AVStream* in);
   // A new stream with the given parameters and time base.
   AVStream* addStream(const AVCodecParameters* par, AVRational timeBase);
-  // Copies the input's chapters (used when re-writing a file that has them).
-  void copyChapters(const AVFormatContext* from);
+  // Adds the input's chapters after those already there, moved by offsetUs (microseconds).
+  void copyChapters(const AVFormatContext* from, int64_t offsetUs = 0);
 
   // Writes the header; options go to the muxer (e.g. movflags).
   void start(AVDictionary** muxerOptions = nullptr);
