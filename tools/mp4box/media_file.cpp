@@ -251,6 +251,7 @@ void OutputFile::start(AVDictionary** muxerOptions) {
   if (fd_ < 0) throw ToolError("cannot write \"" + finalPath_ + "\": " + std::strerror(errno));
   ctx_->pb = newIo(&fd_, true);
   ctx_->flags |= AVFMT_FLAG_CUSTOM_IO;
+  ctx_->flush_packets = 0;  // let the write buffer fill: one system call per megabyte, not per sample
   check(avformat_write_header(ctx_, muxerOptions), "cannot write \"" + finalPath_ + "\"");
   started_ = true;
 }
