@@ -3,6 +3,10 @@
 
 #include <ostream>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <functional>
 #include <map>
 
@@ -80,5 +84,37 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"DiskFullWhileSplitting", [](Dir d) { return std::vector<std::string>{"-split", "2", d / "good.mp4"}; }, "cannot write", 16 * 1024},
         FailureCase{"DiskFullWhileRewritingInPlace", [](Dir d) { return std::vector<std::string>{"-delay", "2=500", d / "target.mp4"}; }, "cannot write", 16 * 1024}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+
+}  // namespace
+
+namespace {
+
+TEST(InterruptTest, StoppedRunLeavesNoPartialFile) {
+  TempFolder dir;
+  makeClip(dir / "clip.mp4", {.seconds = 6});
+  std::string list;
+  for (int i = 0; i < 300; ++i) list += "file 'clip.mp4'\n";
+  writeFile(dir / "list.txt", list);
+  ASSERT_EQ(runProgram({"ffmpeg", "-v", "error", "-f", "concat", "-safe", "0", "-i", dir / "list.txt", "-map", "0",
+                        "-c", "copy", dir / "big.mp4"}).exitCode, 0);
+  pid_t pid = fork();
+  if (pid == 0) {
+    const std::string program = MP4BOX_PROGRAM;
+    const std::string big = dir / "big.mp4", out = dir / "joined.mp4";
+    execl(program.c_str(), program.c_str(), "-cat", big.c_str(), "-cat", big.c_str(), out.c_str(), nullptr);
+    _exit(127);
+  }
+  usleep(30 * 1000);
+  kill(pid, SIGTERM);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  // Stopped: no output at all; finished first: the whole output. Never a temporary or partial file.
+  std::vector<std::string> expected{"big.mp4", "clip.mp4", "list.txt"};
+  if (exists(dir / "joined.mp4")) {
+    expected.insert(expected.begin() + 2, "joined.mp4");
+    EXPECT_EQ(decodeErrors(dir / "joined.mp4"), "");
+  }
+  EXPECT_EQ(dir.files(), expected);
+}
 
 }  // namespace

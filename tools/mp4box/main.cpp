@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "command_line.h"
+#include "media_file.h"
 #include "operations.h"
 #include "tool_error.h"
 
@@ -56,6 +57,7 @@ void run(const CommandLine& line) {
 int main(int argc, char** argv) {
   // A file-size limit must surface as a write error, not kill the process before it cleans up.
   std::signal(SIGXFSZ, SIG_IGN);
+  removeTemporaryFilesOnSignal();
   av_log_set_level(AV_LOG_QUIET);
   try {
     run(parseCommandLine(std::vector<std::string>(argv + 1, argv + argc)));

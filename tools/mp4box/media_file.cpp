@@ -4,12 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 #include "tool_error.h"
 
 extern "C" {
+#include <libavcodec/avcodec.h>
 #include <libavutil/error.h>
 #include <libavutil/mathematics.h>
 }
@@ -97,7 +100,29 @@ bool indexPointsPast(AVFormatContext* ctx, int64_t fileSize) {
   return false;
 }
 
+// Temporary outputs still open, removed if the process is interrupted by a signal.
+constexpr size_t kTrackedTemps = 4096;
+std::atomic<const char*> trackedTemps[kTrackedTemps];
+
+void trackTemp(const char* path, bool add) {
+  for (auto& slot : trackedTemps) {
+    const char* expected = add ? nullptr : path;
+    if (slot.compare_exchange_strong(expected, add ? path : nullptr)) return;
+  }
+}
+
+void removeTempsAndDie(int signal) {
+  for (auto& slot : trackedTemps)
+    if (const char* path = slot.load()) ::unlink(path);
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
 }  // namespace
+
+void removeTemporaryFilesOnSignal() {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, removeTempsAndDie);
+}
 
 std::string avErrorText(int code) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -201,6 +226,7 @@ OutputFile::~OutputFile() {
   if (ctx_ && ctx_->pb) freeIo(ctx_->pb);
   if (fd_ >= 0) ::close(fd_);
   if (!committed_ && !tempPath_.empty()) ::unlink(tempPath_.c_str());
+  if (tracked_) trackTemp(tempPath_.c_str(), false);
   avformat_free_context(ctx_);
 }
 
@@ -247,8 +273,18 @@ void OutputFile::copyChapters(const AVFormatContext* from, int64_t offsetUs) {
 }
 
 void OutputFile::start(AVDictionary** muxerOptions) {
+  for (unsigned i = 0; i < ctx_->nb_streams; ++i) {
+    const AVCodecParameters* par = ctx_->streams[i]->codecpar;
+    if (avformat_query_codec(ctx_->oformat, par->codec_id, FF_COMPLIANCE_NORMAL) == 0) {
+      const char* kind = av_get_media_type_string(par->codec_type);
+      throw ToolError("cannot write \"" + finalPath_ + "\": the " + ctx_->oformat->name + " format cannot hold " +
+                      avcodec_get_name(par->codec_id) + " " + (kind ? kind : "data"));
+    }
+  }
   fd_ = ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd_ < 0) throw ToolError("cannot write \"" + finalPath_ + "\": " + std::strerror(errno));
+  trackTemp(tempPath_.c_str(), true);
+  tracked_ = true;
   ctx_->pb = newIo(&fd_, true);
   ctx_->flags |= AVFMT_FLAG_CUSTOM_IO;
   ctx_->flush_packets = 0;  // let the write buffer fill: one system call per megabyte, not per sample
@@ -279,6 +315,8 @@ void OutputFile::commit() {
   if (::rename(tempPath_.c_str(), finalPath_.c_str()) != 0)
     throw ToolError("cannot write \"" + finalPath_ + "\": " + std::strerror(errno));
   committed_ = true;
+  trackTemp(tempPath_.c_str(), false);
+  tracked_ = false;
 }
 
 // ---------------------------------------------------------------------------------------------------------

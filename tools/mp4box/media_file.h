@@ -78,7 +78,11 @@ class OutputFile {
   bool started_ = false;
   bool finished_ = false;
   bool committed_ = false;
+  bool tracked_ = false;  // registered for removal on a signal
 };
+
+// Makes SIGINT, SIGTERM and SIGHUP remove the temporary outputs before the process ends.
+void removeTemporaryFilesOnSignal();
 
 // Path helpers for names derived from a source: "dir/name.ext" -> "dir/name" and "ext".
 std::string pathStem(const std::string& path);
