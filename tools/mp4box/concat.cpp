@@ -2,6 +2,7 @@
 // every further file. Timestamps of each track run on without a gap or overlap.
 #include <memory>
 
+#include "av_owners.h"
 #include "media_file.h"
 #include "operations.h"
 #include "tool_error.h"
@@ -90,15 +91,71 @@ std::vector<Continuation> matchStreams(const InputFile& first, const InputFile& 
 }
 
 void prefixPacket(AVPacket* pkt, const std::vector<uint8_t>& prefix) {
-  AVPacket* joined = av_packet_alloc();
-  check(av_new_packet(joined, static_cast<int>(prefix.size()) + pkt->size), "cannot join");
+  PacketPtr joined = newPacket();
+  check(av_new_packet(joined.get(), static_cast<int>(prefix.size()) + pkt->size), "cannot join");
   std::copy(prefix.begin(), prefix.end(), joined->data);
   std::copy(pkt->data, pkt->data + pkt->size, joined->data + prefix.size());
-  av_packet_copy_props(joined, pkt);
+  av_packet_copy_props(joined.get(), pkt);
   av_packet_unref(pkt);
-  av_packet_move_ref(pkt, joined);
-  av_packet_free(&joined);
+  av_packet_move_ref(pkt, joined.get());
 }
+
+// Appends files to the output's tracks, each track continuing where it ended.
+class Joiner {
+ public:
+  explicit Joiner(OutputFile& out)
+      : out_(out), trackEnd_(out.ctx()->nb_streams, 0), lastDts_(out.ctx()->nb_streams, INT64_MIN) {}
+
+  void append(InputFile& in, const std::vector<Continuation>& plan, bool first) {
+    std::vector<int64_t> shift = first ? std::vector<int64_t>(plan.size(), 0) : shiftsFor(in, plan);
+    PacketPtr packet = newPacket();
+    AVPacket* pkt = packet.get();
+    while (in.read(pkt)) {
+      const Continuation& c = plan[static_cast<size_t>(pkt->stream_index)];
+      if (c.out < 0) {
+        av_packet_unref(pkt);
+        continue;
+      }
+      const auto o = static_cast<size_t>(c.out);
+      AVRational outBase = out_.ctx()->streams[c.out]->time_base;
+      av_packet_rescale_ts(pkt, in.stream(pkt->stream_index)->time_base, outBase);
+      int64_t& s = shift[static_cast<size_t>(pkt->stream_index)];
+      if (pkt->dts != AV_NOPTS_VALUE && pkt->dts + s <= lastDts_[o]) s += lastDts_[o] + 1 - (pkt->dts + s);
+      if (pkt->pts != AV_NOPTS_VALUE) pkt->pts += s;
+      if (pkt->dts != AV_NOPTS_VALUE) lastDts_[o] = pkt->dts += s;
+      trackEnd_[o] = std::max(trackEnd_[o], (pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts) + pkt->duration);
+      if (!c.keyPrefix.empty() && (pkt->flags & AV_PKT_FLAG_KEY)) prefixPacket(pkt, c.keyPrefix);
+      pkt->stream_index = c.out;
+      out_.write(pkt, outBase);
+    }
+  }
+
+ private:
+  // How far each stream of `in` moves: audio and video to the end of their track, subtitles (sparse) to
+  // the end of the audio and video.
+  std::vector<int64_t> shiftsFor(InputFile& in, const std::vector<Continuation>& plan) const {
+    const AVRational micro{1, AV_TIME_BASE};
+    int64_t mediaEndUs = 0;
+    for (size_t o = 0; o < trackEnd_.size(); ++o)
+      if (out_.ctx()->streams[o]->codecpar->codec_type != AVMEDIA_TYPE_SUBTITLE)
+        mediaEndUs = std::max(mediaEndUs, av_rescale_q(trackEnd_[o], out_.ctx()->streams[o]->time_base, micro));
+    std::vector<int64_t> shift(plan.size(), 0);
+    for (size_t i = 0; i < plan.size(); ++i) {
+      if (plan[i].out < 0) continue;
+      const AVStream* st = in.stream(static_cast<int>(i));
+      AVRational outBase = out_.ctx()->streams[plan[i].out]->time_base;
+      int64_t start = st->start_time == AV_NOPTS_VALUE ? 0 : st->start_time;
+      int64_t end = st->codecpar->codec_type == AVMEDIA_TYPE_SUBTITLE ? av_rescale_q(mediaEndUs, micro, outBase)
+                                                                      : trackEnd_[static_cast<size_t>(plan[i].out)];
+      shift[i] = end - av_rescale_q(start, st->time_base, outBase);
+    }
+    return shift;
+  }
+
+  OutputFile& out_;
+  std::vector<int64_t> trackEnd_;  // end of each output track so far, in its time base
+  std::vector<int64_t> lastDts_;   // keeps each track's decode times increasing
+};
 
 }  // namespace
 
@@ -128,62 +185,7 @@ void concatenate(const std::vector<std::string>& names, const std::string& outpu
   }
   out.start();
 
-  const size_t tracks = out.ctx()->nb_streams;
-  std::vector<int64_t> trackEnd(tracks, 0);          // end of each track so far, output time base
-  std::vector<int64_t> lastDts(tracks, INT64_MIN);   // keeps each track's decode times increasing
-  AVPacket* pkt = av_packet_alloc();
-  try {
-    for (size_t f = 0; f < files.size(); ++f) {
-      InputFile& in = *files[f];
-      std::vector<int64_t> shift(static_cast<size_t>(in.streamCount()), 0);
-      // Subtitles are sparse: they move with the end of the audio and video, not with their own last cue.
-      int64_t mediaEndUs = 0;
-      for (size_t o = 0; o < tracks; ++o)
-        if (out.ctx()->streams[o]->codecpar->codec_type != AVMEDIA_TYPE_SUBTITLE)
-          mediaEndUs = std::max(mediaEndUs, av_rescale_q(trackEnd[o], out.ctx()->streams[o]->time_base, AVRational{1, AV_TIME_BASE}));
-      for (int i = 0; i < in.streamCount(); ++i) {
-        int o = plans[f][static_cast<size_t>(i)].out;
-        if (o < 0 || f == 0) continue;
-        AVStream* st = in.stream(i);
-        int64_t start = st->start_time == AV_NOPTS_VALUE ? 0 : st->start_time;
-        AVRational outBase = out.ctx()->streams[o]->time_base;
-        int64_t end = st->codecpar->codec_type == AVMEDIA_TYPE_SUBTITLE
-                          ? av_rescale_q(mediaEndUs, AVRational{1, AV_TIME_BASE}, outBase)
-                          : trackEnd[static_cast<size_t>(o)];
-        shift[static_cast<size_t>(i)] = end - av_rescale_q(start, st->time_base, outBase);
-      }
-      while (in.read(pkt)) {
-        const Continuation& c = plans[f][static_cast<size_t>(pkt->stream_index)];
-        if (c.out < 0) {
-          av_packet_unref(pkt);
-          continue;
-        }
-        AVRational outBase = out.ctx()->streams[c.out]->time_base;
-        av_packet_rescale_ts(pkt, in.stream(pkt->stream_index)->time_base, outBase);
-        int64_t s = shift[static_cast<size_t>(pkt->stream_index)];
-        if (pkt->pts != AV_NOPTS_VALUE) pkt->pts += s;
-        if (pkt->dts != AV_NOPTS_VALUE) {
-          pkt->dts += s;
-          int64_t& last = lastDts[static_cast<size_t>(c.out)];
-          if (pkt->dts <= last) {
-            int64_t fix = last + 1 - pkt->dts;
-            pkt->dts += fix;
-            if (pkt->pts != AV_NOPTS_VALUE) pkt->pts += fix;
-            shift[static_cast<size_t>(pkt->stream_index)] += fix;
-          }
-          last = pkt->dts;
-        }
-        int64_t end = (pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts) + pkt->duration;
-        trackEnd[static_cast<size_t>(c.out)] = std::max(trackEnd[static_cast<size_t>(c.out)], end);
-        if (!c.keyPrefix.empty() && (pkt->flags & AV_PKT_FLAG_KEY)) prefixPacket(pkt, c.keyPrefix);
-        pkt->stream_index = c.out;
-        out.write(pkt, outBase);
-      }
-    }
-  } catch (...) {
-    av_packet_free(&pkt);
-    throw;
-  }
-  av_packet_free(&pkt);
+  Joiner joiner(out);
+  for (size_t f = 0; f < files.size(); ++f) joiner.append(*files[f], plans[f], f == 0);
   out.commit();
 }

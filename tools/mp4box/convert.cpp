@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "av_owners.h"
 #include "media_file.h"
 #include "operations.h"
 #include "packet_sources.h"
@@ -48,15 +49,9 @@ void convert(const std::string& source, const ConvertRequest& request, const std
     if (par->codec_type != AVMEDIA_TYPE_VIDEO) throw ToolError("-par: track " + std::to_string(aspect.trackId) + " is not a video track");
     if (par->codec_id == AV_CODEC_ID_H264) {
       // The aspect ratio lives in the sequence parameter set too; players read it from there first.
-      AVDictionary* options = nullptr;
-      av_dict_set(&options, "sample_aspect_ratio", (std::to_string(ratio.num) + "/" + std::to_string(ratio.den)).c_str(), 0);
-      try {
-        copy.setFilter(aspectTrack, "h264_metadata", &options);
-      } catch (...) {
-        av_dict_free(&options);
-        throw;
-      }
-      av_dict_free(&options);
+      Options options;
+      options.set("sample_aspect_ratio", std::to_string(ratio.num) + "/" + std::to_string(ratio.den));
+      copy.setFilter(aspectTrack, "h264_metadata", options.get());
     }
   }
 
@@ -71,15 +66,9 @@ void convert(const std::string& source, const ConvertRequest& request, const std
   }
   av_dict_copy(&out.ctx()->metadata, input.ctx()->metadata, 0);
   out.copyChapters(input.ctx());
-  AVDictionary* muxerOptions = nullptr;
-  if (request.hint) av_dict_set(&muxerOptions, "movflags", "rtphint", 0);
-  try {
-    out.start(&muxerOptions);
-  } catch (...) {
-    av_dict_free(&muxerOptions);
-    throw;
-  }
-  av_dict_free(&muxerOptions);
+  Options muxerOptions;
+  if (request.hint) muxerOptions.set("movflags", "rtphint");
+  out.start(muxerOptions.get());
   writeMerged(out, {&copy});
   out.commit();
 }

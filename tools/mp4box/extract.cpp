@@ -1,4 +1,5 @@
 // Taking tracks out of a file, or a file without one of its tracks, by stream copy.
+#include "av_owners.h"
 #include "media_file.h"
 #include "operations.h"
 #include "packet_sources.h"
@@ -6,26 +7,30 @@
 
 namespace {
 
+// How copyTracks writes its output.
+struct CopyOptions {
+  bool withChapters = false;            // carry the chapters and file tags over
+  const char* videoFilter = nullptr;    // bitstream filter for the video tracks
+  std::string videoFilterOptions;       // "key=value:key=value"
+  bool frameClock = false;              // video time base of one frame (AVI)
+  std::string muxerOptions;             // "key=value:key=value"
+};
+
 // Copies `tracks` of `input` into a new `output` in the given format and renames it into place.
 void copyTracks(InputFile& input, const std::vector<int>& tracks, const std::string& output, const char* format,
-                bool withChapters, AVDictionary** muxerOptions = nullptr,
-                const char* videoFilter = nullptr, bool frameClock = false, const char* filterOptions = nullptr) {
+                const CopyOptions& how = {}) {
   OutputFile out(output, format);
   DemuxSource source(input, tracks);
-  if (videoFilter) {
-    AVDictionary* options = nullptr;
-    if (filterOptions) av_dict_parse_string(&options, filterOptions, "=", ":", 0);
-    try {
-      for (int index : tracks)
-        if (input.stream(index)->codecpar->codec_type == AVMEDIA_TYPE_VIDEO) source.setFilter(index, videoFilter, &options);
-    } catch (...) {
-      av_dict_free(&options);
-      throw;
+  if (how.videoFilter) {
+    for (int index : tracks) {
+      if (input.stream(index)->codecpar->codec_type != AVMEDIA_TYPE_VIDEO) continue;
+      Options options;
+      options.parse(how.videoFilterOptions);
+      source.setFilter(index, how.videoFilter, options.get());
     }
-    av_dict_free(&options);
   }
   source.addStreams(out);
-  if (frameClock) {
+  if (how.frameClock) {
     // AVI counts time in frames: its clock must tick once per frame.
     for (unsigned i = 0; i < out.ctx()->nb_streams; ++i) {
       AVStream* st = out.ctx()->streams[i];
@@ -33,11 +38,13 @@ void copyTracks(InputFile& input, const std::vector<int>& tracks, const std::str
       if (st->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && rate.num > 0 && rate.den > 0) st->time_base = av_inv_q(rate);
     }
   }
-  if (withChapters) {
+  if (how.withChapters) {
     av_dict_copy(&out.ctx()->metadata, input.ctx()->metadata, 0);
     out.copyChapters(input.ctx());
   }
-  out.start(muxerOptions);
+  Options muxerOptions;
+  muxerOptions.parse(how.muxerOptions);
+  out.start(muxerOptions.get());
   writeMerged(out, {&source});
   out.commit();
 }
@@ -64,22 +71,17 @@ RawFormat rawFormatFor(AVCodecID codec) {
 }
 
 void writeRaw(InputFile& input, int index, const std::string& output) {
-  AVDictionary* options = nullptr;
-  // A raw MP3 stream carries no tags of its own.
-  av_dict_set(&options, "id3v2_version", "0", 0);
-  av_dict_set(&options, "write_xing", "0", 0);
   const AVCodecParameters* par = input.stream(index)->codecpar;
   RawFormat format = rawFormatFor(par->codec_id);
+  CopyOptions how;
+  // A raw MP3 stream carries no tags of its own.
+  if (par->codec_id == AV_CODEC_ID_MP3) how.muxerOptions = "id3v2_version=0:write_xing=0";
   // An MPEG-4 Visual stream keeps its headers in the container; a raw stream must carry them itself.
-  const bool headers = par->codec_id == AV_CODEC_ID_MPEG4 && par->extradata_size > 0;
-  try {
-    copyTracks(input, {index}, output, format.muxer, false, std::string(format.muxer) == "mp3" ? &options : nullptr,
-               headers ? "dump_extra" : nullptr, false, headers ? "freq=keyframe" : nullptr);
-  } catch (...) {
-    av_dict_free(&options);
-    throw;
+  if (par->codec_id == AV_CODEC_ID_MPEG4 && par->extradata_size > 0) {
+    how.videoFilter = "dump_extra";
+    how.videoFilterOptions = "freq=keyframe";
   }
-  av_dict_free(&options);
+  copyTracks(input, {index}, output, format.muxer, how);
 }
 
 }  // namespace
@@ -92,13 +94,15 @@ void removeTrack(const std::string& source, const std::string& id, const std::st
   for (int index : mediaTracks(input))
     if (index != removed) kept.push_back(index);
   if (kept.empty()) throw ToolError("-rem: track " + id + " is the only track of \"" + source + "\"");
-  copyTracks(input, kept, output, muxerFor(output), true);
+  CopyOptions how;
+  how.withChapters = true;
+  copyTracks(input, kept, output, muxerFor(output), how);
 }
 
 void singleTrack(const std::string& source, const std::string& id, const std::string& outputBase) {
   InputFile input(source);
   int index = input.findTrack(parseTrackId(id, "-single"), "-single");
-  copyTracks(input, {index}, outputBase + ".mp4", "mp4", false);
+  copyTracks(input, {index}, outputBase + ".mp4", "mp4");
 }
 
 void aviTrack(const std::string& source, const std::string& id, const std::string& outputBase) {
@@ -106,11 +110,12 @@ void aviTrack(const std::string& source, const std::string& id, const std::strin
   int index = input.findTrack(parseTrackId(id, "-avi"), "-avi");
   const AVCodecParameters* par = input.stream(index)->codecpar;
   if (par->codec_type != AVMEDIA_TYPE_VIDEO) throw ToolError("-avi: track " + id + " is not a video track");
+  CopyOptions how;
+  how.frameClock = true;
   // AVI carries H.264 in start-code form.
-  const char* filter = par->codec_id == AV_CODEC_ID_H264 && par->extradata_size > 0 && par->extradata[0] == 1
-                           ? "h264_mp4toannexb"
-                           : nullptr;
-  copyTracks(input, {index}, outputBase + ".avi", "avi", false, nullptr, filter, true);
+  if (par->codec_id == AV_CODEC_ID_H264 && par->extradata_size > 0 && par->extradata[0] == 1)
+    how.videoFilter = "h264_mp4toannexb";
+  copyTracks(input, {index}, outputBase + ".avi", "avi", how);
 }
 
 void rawTrack(const std::string& source, const std::string& id) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "av_owners.h"
 #include "tool_error.h"
 
 extern "C" {
@@ -101,41 +102,31 @@ bool DemuxSource::next(AVPacket* pkt, AVRational* timeBase) {
 }
 
 void writeMerged(OutputFile& out, const std::vector<PacketSource*>& sources) {
+  // The next packet of each source, waiting for its turn.
   struct Head {
-    AVPacket* pkt = nullptr;
+    PacketPtr pkt = newPacket();
     AVRational timeBase{1, 1};
     bool live = false;
   };
   std::vector<Head> heads(sources.size());
-  auto refill = [&](size_t i) {
-    heads[i].live = sources[i]->next(heads[i].pkt, &heads[i].timeBase);
-  };
-  try {
-    for (size_t i = 0; i < sources.size(); ++i) {
-      heads[i].pkt = av_packet_alloc();
-      refill(i);
-    }
-    for (;;) {
-      int best = -1;
-      int64_t bestUs = 0;
-      for (size_t i = 0; i < heads.size(); ++i) {
-        if (!heads[i].live) continue;
-        const AVPacket* p = heads[i].pkt;
-        int64_t t = p->dts != AV_NOPTS_VALUE ? p->dts : p->pts;
-        int64_t us = t == AV_NOPTS_VALUE ? INT64_MIN : av_rescale_q(t, heads[i].timeBase, AVRational{1, AV_TIME_BASE});
-        if (best < 0 || us < bestUs) {
-          best = static_cast<int>(i);
-          bestUs = us;
-        }
+  auto refill = [&](size_t i) { heads[i].live = sources[i]->next(heads[i].pkt.get(), &heads[i].timeBase); };
+  for (size_t i = 0; i < sources.size(); ++i) refill(i);
+  for (;;) {
+    int best = -1;
+    int64_t bestUs = 0;
+    for (size_t i = 0; i < heads.size(); ++i) {
+      if (!heads[i].live) continue;
+      const AVPacket* p = heads[i].pkt.get();
+      int64_t t = p->dts != AV_NOPTS_VALUE ? p->dts : p->pts;
+      int64_t us = t == AV_NOPTS_VALUE ? INT64_MIN : av_rescale_q(t, heads[i].timeBase, AVRational{1, AV_TIME_BASE});
+      if (best < 0 || us < bestUs) {
+        best = static_cast<int>(i);
+        bestUs = us;
       }
-      if (best < 0) break;
-      Head& head = heads[static_cast<size_t>(best)];
-      out.write(head.pkt, head.timeBase);
-      refill(static_cast<size_t>(best));
     }
-  } catch (...) {
-    for (Head& head : heads) av_packet_free(&head.pkt);
-    throw;
+    if (best < 0) break;
+    Head& head = heads[static_cast<size_t>(best)];
+    out.write(head.pkt.get(), head.timeBase);
+    refill(static_cast<size_t>(best));
   }
-  for (Head& head : heads) av_packet_free(&head.pkt);
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "av_owners.h"
 #include "tool_error.h"
 
 extern "C" {
@@ -12,22 +13,10 @@ extern "C" {
 
 namespace {
 
-AVDictionary* rateOption(AVRational rate) {
-  AVDictionary* options = nullptr;
-  if (rate.num > 0) av_dict_set(&options, "framerate", (std::to_string(rate.num) + "/" + std::to_string(rate.den)).c_str(), 0);
-  return options;
-}
-
 std::unique_ptr<InputFile> openRaw(const std::string& path, const char* format, AVRational rate) {
-  AVDictionary* options = rateOption(rate);
-  try {
-    auto input = std::make_unique<InputFile>(path, format, &options);
-    av_dict_free(&options);
-    return input;
-  } catch (...) {
-    av_dict_free(&options);
-    throw;
-  }
+  Options options;
+  if (rate.num > 0) options.set("framerate", std::to_string(rate.num) + "/" + std::to_string(rate.den));
+  return std::make_unique<InputFile>(path, format, options.get());
 }
 
 // Display position of every packet, found by decoding the stream once: raw streams carry no presentation
@@ -36,44 +25,35 @@ std::vector<int64_t> displayOrder(InputFile& input, int index) {
   AVStream* st = input.stream(index);
   const AVCodec* codec = avcodec_find_decoder(st->codecpar->codec_id);
   if (!codec) throw ToolError("cannot read \"" + input.path() + "\": no decoder");
-  AVCodecContext* decoder = avcodec_alloc_context3(codec);
-  AVPacket* pkt = av_packet_alloc();
-  AVFrame* frame = av_frame_alloc();
+  CodecContextPtr decoder(avcodec_alloc_context3(codec));
+  PacketPtr pkt = newPacket();
+  FramePtr frame(av_frame_alloc());
+  if (!decoder || !frame) throw ToolError("out of memory");
   std::vector<int64_t> position;
   int64_t shown = 0;
   auto drain = [&]() {
-    while (avcodec_receive_frame(decoder, frame) == 0) {
+    while (avcodec_receive_frame(decoder.get(), frame.get()) == 0) {
       int64_t packet = frame->pts;
       if (packet >= 0 && packet < static_cast<int64_t>(position.size())) position[static_cast<size_t>(packet)] = shown;
       ++shown;
-      av_frame_unref(frame);
+      av_frame_unref(frame.get());
     }
   };
-  try {
-    check(avcodec_parameters_to_context(decoder, st->codecpar), "cannot read \"" + input.path() + "\"");
-    decoder->skip_loop_filter = AVDISCARD_ALL;  // only the order matters here, not the pictures
-    decoder->thread_count = 2;
-    check(avcodec_open2(decoder, codec, nullptr), "cannot read \"" + input.path() + "\"");
-    while (input.read(pkt)) {
-      if (pkt->stream_index == index) {
-        pkt->pts = pkt->dts = static_cast<int64_t>(position.size());
-        position.push_back(-1);
-        avcodec_send_packet(decoder, pkt);  // a damaged picture keeps its place in decode order
-        drain();
-      }
-      av_packet_unref(pkt);
+  check(avcodec_parameters_to_context(decoder.get(), st->codecpar), "cannot read \"" + input.path() + "\"");
+  decoder->skip_loop_filter = AVDISCARD_ALL;  // only the order matters here, not the pictures
+  decoder->thread_count = 2;
+  check(avcodec_open2(decoder.get(), codec, nullptr), "cannot read \"" + input.path() + "\"");
+  while (input.read(pkt.get())) {
+    if (pkt->stream_index == index) {
+      pkt->pts = pkt->dts = static_cast<int64_t>(position.size());
+      position.push_back(-1);
+      avcodec_send_packet(decoder.get(), pkt.get());  // a damaged picture keeps its place in decode order
+      drain();
     }
-    avcodec_send_packet(decoder, nullptr);
-    drain();
-  } catch (...) {
-    av_frame_free(&frame);
-    av_packet_free(&pkt);
-    avcodec_free_context(&decoder);
-    throw;
+    av_packet_unref(pkt.get());
   }
-  av_frame_free(&frame);
-  av_packet_free(&pkt);
-  avcodec_free_context(&decoder);
+  avcodec_send_packet(decoder.get(), nullptr);
+  drain();
   if (shown == 0) throw ToolError("\"" + input.path() + "\" holds no decodable video");
   return position;
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "av_owners.h"
 #include "media_file.h"
 #include "operations.h"
 #include "tool_error.h"
@@ -45,6 +46,7 @@ struct SourcePlan {
   int64_t presentationDelay = 0; // pts - dts of the reference track's first sample (B-frame delay)
   std::vector<int> copied;       // streams carried into the pieces
   std::vector<int64_t> keyDts;   // keyframes of the reference track (its time base)
+  AVRational refBase{1, 1};      // the reference track's time base
 };
 
 SourcePlan planFor(const std::string& source) {
@@ -57,17 +59,17 @@ SourcePlan planFor(const std::string& source) {
   }
   if (plan.copied.empty()) throw ToolError("\"" + source + "\" has no audio or video track to split");
   if (plan.reference < 0) plan.reference = plan.copied.front();
+  plan.refBase = input.stream(plan.reference)->time_base;
   for (const Sample& s : indexOf(input.stream(plan.reference)))
     if (s.key) plan.keyDts.push_back(s.dts);
   if (plan.keyDts.empty()) throw ToolError("cannot split \"" + source + "\": no sample index (fragmented or damaged file)");
-  AVPacket* pkt = av_packet_alloc();
-  while (input.read(pkt)) {
+  PacketPtr pkt = newPacket();
+  while (input.read(pkt.get())) {
     bool found = pkt->stream_index == plan.reference;
     if (found && pkt->pts != AV_NOPTS_VALUE && pkt->dts != AV_NOPTS_VALUE) plan.presentationDelay = pkt->pts - pkt->dts;
-    av_packet_unref(pkt);
+    av_packet_unref(pkt.get());
     if (found) break;
   }
-  av_packet_free(&pkt);
   return plan;
 }
 
@@ -83,7 +85,7 @@ struct Piece {
 void writePieces(const std::string& source, const SourcePlan& plan, std::vector<Piece>& pieces,
                  int64_t endUs = INT64_MAX) {
   InputFile input(source);
-  AVRational refBase = input.stream(plan.reference)->time_base;
+  const AVRational refBase = plan.refBase;
   for (int i = 0; i < input.streamCount(); ++i)
     if (std::find(plan.copied.begin(), plan.copied.end(), i) == plan.copied.end()) input.stream(i)->discard = AVDISCARD_ALL;
   std::vector<int> outIndex(static_cast<size_t>(input.streamCount()), -1);
@@ -101,52 +103,47 @@ void writePieces(const std::string& source, const SourcePlan& plan, std::vector<
   };
 
   size_t firstOpen = 0;
-  AVPacket* pkt = av_packet_alloc();
-  try {
-    while (input.read(pkt)) {
-      int out = outIndex[static_cast<size_t>(pkt->stream_index)];
-      AVStream* st = input.stream(pkt->stream_index);
-      int64_t when = pkt->dts != AV_NOPTS_VALUE ? pkt->dts : pkt->pts;
-      if (out < 0 || when == AV_NOPTS_VALUE) {
-        av_packet_unref(pkt);
-        continue;
-      }
-      size_t k;
-      int64_t whenUs;
-      if (pkt->stream_index == plan.reference) {
-        auto it = std::upper_bound(pieces.begin(), pieces.end(), when,
-                                   [](int64_t t, const Piece& p) { return t < p.startDts; });
-        k = static_cast<size_t>(it - pieces.begin());
-        whenUs = av_rescale_q(when + plan.presentationDelay, refBase, kMicro);
-      } else {
-        whenUs = av_rescale_q(pkt->pts != AV_NOPTS_VALUE ? pkt->pts : when, st->time_base, kMicro);
-        k = static_cast<size_t>(std::upper_bound(startUs.begin(), startUs.end(), whenUs) - startUs.begin());
-      }
-      // Before the first cut, past the range, or so far behind that its piece is closed already.
-      if (k == 0 || whenUs >= endUs || k - 1 < firstOpen) {
-        av_packet_unref(pkt);
-        continue;
-      }
-      Piece& piece = pieces[k - 1];
-      // Pieces two behind the current one receive nothing more: close them to keep few files open.
-      while (firstOpen + 1 < k - 1) {
-        if (pieces[firstOpen].file) pieces[firstOpen].file->finish();
-        ++firstOpen;
-      }
-      if (!piece.file) open(piece);
-      int64_t offset = av_rescale_q(piece.offsetUs, kMicro, st->time_base);
-      if (pkt->pts != AV_NOPTS_VALUE) pkt->pts -= offset;
-      if (pkt->dts != AV_NOPTS_VALUE) pkt->dts -= offset;
-      pkt->stream_index = out;
-      piece.file->write(pkt, st->time_base);
+  PacketPtr packet = newPacket();
+  AVPacket* pkt = packet.get();
+  while (input.read(pkt)) {
+    int out = outIndex[static_cast<size_t>(pkt->stream_index)];
+    AVStream* st = input.stream(pkt->stream_index);
+    int64_t when = pkt->dts != AV_NOPTS_VALUE ? pkt->dts : pkt->pts;
+    if (out < 0 || when == AV_NOPTS_VALUE) {
+      av_packet_unref(pkt);
+      continue;
     }
-    for (size_t k = firstOpen; k < pieces.size(); ++k)
-      if (pieces[k].file) pieces[k].file->finish();
-  } catch (...) {
-    av_packet_free(&pkt);
-    throw;
+    size_t k;
+    int64_t whenUs;
+    if (pkt->stream_index == plan.reference) {
+      auto it = std::upper_bound(pieces.begin(), pieces.end(), when,
+                                 [](int64_t t, const Piece& p) { return t < p.startDts; });
+      k = static_cast<size_t>(it - pieces.begin());
+      whenUs = av_rescale_q(when + plan.presentationDelay, refBase, kMicro);
+    } else {
+      whenUs = av_rescale_q(pkt->pts != AV_NOPTS_VALUE ? pkt->pts : when, st->time_base, kMicro);
+      k = static_cast<size_t>(std::upper_bound(startUs.begin(), startUs.end(), whenUs) - startUs.begin());
+    }
+    // Before the first cut, past the range, or so far behind that its piece is closed already.
+    if (k == 0 || whenUs >= endUs || k - 1 < firstOpen) {
+      av_packet_unref(pkt);
+      continue;
+    }
+    Piece& piece = pieces[k - 1];
+    // Pieces two behind the current one receive nothing more: close them to keep few files open.
+    while (firstOpen + 1 < k - 1) {
+      if (pieces[firstOpen].file) pieces[firstOpen].file->finish();
+      ++firstOpen;
+    }
+    if (!piece.file) open(piece);
+    int64_t offset = av_rescale_q(piece.offsetUs, kMicro, st->time_base);
+    if (pkt->pts != AV_NOPTS_VALUE) pkt->pts -= offset;
+    if (pkt->dts != AV_NOPTS_VALUE) pkt->dts -= offset;
+    pkt->stream_index = out;
+    piece.file->write(pkt, st->time_base);
   }
-  av_packet_free(&pkt);
+  for (size_t k = firstOpen; k < pieces.size(); ++k)
+    if (pieces[k].file) pieces[k].file->finish();
   for (Piece& piece : pieces)
     if (piece.file) piece.file->commit();
 }
@@ -168,9 +165,9 @@ std::vector<Piece> piecesFrom(const std::string& source, const std::vector<int64
   return pieces;
 }
 
-void setOffsets(std::vector<Piece>& pieces, const SourcePlan& plan, AVRational refBase) {
+void setOffsets(std::vector<Piece>& pieces, const SourcePlan& plan) {
   for (size_t i = 1; i < pieces.size(); ++i)
-    pieces[i].offsetUs = av_rescale_q(pieces[i].startDts + plan.presentationDelay, refBase, kMicro);
+    pieces[i].offsetUs = av_rescale_q(pieces[i].startDts + plan.presentationDelay, plan.refBase, kMicro);
 }
 
 int64_t parsePositive(const std::string& text, const std::string& option) {
@@ -186,26 +183,22 @@ void splitByDuration(const std::string& source, const std::string& seconds) {
   double duration = parseSeconds(seconds, "-split");
   if (duration <= 0) throw ToolError("-split: the duration must be more than 0 seconds");
   SourcePlan plan = planFor(source);
-  AVRational refBase;
-  {
-    InputFile input(source);
-    refBase = input.stream(plan.reference)->time_base;
-  }
+  const AVRational refBase = plan.refBase;
   auto ptsUs = [&](int64_t dts) { return av_rescale_q(dts + plan.presentationDelay, refBase, kMicro); };
   const auto step = static_cast<int64_t>(duration * AV_TIME_BASE + 0.5);
   std::vector<int64_t> cuts{plan.keyDts.front()};
   for (int64_t dts : plan.keyDts)
     if (ptsUs(dts) >= ptsUs(cuts.back()) + step) cuts.push_back(dts);
   std::vector<Piece> pieces = piecesFrom(source, cuts);
-  setOffsets(pieces, plan, refBase);
+  setOffsets(pieces, plan);
   writePieces(source, plan, pieces);
 }
 
 void splitBySize(const std::string& source, const std::string& kilobytes) {
   const int64_t limit = parsePositive(kilobytes, "-splits") * 1024;
   SourcePlan plan = planFor(source);
+  const AVRational refBase = plan.refBase;
   InputFile input(source);
-  AVRational refBase = input.stream(plan.reference)->time_base;
 
   // Bytes and samples that come before each keyframe, counted over all copied tracks.
   const size_t cuts = plan.keyDts.size();
@@ -248,7 +241,7 @@ void splitBySize(const std::string& source, const std::string& kilobytes) {
     from = to;
   }
   std::vector<Piece> pieces = piecesFrom(source, starts);
-  setOffsets(pieces, plan, refBase);
+  setOffsets(pieces, plan);
   writePieces(source, plan, pieces);
 }
 
@@ -259,11 +252,7 @@ void splitRange(const std::string& source, const std::string& range) {
   double start = parseSeconds(startText, "-splitx"), end = parseSeconds(endText, "-splitx");
   if (end <= start) throw ToolError("-splitx: the end " + endText + " is not after the start " + startText);
   SourcePlan plan = planFor(source);
-  AVRational refBase;
-  {
-    InputFile input(source);
-    refBase = input.stream(plan.reference)->time_base;
-  }
+  const AVRational refBase = plan.refBase;
   const auto startUs = static_cast<int64_t>(start * AV_TIME_BASE + 0.5);
   int64_t cut = plan.keyDts.front();
   for (int64_t dts : plan.keyDts)

@@ -13,6 +13,7 @@
 #include <regex>
 #include <sstream>
 
+#include "av_owners.h"
 #include "operations.h"
 #include "tool_error.h"
 
@@ -148,41 +149,34 @@ std::vector<Cue> readWithDecoder(const std::string& path) {
   const AVCodec* codec = avcodec_find_decoder(st->codecpar->codec_id);
   if (!codec || avcodec_descriptor_get(st->codecpar->codec_id)->props & AV_CODEC_PROP_BITMAP_SUB)
     throw ToolError("\"" + path + "\" holds picture subtitles, which an MP4 text track cannot carry");
-  AVCodecContext* decoder = avcodec_alloc_context3(codec);
+  CodecContextPtr decoder(avcodec_alloc_context3(codec));
+  if (!decoder) throw ToolError("out of memory");
+  check(avcodec_parameters_to_context(decoder.get(), st->codecpar), "cannot read \"" + path + "\"");
+  decoder->pkt_timebase = st->time_base;
+  check(avcodec_open2(decoder.get(), codec, nullptr), "cannot read \"" + path + "\"");
   std::vector<Cue> cues;
-  AVPacket* pkt = av_packet_alloc();
-  try {
-    check(avcodec_parameters_to_context(decoder, st->codecpar), "cannot read \"" + path + "\"");
-    decoder->pkt_timebase = st->time_base;
-    check(avcodec_open2(decoder, codec, nullptr), "cannot read \"" + path + "\"");
-    while (input.read(pkt)) {
-      if (pkt->stream_index == index && pkt->pts != AV_NOPTS_VALUE) {
-        AVSubtitle sub{};
-        int got = 0;
-        check(avcodec_decode_subtitle2(decoder, &sub, &got, pkt), "cannot read \"" + path + "\"");
-        if (got) {
-          std::string text;
-          for (unsigned r = 0; r < sub.num_rects; ++r) {
-            if (!sub.rects[r]->ass) continue;
-            if (!text.empty()) text += '\n';
-            text += plainFromAss(sub.rects[r]->ass);
-          }
-          int64_t start = av_rescale_q(pkt->pts, st->time_base, kMilli);
-          int64_t length = pkt->duration > 0 ? av_rescale_q(pkt->duration, st->time_base, kMilli)
-                                             : static_cast<int64_t>(sub.end_display_time);
-          if (!text.empty()) cues.push_back({start, start + std::max<int64_t>(length, 1), text});
-          avsubtitle_free(&sub);
+  PacketPtr pkt = newPacket();
+  while (input.read(pkt.get())) {
+    if (pkt->stream_index == index && pkt->pts != AV_NOPTS_VALUE) {
+      AVSubtitle sub{};
+      int got = 0;
+      check(avcodec_decode_subtitle2(decoder.get(), &sub, &got, pkt.get()), "cannot read \"" + path + "\"");
+      if (got) {
+        std::string text;
+        for (unsigned r = 0; r < sub.num_rects; ++r) {
+          if (!sub.rects[r]->ass) continue;
+          if (!text.empty()) text += '\n';
+          text += plainFromAss(sub.rects[r]->ass);
         }
+        int64_t start = av_rescale_q(pkt->pts, st->time_base, kMilli);
+        int64_t length = pkt->duration > 0 ? av_rescale_q(pkt->duration, st->time_base, kMilli)
+                                           : static_cast<int64_t>(sub.end_display_time);
+        avsubtitle_free(&sub);
+        if (!text.empty()) cues.push_back({start, start + std::max<int64_t>(length, 1), text});
       }
-      av_packet_unref(pkt);
     }
-  } catch (...) {
-    av_packet_free(&pkt);
-    avcodec_free_context(&decoder);
-    throw;
+    av_packet_unref(pkt.get());
   }
-  av_packet_free(&pkt);
-  avcodec_free_context(&decoder);
   return cues;
 }
 
@@ -197,25 +191,18 @@ std::string clock(int64_t ms, char separator) {
 std::vector<Cue> readTextTrack(InputFile& input, int index) {
   AVStream* st = input.stream(index);
   std::vector<Cue> cues;
-  AVPacket* pkt = av_packet_alloc();
-  try {
-    while (input.read(pkt)) {
-      if (pkt->stream_index == index && pkt->size >= 2 && pkt->pts != AV_NOPTS_VALUE) {
-        size_t length = std::min<size_t>((static_cast<size_t>(pkt->data[0]) << 8) | pkt->data[1],
-                                         static_cast<size_t>(pkt->size - 2));
-        std::string text(reinterpret_cast<const char*>(pkt->data + 2), length);
-        text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
-        int64_t start = av_rescale_q(pkt->pts, st->time_base, kMilli);
-        if (!text.empty())
-          cues.push_back({start, start + av_rescale_q(pkt->duration, st->time_base, kMilli), text});
-      }
-      av_packet_unref(pkt);
+  PacketPtr pkt = newPacket();
+  while (input.read(pkt.get())) {
+    if (pkt->stream_index == index && pkt->size >= 2 && pkt->pts != AV_NOPTS_VALUE) {
+      size_t length = std::min<size_t>((static_cast<size_t>(pkt->data[0]) << 8) | pkt->data[1],
+                                       static_cast<size_t>(pkt->size - 2));
+      std::string text(reinterpret_cast<const char*>(pkt->data + 2), length);
+      text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+      int64_t start = av_rescale_q(pkt->pts, st->time_base, kMilli);
+      if (!text.empty()) cues.push_back({start, start + av_rescale_q(pkt->duration, st->time_base, kMilli), text});
     }
-  } catch (...) {
-    av_packet_free(&pkt);
-    throw;
+    av_packet_unref(pkt.get());
   }
-  av_packet_free(&pkt);
   return cues;
 }
 
@@ -311,20 +298,16 @@ CueSource::CueSource(std::vector<Cue> cues) : cues_(std::move(cues)) {
 }
 
 void CueSource::addStreams(OutputFile& out) {
-  AVCodecParameters* par = avcodec_parameters_alloc();
+  std::unique_ptr<AVCodecParameters, void (*)(AVCodecParameters*)> par(
+      avcodec_parameters_alloc(), [](AVCodecParameters* p) { avcodec_parameters_free(&p); });
+  if (!par) throw ToolError("out of memory");
   par->codec_type = AVMEDIA_TYPE_SUBTITLE;
   par->codec_id = AV_CODEC_ID_MOV_TEXT;
   par->extradata = static_cast<uint8_t*>(av_mallocz(sizeof kTextSampleEntry + AV_INPUT_BUFFER_PADDING_SIZE));
+  if (!par->extradata) throw ToolError("out of memory");
   std::memcpy(par->extradata, kTextSampleEntry, sizeof kTextSampleEntry);
   par->extradata_size = sizeof kTextSampleEntry;
-  AVStream* st = nullptr;
-  try {
-    st = out.addStream(par, kMilli);
-  } catch (...) {
-    avcodec_parameters_free(&par);
-    throw;
-  }
-  avcodec_parameters_free(&par);
+  AVStream* st = out.addStream(par.get(), kMilli);
   outIndex_ = st->index;
 }
 
