@@ -135,3 +135,50 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return testName(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+struct ChapterCase {
+  std::string name;
+  std::string list;                  // the chapter list file
+  std::vector<std::string> expected; // "hh:mm:ss.ccc : name" as mediainfo lists them, in order
+};
+
+void PrintTo(const ChapterCase& c, std::ostream* os) { *os << c.name; }
+
+class ChapterListTest : public ::testing::TestWithParam<ChapterCase> {};
+
+TEST_P(ChapterListTest, MediaInfoListsTheChapters) {
+  TempFolder dir;
+  makeClip(dir / "out.mp4", {.seconds = 4, .chapters = true});  // chapters already there get replaced
+  writeFile(dir / "chapters.txt", GetParam().list);
+  RunResult run = mp4box({"-chap", dir / "chapters.txt", dir / "out.mp4"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::string report = runProgram({"mediainfo", dir / "out.mp4"}).out;
+  size_t at = 0;
+  for (const std::string& chapter : GetParam().expected) {
+    std::string time = chapter.substr(0, chapter.find(' '));
+    std::string title = chapter.substr(chapter.find(": ") + 2);
+    std::string line = time + std::string(41 - time.size(), ' ') + ": " + title + "\n";
+    size_t found = report.find(line, at);
+    ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << report;
+    at = found + line.size();
+  }
+  EXPECT_EQ(report.find(": Intro\n"), std::string::npos) << "old chapters kept";
+  EXPECT_EQ(decodeErrors(dir / "out.mp4"), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, ChapterListTest,
+    ::testing::Values(
+        ChapterCase{"CrLf", "CHAPTER01=00:00:00.000\r\nCHAPTER01NAME=One\r\nCHAPTER02=00:00:02.250\r\nCHAPTER02NAME=Two\r\n",
+                    {"00:00:00.000 : One", "00:00:02.250 : Two"}},
+        ChapterCase{"Lf", "CHAPTER01=00:00:00.000\nCHAPTER01NAME=One\nCHAPTER02=00:00:01.000\nCHAPTER02NAME=Two words\n",
+                    {"00:00:00.000 : One", "00:00:01.000 : Two words"}},
+        ChapterCase{"ByteOrderMarkAndNoFinalLineEnd", "\xEF\xBB\xBF" "CHAPTER01=00:00:00.000\r\nCHAPTER01NAME=First",
+                    {"00:00:00.000 : First"}},
+        ChapterCase{"OutOfOrder", "CHAPTER02=00:00:03.000\nCHAPTER02NAME=Late\nCHAPTER01=00:00:00.500\nCHAPTER01NAME=Early\n",
+                    {"00:00:00.500 : Early", "00:00:03.000 : Late"}}),
+    [](const auto& info) { return info.param.name; });
+
+}  // namespace
