@@ -199,9 +199,13 @@ void JobFrameTest::iconRemovedTwelveSecondsAfterFirstNotice()
     QCOMPARE(notice.Timer2()->interval(), 12000);
 
     QVERIFY(notice.show(h.app.file(QStringLiteral("DONE.mp4"))));  // names compare without regard to case
+    // Compared with the time left after the first notice: a coarse timer may be scheduled a little late.
+    const int leftAfterFirst = notice.Timer2()->remainingTime();
     QTest::qWait(400);
     QVERIFY(notice.show(h.app.file(QStringLiteral("d?ne.*"))));
-    QVERIFY2(notice.Timer2()->remainingTime() <= 12000 - 300, qPrintable(QString::number(notice.Timer2()->remainingTime())));
+    const int leftAfterSecond = notice.Timer2()->remainingTime();
+    QVERIFY2(leftAfterSecond <= leftAfterFirst - 300,
+             qPrintable(QStringLiteral("%1 then %2").arg(leftAfterFirst).arg(leftAfterSecond)));
     QCOMPARE(h.sounds.played.size(), 2);
 
     notice.Timer2()->start(1);  // let it fire now
