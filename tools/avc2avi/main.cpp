@@ -41,7 +41,7 @@ int Avc2Avi(int argc, char** argv) {
         avi.WriteHeader();
 
         // AVI frames are one per tick in decode order; the stream's own times do not matter.
-        tools::Packet packet;
+        tools::PacketPtr packet = tools::NewPacket();
         std::int64_t frame = 0;
         for (;;) {
             const int got = av_read_frame(input.get(), packet.get());

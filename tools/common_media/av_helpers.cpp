@@ -77,10 +77,10 @@ void MediaOutput::Finish() {
     CheckAv(io_error < 0 ? io_error : closed, "cannot write the output");
 }
 
-Packet::Packet() : pkt_(av_packet_alloc()) {
-    if (pkt_ == nullptr) throw std::bad_alloc();
+PacketPtr NewPacket() {
+    PacketPtr packet(av_packet_alloc());
+    if (!packet) throw std::bad_alloc();
+    return packet;
 }
-
-Packet::~Packet() { av_packet_free(&pkt_); }
 
 }  // namespace tools

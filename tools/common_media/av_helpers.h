@@ -1,10 +1,15 @@
-// Small RAII wrappers around libavformat contexts, with errors turned into ToolFailure.
+// Owners for FFmpeg objects, so that every exit path, an exception included, frees them; FFmpeg's error codes
+// turned into ToolFailure.
 #pragma once
 
 extern "C" {
+#include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/dict.h>
+#include <libavutil/frame.h>
 }
 
+#include <memory>
 #include <string>
 
 namespace tools {
@@ -52,18 +57,42 @@ private:
     bool io_open_ = false;
 };
 
-// An AVPacket owned for the scope.
-class Packet {
+struct PacketFree {
+    void operator()(AVPacket* p) const { av_packet_free(&p); }
+};
+struct FrameFree {
+    void operator()(AVFrame* f) const { av_frame_free(&f); }
+};
+struct CodecContextFree {
+    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
+};
+using PacketPtr = std::unique_ptr<AVPacket, PacketFree>;
+using FramePtr = std::unique_ptr<AVFrame, FrameFree>;
+using CodecContextPtr = std::unique_ptr<AVCodecContext, CodecContextFree>;
+
+// A new empty packet; throws std::bad_alloc when there is no memory.
+PacketPtr NewPacket();
+
+// Options for an FFmpeg call; the call may take some of them out.
+class AvOptions {
 public:
-    Packet();
-    ~Packet();
-    Packet(const Packet&) = delete;
-    Packet& operator=(const Packet&) = delete;
-    AVPacket* get() const { return pkt_; }
-    AVPacket* operator->() const { return pkt_; }
+    AvOptions() = default;
+    AvOptions(const AvOptions&) = delete;
+    AvOptions& operator=(const AvOptions&) = delete;
+    ~AvOptions() { av_dict_free(&dict_); }
+    AvOptions& Set(const char* key, const std::string& value) {
+        av_dict_set(&dict_, key, value.c_str(), 0);
+        return *this;
+    }
+    // Adds "key=value:key=value" pairs.
+    AvOptions& Parse(const std::string& pairs) {
+        if (!pairs.empty()) av_dict_parse_string(&dict_, pairs.c_str(), "=", ":", 0);
+        return *this;
+    }
+    AVDictionary** get() { return &dict_; }
 
 private:
-    AVPacket* pkt_;
+    AVDictionary* dict_ = nullptr;
 };
 
 }  // namespace tools

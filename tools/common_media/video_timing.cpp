@@ -31,7 +31,7 @@ VideoTiming ReadVideoTiming(const std::string& path) {
     timing.time_base = st->time_base;
     timing.nominal_rate = st->avg_frame_rate;
 
-    Packet packet;
+    PacketPtr packet = NewPacket();
     for (;;) {
         const int got = av_read_frame(input.get(), packet.get());
         if (got == AVERROR_EOF) break;

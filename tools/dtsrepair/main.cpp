@@ -100,7 +100,7 @@ int DtsRepair(int argc, char** argv) {
         }
         const std::vector<dtsrepair::FrameTimes> frames = dtsrepair::RetimeFrames(timing.pts, ticks);
 
-        tools::Packet packet;
+        tools::PacketPtr packet = tools::NewPacket();
         std::size_t frame = 0;
         for (;;) {
             const int got = av_read_frame(input.get(), packet.get());

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <map>
 
-#include "tool_error.h"
+#include "tool_failure.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ bool parseClock(const std::string& text, int64_t* ms) {
 
 std::vector<Chapter> readChapterList(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw ToolError("cannot open \"" + path + "\": " + std::strerror(errno));
+  if (!in) throw tools::ToolFailure("cannot open \"" + path + "\": " + std::strerror(errno));
   std::map<int, Chapter> byNumber;
   std::map<int, bool> timed;
   std::string line;
@@ -51,7 +51,7 @@ std::vector<Chapter> readChapterList(const std::string& path) {
     std::string value = line.substr(equals + 1);
     if (key.empty()) {
       int64_t ms = 0;
-      if (!parseClock(value, &ms)) throw ToolError("\"" + path + "\": \"" + line + "\" has no valid time");
+      if (!parseClock(value, &ms)) throw tools::ToolFailure("\"" + path + "\": \"" + line + "\" has no valid time");
       byNumber[number].startMs = ms;
       timed[number] = true;
     } else if (key == "NAME") {
@@ -61,7 +61,7 @@ std::vector<Chapter> readChapterList(const std::string& path) {
   std::vector<Chapter> chapters;
   for (const auto& [number, chapter] : byNumber)
     if (timed[number]) chapters.push_back(chapter);
-  if (chapters.empty()) throw ToolError("\"" + path + "\" lists no chapters");
+  if (chapters.empty()) throw tools::ToolFailure("\"" + path + "\" lists no chapters");
   std::stable_sort(chapters.begin(), chapters.end(),
                    [](const Chapter& a, const Chapter& b) { return a.startMs < b.startMs; });
   return chapters;

@@ -8,5 +8,5 @@ struct Chapter {
   std::string name;
 };
 
-// The chapters in start order; throws ToolError when the file cannot be read or lists none.
+// The chapters in start order; throws tools::ToolFailure when the file cannot be read or lists none.
 std::vector<Chapter> readChapterList(const std::string& path);

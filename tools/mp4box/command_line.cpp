@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <map>
 
-#include "tool_error.h"
+#include "tool_failure.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     const bool mayBeEmpty = arg == "-fps";
     auto valueOf = [&]() -> const std::string& {
       if (i + 1 >= args.size() || (args[i + 1].empty() && !mayBeEmpty))
-        throw ToolError("option " + arg + " needs a value");
+        throw tools::ToolFailure("option " + arg + " needs a value");
       return args[++i];
     };
     if (arg == "-add" || arg == "-cat") {
@@ -61,14 +61,14 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     } else if (auto flag = flagOptions().find(arg); flag != flagOptions().end()) {
       line.*(flag->second) = true;
     } else if (arg.size() > 1 && arg[0] == '-') {
-      throw ToolError("unknown option " + arg);
+      throw tools::ToolFailure("unknown option " + arg);
     } else if (line.file.empty()) {
       line.file = arg;
     } else {
-      throw ToolError("more than one file given: \"" + line.file + "\" and \"" + arg + "\"");
+      throw tools::ToolFailure("more than one file given: \"" + line.file + "\" and \"" + arg + "\"");
     }
   }
-  if (line.file.empty()) throw ToolError("no file given");
+  if (line.file.empty()) throw tools::ToolFailure("no file given");
   return line;
 }
 
@@ -77,7 +77,7 @@ int parseTrackId(const std::string& text, const std::string& option) {
   errno = 0;
   long id = std::strtol(text.c_str(), &end, 10);
   if (text.empty() || *end != '\0' || errno != 0 || id <= 0 || id > 0xFFFFFF)
-    throw ToolError(option + ": \"" + text + "\" is not a track id");
+    throw tools::ToolFailure(option + ": \"" + text + "\" is not a track id");
   return static_cast<int>(id);
 }
 
@@ -85,6 +85,6 @@ double parseSeconds(const std::string& text, const std::string& option) {
   char* end = nullptr;
   double value = std::strtod(text.c_str(), &end);
   if (text.empty() || *end != '\0' || !std::isfinite(value) || value < 0)
-    throw ToolError(option + ": \"" + text + "\" is not a number of seconds");
+    throw tools::ToolFailure(option + ": \"" + text + "\" is not a number of seconds");
   return value;
 }

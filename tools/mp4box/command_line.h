@@ -40,9 +40,9 @@ struct CommandLine {
   bool hasCat() const;
 };
 
-// Throws ToolError for an unknown option, a missing value or a missing file.
+// Throws tools::ToolFailure for an unknown option, a missing value or a missing file.
 CommandLine parseCommandLine(const std::vector<std::string>& args);
 
-// Number parsing shared by the operations; each throws ToolError naming the option on bad input.
+// Number parsing shared by the operations; each throws tools::ToolFailure naming the option on bad input.
 int parseTrackId(const std::string& text, const std::string& option);
 double parseSeconds(const std::string& text, const std::string& option);

@@ -2,10 +2,10 @@
 // every further file. Timestamps of each track run on without a gap or overlap.
 #include <memory>
 
-#include "av_owners.h"
+#include "av_helpers.h"
 #include "media_file.h"
 #include "operations.h"
-#include "tool_error.h"
+#include "tool_failure.h"
 
 extern "C" {
 #include <libavutil/mathematics.h>
@@ -19,7 +19,7 @@ std::vector<uint8_t> inBandParameterSets(const AVCodecParameters* par, int lengt
   const uint8_t* p = par->extradata;
   int size = par->extradata_size;
   if (size < 7 || p[0] != 1 || (p[4] & 3) + 1 != lengthSize)
-    throw ToolError("cannot join \"" + path + "\": its H.264 configuration cannot be carried over");
+    throw tools::ToolFailure("cannot join \"" + path + "\": its H.264 configuration cannot be carried over");
   std::vector<uint8_t> out;
   int pos = 5;
   for (int list = 0; list < 2; ++list) {
@@ -27,10 +27,10 @@ std::vector<uint8_t> inBandParameterSets(const AVCodecParameters* par, int lengt
     int count = list == 0 ? (p[pos] & 0x1f) : p[pos];
     ++pos;
     for (int i = 0; i < count; ++i) {
-      if (pos + 2 > size) throw ToolError("cannot join \"" + path + "\": damaged H.264 configuration");
+      if (pos + 2 > size) throw tools::ToolFailure("cannot join \"" + path + "\": damaged H.264 configuration");
       int length = (p[pos] << 8) | p[pos + 1];
       pos += 2;
-      if (pos + length > size) throw ToolError("cannot join \"" + path + "\": damaged H.264 configuration");
+      if (pos + length > size) throw tools::ToolFailure("cannot join \"" + path + "\": damaged H.264 configuration");
       for (int b = lengthSize - 1; b >= 0; --b) out.push_back(static_cast<uint8_t>(length >> (8 * b)));
       out.insert(out.end(), p + pos, p + pos + length);
       pos += length;
@@ -71,14 +71,14 @@ std::vector<Continuation> matchStreams(const InputFile& first, const InputFile& 
       taken[o] = true;
       std::string where = "cannot join \"" + next.path() + "\": its " + kindName(have->codec_type) + " track ";
       if (want->codec_id != have->codec_id)
-        throw ToolError(where + "uses " + avcodec_get_name(have->codec_id) + ", the first file " +
+        throw tools::ToolFailure(where + "uses " + avcodec_get_name(have->codec_id) + ", the first file " +
                         avcodec_get_name(want->codec_id));
       bool differs = (have->codec_type == AVMEDIA_TYPE_VIDEO &&
                       (want->width != have->width || want->height != have->height)) ||
                      (have->codec_type == AVMEDIA_TYPE_AUDIO &&
                       (want->sample_rate != have->sample_rate ||
                        want->ch_layout.nb_channels != have->ch_layout.nb_channels));
-      if (differs && !force) throw ToolError(where + "has other parameters than the first file (use -force-cat)");
+      if (differs && !force) throw tools::ToolFailure(where + "has other parameters than the first file (use -force-cat)");
       plan[static_cast<size_t>(i)].out = static_cast<int>(o);
       if (!sameExtradata(want, have) && have->codec_id == AV_CODEC_ID_H264) {
         int lengthSize = want->extradata_size > 4 ? (want->extradata[4] & 3) + 1 : 4;
@@ -91,8 +91,8 @@ std::vector<Continuation> matchStreams(const InputFile& first, const InputFile& 
 }
 
 void prefixPacket(AVPacket* pkt, const std::vector<uint8_t>& prefix) {
-  PacketPtr joined = newPacket();
-  check(av_new_packet(joined.get(), static_cast<int>(prefix.size()) + pkt->size), "cannot join");
+  tools::PacketPtr joined = tools::NewPacket();
+  tools::CheckAv(av_new_packet(joined.get(), static_cast<int>(prefix.size()) + pkt->size), "cannot join");
   std::copy(prefix.begin(), prefix.end(), joined->data);
   std::copy(pkt->data, pkt->data + pkt->size, joined->data + prefix.size());
   av_packet_copy_props(joined.get(), pkt);
@@ -108,7 +108,7 @@ class Joiner {
 
   void append(InputFile& in, const std::vector<Continuation>& plan, bool first) {
     std::vector<int64_t> shift = first ? std::vector<int64_t>(plan.size(), 0) : shiftsFor(in, plan);
-    PacketPtr packet = newPacket();
+    tools::PacketPtr packet = tools::NewPacket();
     AVPacket* pkt = packet.get();
     while (in.read(pkt)) {
       const Continuation& c = plan[static_cast<size_t>(pkt->stream_index)];
@@ -163,7 +163,7 @@ void concatenate(const std::vector<std::string>& names, const std::string& outpu
   std::vector<std::string> inputs = names;
   // "-cat <b> <out>" with an existing <out> appends to it, as MP4Box does.
   if (inputs.size() == 1 && fileExists(output)) inputs.insert(inputs.begin(), output);
-  if (inputs.size() < 2) throw ToolError("-cat needs two files to join");
+  if (inputs.size() < 2) throw tools::ToolFailure("-cat needs two files to join");
 
   std::vector<std::unique_ptr<InputFile>> files;
   for (const std::string& name : inputs) files.push_back(std::make_unique<InputFile>(name));
@@ -175,7 +175,7 @@ void concatenate(const std::vector<std::string>& names, const std::string& outpu
   OutputFile out(output, muxerFor(output));
   for (int i = 0; i < first.streamCount(); ++i)
     if (InputFile::isMediaTrack(first.stream(i))) out.addCopyOf(first.stream(i));
-  if (out.ctx()->nb_streams == 0) throw ToolError("\"" + first.path() + "\" has no track to join");
+  if (out.ctx()->nb_streams == 0) throw tools::ToolFailure("\"" + first.path() + "\" has no track to join");
   av_dict_copy(&out.ctx()->metadata, first.ctx()->metadata, 0);
   // Each file's chapters, moved to where the file starts in the result.
   int64_t startUs = 0;

@@ -2,11 +2,11 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "av_owners.h"
+#include "av_helpers.h"
 #include "media_file.h"
 #include "operations.h"
 #include "packet_sources.h"
-#include "tool_error.h"
+#include "tool_failure.h"
 
 namespace {
 
@@ -19,14 +19,14 @@ AspectRequest parseAspect(const std::string& text) {
   size_t equals = text.find('=');
   size_t colon = text.find(':', equals == std::string::npos ? 0 : equals);
   if (equals == std::string::npos || colon == std::string::npos)
-    throw ToolError("-par: \"" + text + "\" is not <track>=<width>:<height>");
+    throw tools::ToolFailure("-par: \"" + text + "\" is not <track>=<width>:<height>");
   AspectRequest request;
   request.trackId = parseTrackId(text.substr(0, equals), "-par");
   int w = 0, h = 0;
   char extra = 0;
   std::string ratio = text.substr(equals + 1);
   if (std::sscanf(ratio.c_str(), "%d:%d%c", &w, &h, &extra) != 2 || w <= 0 || h <= 0 || w > 65535 || h > 65535)
-    throw ToolError("-par: \"" + ratio + "\" is not <width>:<height>");
+    throw tools::ToolFailure("-par: \"" + ratio + "\" is not <width>:<height>");
   request.ratio = AVRational{w, h};
   return request;
 }
@@ -36,7 +36,7 @@ AspectRequest parseAspect(const std::string& text) {
 void convert(const std::string& source, const ConvertRequest& request, const std::string& output) {
   InputFile input(source);
   std::vector<int> tracks = mediaTracks(input);
-  if (tracks.empty()) throw ToolError("\"" + source + "\" holds no audio, video or text track");
+  if (tracks.empty()) throw tools::ToolFailure("\"" + source + "\" holds no audio, video or text track");
   DemuxSource copy(input, tracks);
 
   int aspectTrack = -1;
@@ -46,11 +46,11 @@ void convert(const std::string& source, const ConvertRequest& request, const std
     aspectTrack = input.findTrack(aspect.trackId, "-par");
     ratio = aspect.ratio;
     const AVCodecParameters* par = input.stream(aspectTrack)->codecpar;
-    if (par->codec_type != AVMEDIA_TYPE_VIDEO) throw ToolError("-par: track " + std::to_string(aspect.trackId) + " is not a video track");
+    if (par->codec_type != AVMEDIA_TYPE_VIDEO) throw tools::ToolFailure("-par: track " + std::to_string(aspect.trackId) + " is not a video track");
     if (par->codec_id == AV_CODEC_ID_H264) {
       // The aspect ratio lives in the sequence parameter set too; players read it from there first.
-      Options options;
-      options.set("sample_aspect_ratio", std::to_string(ratio.num) + "/" + std::to_string(ratio.den));
+      tools::AvOptions options;
+      options.Set("sample_aspect_ratio", std::to_string(ratio.num) + "/" + std::to_string(ratio.den));
       copy.setFilter(aspectTrack, "h264_metadata", options.get());
     }
   }
@@ -66,8 +66,8 @@ void convert(const std::string& source, const ConvertRequest& request, const std
   }
   av_dict_copy(&out.ctx()->metadata, input.ctx()->metadata, 0);
   out.copyChapters(input.ctx());
-  Options muxerOptions;
-  if (request.hint) muxerOptions.set("movflags", "rtphint");
+  tools::AvOptions muxerOptions;
+  if (request.hint) muxerOptions.Set("movflags", "rtphint");
   out.start(muxerOptions.get());
   writeMerged(out, {&copy});
   out.commit();

@@ -1,9 +1,9 @@
 // Taking tracks out of a file, or a file without one of its tracks, by stream copy.
-#include "av_owners.h"
+#include "av_helpers.h"
 #include "media_file.h"
 #include "operations.h"
 #include "packet_sources.h"
-#include "tool_error.h"
+#include "tool_failure.h"
 
 namespace {
 
@@ -24,8 +24,8 @@ void copyTracks(InputFile& input, const std::vector<int>& tracks, const std::str
   if (how.videoFilter) {
     for (int index : tracks) {
       if (input.stream(index)->codecpar->codec_type != AVMEDIA_TYPE_VIDEO) continue;
-      Options options;
-      options.parse(how.videoFilterOptions);
+      tools::AvOptions options;
+      options.Parse(how.videoFilterOptions);
       source.setFilter(index, how.videoFilter, options.get());
     }
   }
@@ -42,8 +42,8 @@ void copyTracks(InputFile& input, const std::vector<int>& tracks, const std::str
     av_dict_copy(&out.ctx()->metadata, input.ctx()->metadata, 0);
     out.copyChapters(input.ctx());
   }
-  Options muxerOptions;
-  muxerOptions.parse(how.muxerOptions);
+  tools::AvOptions muxerOptions;
+  muxerOptions.Parse(how.muxerOptions);
   out.start(muxerOptions.get());
   writeMerged(out, {&source});
   out.commit();
@@ -66,7 +66,7 @@ RawFormat rawFormatFor(AVCodecID codec) {
     case AV_CODEC_ID_AC3: return {"ac3", "ac3"};
     case AV_CODEC_ID_EAC3: return {"eac3", "ec3"};
     case AV_CODEC_ID_AMR_NB: return {"amr", "amr"};
-    default: throw ToolError(std::string("cannot write a raw ") + avcodec_get_name(codec) + " stream");
+    default: throw tools::ToolFailure(std::string("cannot write a raw ") + avcodec_get_name(codec) + " stream");
   }
 }
 
@@ -93,7 +93,7 @@ void removeTrack(const std::string& source, const std::string& id, const std::st
   std::vector<int> kept;
   for (int index : mediaTracks(input))
     if (index != removed) kept.push_back(index);
-  if (kept.empty()) throw ToolError("-rem: track " + id + " is the only track of \"" + source + "\"");
+  if (kept.empty()) throw tools::ToolFailure("-rem: track " + id + " is the only track of \"" + source + "\"");
   CopyOptions how;
   how.withChapters = true;
   copyTracks(input, kept, output, muxerFor(output), how);
@@ -109,7 +109,7 @@ void aviTrack(const std::string& source, const std::string& id, const std::strin
   InputFile input(source);
   int index = input.findTrack(parseTrackId(id, "-avi"), "-avi");
   const AVCodecParameters* par = input.stream(index)->codecpar;
-  if (par->codec_type != AVMEDIA_TYPE_VIDEO) throw ToolError("-avi: track " + id + " is not a video track");
+  if (par->codec_type != AVMEDIA_TYPE_VIDEO) throw tools::ToolFailure("-avi: track " + id + " is not a video track");
   CopyOptions how;
   how.frameClock = true;
   // AVI carries H.264 in start-code form.
@@ -132,10 +132,10 @@ void aviRawTrack(const std::string& source, const std::string& kind, const std::
   AVMediaType type;
   if (kind == "video") type = AVMEDIA_TYPE_VIDEO;
   else if (kind == "audio") type = AVMEDIA_TYPE_AUDIO;
-  else throw ToolError("-aviraw: \"" + kind + "\" is neither video nor audio");
+  else throw tools::ToolFailure("-aviraw: \"" + kind + "\" is neither video nor audio");
   InputFile input(source);
   int index = av_find_best_stream(input.ctx(), type, -1, -1, nullptr, 0);
-  if (index < 0) throw ToolError("-aviraw: \"" + source + "\" has no " + kind + " stream");
+  if (index < 0) throw tools::ToolFailure("-aviraw: \"" + source + "\" has no " + kind + " stream");
   // MP4Box puts the stream kind into the name: video.h264 becomes video_video.h264.
   std::string stem = pathStem(output);
   std::string name = stem + "_" + kind + output.substr(stem.size());

@@ -1,14 +1,12 @@
 // mp4box: MP4 splitting, joining, track extraction, multiplexing and conversion with stream copy.
 // Prints one line on standard error and exits non-zero on failure; outputs appear only when complete.
-#include <csignal>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "command_line.h"
 #include "media_file.h"
 #include "operations.h"
-#include "tool_error.h"
+#include "tool_failure.h"
 
 extern "C" {
 #include <libavutil/log.h>
@@ -17,7 +15,7 @@ extern "C" {
 namespace {
 
 const std::string& requireOut(const CommandLine& line, const std::string& option) {
-  if (!line.out || line.out->empty()) throw ToolError(option + " needs -out <file>");
+  if (!line.out || line.out->empty()) throw tools::ToolFailure(option + " needs -out <file>");
   return *line.out;
 }
 
@@ -49,23 +47,18 @@ void run(const CommandLine& line) {
     request.chapters = line.chapters;
     return mux(line.file, request);
   }
-  throw ToolError("nothing to do: no operation given for \"" + line.file + "\"");
+  throw tools::ToolFailure("nothing to do: no operation given for \"" + line.file + "\"");
+}
+
+int runMp4Box(int argc, char** argv) {
+  av_log_set_level(AV_LOG_QUIET);
+  run(parseCommandLine(std::vector<std::string>(argv + 1, argv + argc)));
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  // A file-size limit must surface as a write error, not kill the process before it cleans up.
-  std::signal(SIGXFSZ, SIG_IGN);
   removeTemporaryFilesOnSignal();
-  av_log_set_level(AV_LOG_QUIET);
-  try {
-    run(parseCommandLine(std::vector<std::string>(argv + 1, argv + argc)));
-    return 0;
-  } catch (const ToolError& e) {
-    std::fprintf(stderr, "mp4box: %s\n", e.what());
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "mp4box: unexpected failure: %s\n", e.what());
-  }
-  return 1;
+  return tools::RunTool("mp4box", runMp4Box, argc, argv);
 }

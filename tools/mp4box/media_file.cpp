@@ -9,7 +9,8 @@
 #include <csignal>
 #include <cstring>
 
-#include "tool_error.h"
+#include "av_helpers.h"
+#include "tool_failure.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -60,12 +61,12 @@ int64_t seekFd(void* opaque, int64_t offset, int whence) {
 AVIOContext* newIo(int* fd, bool writable) {
   const int size = writable ? kWriteBufferSize : kReadBufferSize;
   auto* buffer = static_cast<unsigned char*>(av_malloc(static_cast<size_t>(size)));
-  if (!buffer) throw ToolError("out of memory");
+  if (!buffer) throw tools::ToolFailure("out of memory");
   AVIOContext* io = avio_alloc_context(buffer, size, writable ? 1 : 0, fd,
                                        writable ? nullptr : readFd, writable ? writeFd : nullptr, seekFd);
   if (!io) {
     av_free(buffer);
-    throw ToolError("out of memory");
+    throw tools::ToolFailure("out of memory");
   }
   return io;
 }
@@ -124,27 +125,16 @@ void removeTemporaryFilesOnSignal() {
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, removeTempsAndDie);
 }
 
-std::string avErrorText(int code) {
-  char text[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(code, text, sizeof text);
-  return text;
-}
-
-int check(int code, const std::string& what) {
-  if (code < 0) throw ToolError(what + ": " + avErrorText(code));
-  return code;
-}
-
 // ---------------------------------------------------------------------------------------------------------
 // InputFile
 
 InputFile::InputFile(const std::string& path, const char* formatName, AVDictionary** options) : path_(path) {
   fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) throw ToolError("cannot open \"" + path + "\": " + std::strerror(errno));
+  if (fd_ < 0) throw tools::ToolFailure("cannot open \"" + path + "\": " + std::strerror(errno));
   struct stat info {};
   if (fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd_);
-    throw ToolError("\"" + path + "\" is not a regular file");
+    throw tools::ToolFailure("\"" + path + "\" is not a regular file");
   }
   io_ = newIo(&fd_, false);
   ctx_ = avformat_alloc_context();
@@ -154,7 +144,7 @@ InputFile::InputFile(const std::string& path, const char* formatName, AVDictiona
   if (ret < 0) {
     freeIo(io_);
     ::close(fd_);
-    throw ToolError("cannot read \"" + path + "\": " + (ret == AVERROR_INVALIDDATA ? std::string(kDamaged) : avErrorText(ret)));
+    throw tools::ToolFailure("cannot read \"" + path + "\": " + (ret == AVERROR_INVALIDDATA ? std::string(kDamaged) : tools::AvErrorText(ret)));
   }
   ret = avformat_find_stream_info(ctx_, nullptr);
   if (ret >= 0 && indexPointsPast(ctx_, static_cast<int64_t>(info.st_size))) ret = AVERROR_INVALIDDATA;
@@ -162,8 +152,8 @@ InputFile::InputFile(const std::string& path, const char* formatName, AVDictiona
     avformat_close_input(&ctx_);
     freeIo(io_);
     ::close(fd_);
-    throw ToolError("cannot read \"" + path + "\": " +
-                    (ret == AVERROR_INVALIDDATA ? std::string(kDamaged) : avErrorText(ret)));
+    throw tools::ToolFailure("cannot read \"" + path + "\": " +
+                    (ret == AVERROR_INVALIDDATA ? std::string(kDamaged) : tools::AvErrorText(ret)));
   }
 }
 
@@ -193,14 +183,14 @@ bool InputFile::isMediaTrack(const AVStream* st) {
 int InputFile::findTrack(int id, const std::string& option) const {
   for (int i = 0; i < streamCount(); ++i)
     if (trackId(stream(i)) == id && isMediaTrack(stream(i))) return i;
-  throw ToolError(option + ": \"" + path_ + "\" has no track " + std::to_string(id));
+  throw tools::ToolFailure(option + ": \"" + path_ + "\" has no track " + std::to_string(id));
 }
 
 bool InputFile::read(AVPacket* pkt) {
   int ret = av_read_frame(ctx_, pkt);
   if (ret == AVERROR_EOF) return false;
-  if (ret < 0) throw ToolError("cannot read \"" + path_ + "\": " + avErrorText(ret));
-  if (pkt->flags & AV_PKT_FLAG_CORRUPT) throw ToolError("\"" + path_ + "\" is damaged (corrupt packet)");
+  if (ret < 0) throw tools::ToolFailure("cannot read \"" + path_ + "\": " + tools::AvErrorText(ret));
+  if (pkt->flags & AV_PKT_FLAG_CORRUPT) throw tools::ToolFailure("\"" + path_ + "\" is damaged (corrupt packet)");
   return true;
 }
 
@@ -210,7 +200,7 @@ void InputFile::rewind() {
                            INT64_MAX, AVSEEK_FLAG_BACKWARD) >= 0)
       return;
   }
-  check(avio_seek(ctx_->pb, 0, SEEK_SET) < 0 ? -1 : 0, "cannot rewind \"" + path_ + "\"");
+  tools::CheckAv(avio_seek(ctx_->pb, 0, SEEK_SET) < 0 ? -1 : 0, "cannot rewind \"" + path_ + "\"");
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -218,7 +208,7 @@ void InputFile::rewind() {
 
 OutputFile::OutputFile(const std::string& finalPath, const char* formatName) : finalPath_(finalPath) {
   tempPath_ = folderOf(finalPath) + "/." + nameOf(finalPath) + "." + std::to_string(getpid()) + ".part";
-  check(avformat_alloc_output_context2(&ctx_, nullptr, formatName, finalPath.c_str()),
+  tools::CheckAv(avformat_alloc_output_context2(&ctx_, nullptr, formatName, finalPath.c_str()),
         std::string("no muxer for ") + formatName);
 }
 
@@ -232,8 +222,8 @@ OutputFile::~OutputFile() {
 
 AVStream* OutputFile::addStream(const AVCodecParameters* par, AVRational timeBase) {
   AVStream* st = avformat_new_stream(ctx_, nullptr);
-  if (!st) throw ToolError("out of memory");
-  check(avcodec_parameters_copy(st->codecpar, par), "cannot copy stream parameters");
+  if (!st) throw tools::ToolFailure("out of memory");
+  tools::CheckAv(avcodec_parameters_copy(st->codecpar, par), "cannot copy stream parameters");
   // Keep the source's codec tag only where the output format knows it for this codec.
   unsigned tag = st->codecpar->codec_tag;
   if (tag && ctx_->oformat->codec_tag && av_codec_get_id(ctx_->oformat->codec_tag, tag) != par->codec_id)
@@ -256,11 +246,11 @@ void OutputFile::copyChapters(const AVFormatContext* from, int64_t offsetUs) {
   if (from->nb_chapters == 0) return;
   auto** grown = static_cast<AVChapter**>(
       av_realloc_array(ctx_->chapters, ctx_->nb_chapters + from->nb_chapters, sizeof(AVChapter*)));
-  if (!grown) throw ToolError("out of memory");
+  if (!grown) throw tools::ToolFailure("out of memory");
   ctx_->chapters = grown;
   for (unsigned i = 0; i < from->nb_chapters; ++i) {
     auto* chapter = static_cast<AVChapter*>(av_mallocz(sizeof(AVChapter)));
-    if (!chapter) throw ToolError("out of memory");
+    if (!chapter) throw tools::ToolFailure("out of memory");
     const AVChapter* source = from->chapters[i];
     int64_t offset = av_rescale_q(offsetUs, AVRational{1, AV_TIME_BASE}, source->time_base);
     chapter->id = ctx_->nb_chapters + 1;
@@ -277,43 +267,43 @@ void OutputFile::start(AVDictionary** muxerOptions) {
     const AVCodecParameters* par = ctx_->streams[i]->codecpar;
     if (avformat_query_codec(ctx_->oformat, par->codec_id, FF_COMPLIANCE_NORMAL) == 0) {
       const char* kind = av_get_media_type_string(par->codec_type);
-      throw ToolError("cannot write \"" + finalPath_ + "\": the " + ctx_->oformat->name + " format cannot hold " +
+      throw tools::ToolFailure("cannot write \"" + finalPath_ + "\": the " + ctx_->oformat->name + " format cannot hold " +
                       avcodec_get_name(par->codec_id) + " " + (kind ? kind : "data"));
     }
   }
   fd_ = ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd_ < 0) throw ToolError("cannot write \"" + finalPath_ + "\": " + std::strerror(errno));
+  if (fd_ < 0) throw tools::ToolFailure("cannot write \"" + finalPath_ + "\": " + std::strerror(errno));
   trackTemp(tempPath_.c_str(), true);
   tracked_ = true;
   ctx_->pb = newIo(&fd_, true);
   ctx_->flags |= AVFMT_FLAG_CUSTOM_IO;
   ctx_->flush_packets = 0;  // let the write buffer fill: one system call per megabyte, not per sample
-  check(avformat_write_header(ctx_, muxerOptions), "cannot write \"" + finalPath_ + "\"");
+  tools::CheckAv(avformat_write_header(ctx_, muxerOptions), "cannot write \"" + finalPath_ + "\"");
   started_ = true;
 }
 
 void OutputFile::write(AVPacket* pkt, AVRational from) {
   av_packet_rescale_ts(pkt, from, ctx_->streams[pkt->stream_index]->time_base);
   pkt->pos = -1;
-  check(av_interleaved_write_frame(ctx_, pkt), "cannot write \"" + finalPath_ + "\"");
+  tools::CheckAv(av_interleaved_write_frame(ctx_, pkt), "cannot write \"" + finalPath_ + "\"");
 }
 
 void OutputFile::finish() {
-  check(av_write_trailer(ctx_), "cannot write \"" + finalPath_ + "\"");
+  tools::CheckAv(av_write_trailer(ctx_), "cannot write \"" + finalPath_ + "\"");
   avio_flush(ctx_->pb);
   int ioError = ctx_->pb->error;
   freeIo(ctx_->pb);
   int closed = ::close(fd_);
   fd_ = -1;
-  if (ioError < 0) throw ToolError("cannot write \"" + finalPath_ + "\": " + avErrorText(ioError));
-  if (closed != 0) throw ToolError("cannot write \"" + finalPath_ + "\": " + std::strerror(errno));
+  if (ioError < 0) throw tools::ToolFailure("cannot write \"" + finalPath_ + "\": " + tools::AvErrorText(ioError));
+  if (closed != 0) throw tools::ToolFailure("cannot write \"" + finalPath_ + "\": " + std::strerror(errno));
   finished_ = true;
 }
 
 void OutputFile::commit() {
   if (!finished_) finish();
   if (::rename(tempPath_.c_str(), finalPath_.c_str()) != 0)
-    throw ToolError("cannot write \"" + finalPath_ + "\": " + std::strerror(errno));
+    throw tools::ToolFailure("cannot write \"" + finalPath_ + "\": " + std::strerror(errno));
   committed_ = true;
   trackTemp(tempPath_.c_str(), false);
   tracked_ = false;

@@ -27,10 +27,10 @@ class InputFile {
   // The media streams (video, audio, subtitles) that a copy carries; hint tracks, chapter text tracks,
   // timecode tracks and cover pictures are left out.
   static bool isMediaTrack(const AVStream* st);
-  // Index of the media stream with that track id; throws ToolError naming the option when none has it.
+  // Index of the media stream with that track id; throws tools::ToolFailure naming the option when none has it.
   int findTrack(int trackId, const std::string& option) const;
 
-  // Next packet in file order; false at the end. Throws ToolError on a read error (corrupt data).
+  // Next packet in file order; false at the end. Throws tools::ToolFailure on a read error (corrupt data).
   bool read(AVPacket* pkt);
   // Back to the first packet.
   void rewind();

@@ -10,7 +10,7 @@
 #include "packet_sources.h"
 #include "raw_video.h"
 #include "text_track.h"
-#include "tool_error.h"
+#include "tool_failure.h"
 
 extern "C" {
 #include <libavutil/mathematics.h>
@@ -47,14 +47,14 @@ struct DelayRequest {
 
 DelayRequest parseDelay(const std::string& text) {
   size_t equals = text.find('=');
-  if (equals == std::string::npos) throw ToolError("-delay: \"" + text + "\" is not <track>=<milliseconds>");
+  if (equals == std::string::npos) throw tools::ToolFailure("-delay: \"" + text + "\" is not <track>=<milliseconds>");
   DelayRequest request;
   request.trackId = parseTrackId(text.substr(0, equals), "-delay");
   std::string ms = text.substr(equals + 1);
   char* end = nullptr;
   long long value = std::strtoll(ms.c_str(), &end, 10);
   if (ms.empty() || *end != '\0' || value < INT_MIN || value > INT_MAX)
-    throw ToolError("-delay: \"" + ms + "\" is not a number of milliseconds");
+    throw tools::ToolFailure("-delay: \"" + ms + "\" is not a number of milliseconds");
   request.ms = value;
   return request;
 }
@@ -62,10 +62,10 @@ DelayRequest parseDelay(const std::string& text) {
 void setChapters(OutputFile& out, const std::vector<Chapter>& chapters, int64_t durationMs) {
   AVFormatContext* ctx = out.ctx();
   ctx->chapters = static_cast<AVChapter**>(av_calloc(chapters.size(), sizeof(AVChapter*)));
-  if (!ctx->chapters) throw ToolError("out of memory");
+  if (!ctx->chapters) throw tools::ToolFailure("out of memory");
   for (size_t i = 0; i < chapters.size(); ++i) {
     auto* chapter = static_cast<AVChapter*>(av_mallocz(sizeof(AVChapter)));
-    if (!chapter) throw ToolError("out of memory");
+    if (!chapter) throw tools::ToolFailure("out of memory");
     chapter->id = static_cast<int64_t>(i) + 1;
     chapter->time_base = AVRational{1, 1000};
     chapter->start = chapters[i].startMs;
@@ -88,7 +88,7 @@ void mux(const std::string& target, const MuxRequest& request) {
 
   // -fps starts a new file; otherwise an existing target keeps its streams and gets the new ones after them.
   const bool fresh = request.fps.has_value() || !fileExists(target);
-  if (fresh && request.adds.empty()) throw ToolError("\"" + target + "\" does not exist and nothing is added to it");
+  if (fresh && request.adds.empty()) throw tools::ToolFailure("\"" + target + "\" does not exist and nothing is added to it");
 
   std::vector<std::unique_ptr<InputFile>> inputs;
   std::vector<std::unique_ptr<PacketSource>> sources;
@@ -121,7 +121,7 @@ void mux(const std::string& target, const MuxRequest& request) {
       continue;
     }
     std::vector<int> tracks = mediaTracks(*input);
-    if (tracks.empty()) throw ToolError("\"" + add + "\" holds no audio, video or text track");
+    if (tracks.empty()) throw tools::ToolFailure("\"" + add + "\" holds no audio, video or text track");
     durationUs = std::max<int64_t>(durationUs, input->ctx()->duration);
     outCount += static_cast<int>(tracks.size());
     sources.push_back(std::make_unique<DemuxSource>(*input, tracks));
@@ -129,7 +129,7 @@ void mux(const std::string& target, const MuxRequest& request) {
   }
   if (delay && delayedOut < 0) {
     // Without an existing file the track ids are the positions of the new streams.
-    if (delay->trackId > outCount) throw ToolError("-delay: \"" + target + "\" will have no track " + std::to_string(delay->trackId));
+    if (delay->trackId > outCount) throw tools::ToolFailure("-delay: \"" + target + "\" will have no track " + std::to_string(delay->trackId));
     delayedOut = delay->trackId - 1;
   }
 

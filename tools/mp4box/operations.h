@@ -1,5 +1,5 @@
 #pragma once
-// One function per job that the command line asks for. Each throws ToolError on failure and leaves no output
+// One function per job that the command line asks for. Each throws tools::ToolFailure on failure and leaves no output
 // behind; outputs appear under their final names only when the whole job succeeded.
 #include "command_line.h"
 

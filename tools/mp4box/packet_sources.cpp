@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "av_owners.h"
-#include "tool_error.h"
+#include "av_helpers.h"
+#include "tool_failure.h"
 
 extern "C" {
 #include <libavutil/opt.h>
@@ -39,21 +39,21 @@ void DemuxSource::setDelay(int stream, int64_t microseconds) { delayUs_[static_c
 
 void DemuxSource::setFilter(int stream, const char* name, AVDictionary** options) {
   const AVBitStreamFilter* kind = av_bsf_get_by_name(name);
-  if (!kind) throw ToolError(std::string("this FFmpeg has no ") + name + " filter");
+  if (!kind) throw tools::ToolFailure(std::string("this FFmpeg has no ") + name + " filter");
   AVBSFContext*& filter = filters_[static_cast<size_t>(stream)];
-  check(av_bsf_alloc(kind, &filter), name);
+  tools::CheckAv(av_bsf_alloc(kind, &filter), name);
   AVStream* st = input_.stream(stream);
-  check(avcodec_parameters_copy(filter->par_in, st->codecpar), name);
+  tools::CheckAv(avcodec_parameters_copy(filter->par_in, st->codecpar), name);
   filter->time_base_in = st->time_base;
-  check(av_opt_set_dict2(filter, options, AV_OPT_SEARCH_CHILDREN), name);
-  check(av_bsf_init(filter), name);
+  tools::CheckAv(av_opt_set_dict2(filter, options, AV_OPT_SEARCH_CHILDREN), name);
+  tools::CheckAv(av_bsf_init(filter), name);
 }
 
 void DemuxSource::addStreams(OutputFile& out) {
   for (int index : streams_) {
     AVStream* st = out.addCopyOf(input_.stream(index));
     if (AVBSFContext* filter = filters_[static_cast<size_t>(index)])
-      check(avcodec_parameters_copy(st->codecpar, filter->par_out), "cannot set up the filtered track");
+      tools::CheckAv(avcodec_parameters_copy(st->codecpar, filter->par_out), "cannot set up the filtered track");
     outIndex_[static_cast<size_t>(index)] = st->index;
   }
 }
@@ -70,7 +70,7 @@ bool DemuxSource::next(AVPacket* pkt, AVRational* timeBase) {
         *timeBase = filter->time_base_out;
         return true;
       }
-      if (ret != AVERROR(EAGAIN) && ret != AVERROR_EOF) check(ret, "cannot filter \"" + input_.path() + "\"");
+      if (ret != AVERROR(EAGAIN) && ret != AVERROR_EOF) tools::CheckAv(ret, "cannot filter \"" + input_.path() + "\"");
     }
     if (ended_) return false;
     if (!input_.read(pkt)) {
@@ -92,7 +92,7 @@ bool DemuxSource::next(AVPacket* pkt, AVRational* timeBase) {
       if (pkt->dts != AV_NOPTS_VALUE) pkt->dts += shift;
     }
     if (AVBSFContext* filter = filters_[static_cast<size_t>(index)]) {
-      check(av_bsf_send_packet(filter, pkt), "cannot filter \"" + input_.path() + "\"");
+      tools::CheckAv(av_bsf_send_packet(filter, pkt), "cannot filter \"" + input_.path() + "\"");
       continue;
     }
     pkt->stream_index = out;
@@ -104,7 +104,7 @@ bool DemuxSource::next(AVPacket* pkt, AVRational* timeBase) {
 void writeMerged(OutputFile& out, const std::vector<PacketSource*>& sources) {
   // The next packet of each source, waiting for its turn.
   struct Head {
-    PacketPtr pkt = newPacket();
+    tools::PacketPtr pkt = tools::NewPacket();
     AVRational timeBase{1, 1};
     bool live = false;
   };

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "av_owners.h"
-#include "tool_error.h"
+#include "av_helpers.h"
+#include "tool_failure.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -14,8 +14,8 @@ extern "C" {
 namespace {
 
 std::unique_ptr<InputFile> openRaw(const std::string& path, const char* format, AVRational rate) {
-  Options options;
-  if (rate.num > 0) options.set("framerate", std::to_string(rate.num) + "/" + std::to_string(rate.den));
+  tools::AvOptions options;
+  if (rate.num > 0) options.Set("framerate", std::to_string(rate.num) + "/" + std::to_string(rate.den));
   return std::make_unique<InputFile>(path, format, options.get());
 }
 
@@ -24,11 +24,11 @@ std::unique_ptr<InputFile> openRaw(const std::string& path, const char* format, 
 std::vector<int64_t> displayOrder(InputFile& input, int index) {
   AVStream* st = input.stream(index);
   const AVCodec* codec = avcodec_find_decoder(st->codecpar->codec_id);
-  if (!codec) throw ToolError("cannot read \"" + input.path() + "\": no decoder");
-  CodecContextPtr decoder(avcodec_alloc_context3(codec));
-  PacketPtr pkt = newPacket();
-  FramePtr frame(av_frame_alloc());
-  if (!decoder || !frame) throw ToolError("out of memory");
+  if (!codec) throw tools::ToolFailure("cannot read \"" + input.path() + "\": no decoder");
+  tools::CodecContextPtr decoder(avcodec_alloc_context3(codec));
+  tools::PacketPtr pkt = tools::NewPacket();
+  tools::FramePtr frame(av_frame_alloc());
+  if (!decoder || !frame) throw tools::ToolFailure("out of memory");
   std::vector<int64_t> position;
   int64_t shown = 0;
   auto drain = [&]() {
@@ -39,10 +39,10 @@ std::vector<int64_t> displayOrder(InputFile& input, int index) {
       av_frame_unref(frame.get());
     }
   };
-  check(avcodec_parameters_to_context(decoder.get(), st->codecpar), "cannot read \"" + input.path() + "\"");
+  tools::CheckAv(avcodec_parameters_to_context(decoder.get(), st->codecpar), "cannot read \"" + input.path() + "\"");
   decoder->skip_loop_filter = AVDISCARD_ALL;  // only the order matters here, not the pictures
   decoder->thread_count = 2;
-  check(avcodec_open2(decoder.get(), codec, nullptr), "cannot read \"" + input.path() + "\"");
+  tools::CheckAv(avcodec_open2(decoder.get(), codec, nullptr), "cannot read \"" + input.path() + "\"");
   while (input.read(pkt.get())) {
     if (pkt->stream_index == index) {
       pkt->pts = pkt->dts = static_cast<int64_t>(position.size());
@@ -54,7 +54,7 @@ std::vector<int64_t> displayOrder(InputFile& input, int index) {
   }
   avcodec_send_packet(decoder.get(), nullptr);
   drain();
-  if (shown == 0) throw ToolError("\"" + input.path() + "\" holds no decodable video");
+  if (shown == 0) throw tools::ToolFailure("\"" + input.path() + "\" holds no decodable video");
   return position;
 }
 
@@ -74,7 +74,7 @@ AVRational parseFrameRate(const std::string& text) {
   double rate = std::strtod(text.c_str(), &end);
   while (end && (*end == '\r' || *end == '\n' || *end == ' ' || *end == '\t')) ++end;
   if (text.empty() || !end || *end != '\0' || !std::isfinite(rate) || rate <= 0 || rate > 1000)
-    throw ToolError("-fps: \"" + text + "\" is not a frame rate");
+    throw tools::ToolFailure("-fps: \"" + text + "\" is not a frame rate");
   // MediaInfo prints the NTSC rates rounded; they are really n*1000/1001.
   for (int base : {24, 30, 48, 60, 120}) {
     double ntsc = base * 1000.0 / 1001.0;
@@ -88,7 +88,7 @@ RawVideoSource::RawVideoSource(const std::string& path, const char* format, AVRa
   {
     std::unique_ptr<InputFile> first = openRaw(path, format, frameRate);
     int index = av_find_best_stream(first->ctx(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-    if (index < 0) throw ToolError("\"" + path + "\" holds no video");
+    if (index < 0) throw tools::ToolFailure("\"" + path + "\" holds no video");
     if (frameRate_.num <= 0) {
       AVRational declared = first->stream(index)->r_frame_rate;
       frameRate_ = declared.num > 0 && declared.den > 0 ? declared : AVRational{25, 1};

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <memory>
 
-#include "av_owners.h"
+#include "av_helpers.h"
 #include "media_file.h"
 #include "operations.h"
-#include "tool_error.h"
+#include "tool_failure.h"
 
 extern "C" {
 #include <libavutil/mathematics.h>
@@ -57,13 +57,13 @@ SourcePlan planFor(const std::string& source) {
     plan.copied.push_back(i);
     if (plan.reference < 0 && input.stream(i)->codecpar->codec_type == AVMEDIA_TYPE_VIDEO) plan.reference = i;
   }
-  if (plan.copied.empty()) throw ToolError("\"" + source + "\" has no audio or video track to split");
+  if (plan.copied.empty()) throw tools::ToolFailure("\"" + source + "\" has no audio or video track to split");
   if (plan.reference < 0) plan.reference = plan.copied.front();
   plan.refBase = input.stream(plan.reference)->time_base;
   for (const Sample& s : indexOf(input.stream(plan.reference)))
     if (s.key) plan.keyDts.push_back(s.dts);
-  if (plan.keyDts.empty()) throw ToolError("cannot split \"" + source + "\": no sample index (fragmented or damaged file)");
-  PacketPtr pkt = newPacket();
+  if (plan.keyDts.empty()) throw tools::ToolFailure("cannot split \"" + source + "\": no sample index (fragmented or damaged file)");
+  tools::PacketPtr pkt = tools::NewPacket();
   while (input.read(pkt.get())) {
     bool found = pkt->stream_index == plan.reference;
     if (found && pkt->pts != AV_NOPTS_VALUE && pkt->dts != AV_NOPTS_VALUE) plan.presentationDelay = pkt->pts - pkt->dts;
@@ -103,7 +103,7 @@ void writePieces(const std::string& source, const SourcePlan& plan, std::vector<
   };
 
   size_t firstOpen = 0;
-  PacketPtr packet = newPacket();
+  tools::PacketPtr packet = tools::NewPacket();
   AVPacket* pkt = packet.get();
   while (input.read(pkt)) {
     int out = outIndex[static_cast<size_t>(pkt->stream_index)];
@@ -173,7 +173,7 @@ void setOffsets(std::vector<Piece>& pieces, const SourcePlan& plan) {
 int64_t parsePositive(const std::string& text, const std::string& option) {
   char* end = nullptr;
   long long value = std::strtoll(text.c_str(), &end, 10);
-  if (text.empty() || *end != '\0' || value <= 0) throw ToolError(option + ": \"" + text + "\" is not a positive number");
+  if (text.empty() || *end != '\0' || value <= 0) throw tools::ToolFailure(option + ": \"" + text + "\" is not a positive number");
   return value;
 }
 
@@ -181,7 +181,7 @@ int64_t parsePositive(const std::string& text, const std::string& option) {
 
 void splitByDuration(const std::string& source, const std::string& seconds) {
   double duration = parseSeconds(seconds, "-split");
-  if (duration <= 0) throw ToolError("-split: the duration must be more than 0 seconds");
+  if (duration <= 0) throw tools::ToolFailure("-split: the duration must be more than 0 seconds");
   SourcePlan plan = planFor(source);
   const AVRational refBase = plan.refBase;
   auto ptsUs = [&](int64_t dts) { return av_rescale_q(dts + plan.presentationDelay, refBase, kMicro); };
@@ -247,10 +247,10 @@ void splitBySize(const std::string& source, const std::string& kilobytes) {
 
 void splitRange(const std::string& source, const std::string& range) {
   size_t colon = range.find(':');
-  if (colon == std::string::npos) throw ToolError("-splitx: \"" + range + "\" is not <start>:<end>");
+  if (colon == std::string::npos) throw tools::ToolFailure("-splitx: \"" + range + "\" is not <start>:<end>");
   std::string startText = range.substr(0, colon), endText = range.substr(colon + 1);
   double start = parseSeconds(startText, "-splitx"), end = parseSeconds(endText, "-splitx");
-  if (end <= start) throw ToolError("-splitx: the end " + endText + " is not after the start " + startText);
+  if (end <= start) throw tools::ToolFailure("-splitx: the end " + endText + " is not after the start " + startText);
   SourcePlan plan = planFor(source);
   const AVRational refBase = plan.refBase;
   const auto startUs = static_cast<int64_t>(start * AV_TIME_BASE + 0.5);

@@ -13,9 +13,9 @@
 #include <regex>
 #include <sstream>
 
-#include "av_owners.h"
+#include "av_helpers.h"
 #include "operations.h"
-#include "tool_error.h"
+#include "tool_failure.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -38,7 +38,7 @@ const uint8_t kTextSampleEntry[] = {
 
 std::string readWholeFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw ToolError("cannot open \"" + path + "\": " + std::strerror(errno));
+  if (!in) throw tools::ToolFailure("cannot open \"" + path + "\": " + std::strerror(errno));
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
@@ -75,7 +75,7 @@ std::string plainFromAss(const char* ass) {
 
 int64_t parseClock(const std::string& text) {
   int h = 0, m = 0, s = 0, ms = 0;
-  if (std::sscanf(text.c_str(), "%d:%d:%d.%d", &h, &m, &s, &ms) < 3) throw ToolError("bad time \"" + text + "\"");
+  if (std::sscanf(text.c_str(), "%d:%d:%d.%d", &h, &m, &s, &ms) < 3) throw tools::ToolFailure("bad time \"" + text + "\"");
   return ((h * 60LL + m) * 60 + s) * 1000 + ms;
 }
 
@@ -107,7 +107,7 @@ std::string xmlEscape(const std::string& s) {
 // TTXT: each TextSample starts a text that lasts until the next sample; an empty sample ends it.
 std::vector<Cue> readTtxt(const std::string& path) {
   std::string doc = readWholeFile(path);
-  if (doc.find("<TextStream") == std::string::npos) throw ToolError("\"" + path + "\" is not a TTXT document");
+  if (doc.find("<TextStream") == std::string::npos) throw tools::ToolFailure("\"" + path + "\" is not a TTXT document");
   static const std::regex sample(R"re(<TextSample\s+([^>]*?)(/>|>([\s\S]*?)</TextSample>))re");
   static const std::regex timeAttr(R"re(sampleTime\s*=\s*"([^"]*)")re");
   static const std::regex textAttr(R"re(\btext\s*=\s*"([^"]*)")re");
@@ -134,7 +134,7 @@ std::unique_ptr<InputFile> openSubtitles(const std::string& path) {
   if (pathExtension(path) == "sub") {
     try {
       return std::make_unique<InputFile>(path, "microdvd");
-    } catch (const ToolError&) {
+    } catch (const tools::ToolFailure&) {
     }
   }
   return std::make_unique<InputFile>(path);
@@ -144,23 +144,23 @@ std::vector<Cue> readWithDecoder(const std::string& path) {
   std::unique_ptr<InputFile> opened = openSubtitles(path);
   InputFile& input = *opened;
   int index = av_find_best_stream(input.ctx(), AVMEDIA_TYPE_SUBTITLE, -1, -1, nullptr, 0);
-  if (index < 0) throw ToolError("\"" + path + "\" holds no subtitles");
+  if (index < 0) throw tools::ToolFailure("\"" + path + "\" holds no subtitles");
   AVStream* st = input.stream(index);
   const AVCodec* codec = avcodec_find_decoder(st->codecpar->codec_id);
   if (!codec || avcodec_descriptor_get(st->codecpar->codec_id)->props & AV_CODEC_PROP_BITMAP_SUB)
-    throw ToolError("\"" + path + "\" holds picture subtitles, which an MP4 text track cannot carry");
-  CodecContextPtr decoder(avcodec_alloc_context3(codec));
-  if (!decoder) throw ToolError("out of memory");
-  check(avcodec_parameters_to_context(decoder.get(), st->codecpar), "cannot read \"" + path + "\"");
+    throw tools::ToolFailure("\"" + path + "\" holds picture subtitles, which an MP4 text track cannot carry");
+  tools::CodecContextPtr decoder(avcodec_alloc_context3(codec));
+  if (!decoder) throw tools::ToolFailure("out of memory");
+  tools::CheckAv(avcodec_parameters_to_context(decoder.get(), st->codecpar), "cannot read \"" + path + "\"");
   decoder->pkt_timebase = st->time_base;
-  check(avcodec_open2(decoder.get(), codec, nullptr), "cannot read \"" + path + "\"");
+  tools::CheckAv(avcodec_open2(decoder.get(), codec, nullptr), "cannot read \"" + path + "\"");
   std::vector<Cue> cues;
-  PacketPtr pkt = newPacket();
+  tools::PacketPtr pkt = tools::NewPacket();
   while (input.read(pkt.get())) {
     if (pkt->stream_index == index && pkt->pts != AV_NOPTS_VALUE) {
       AVSubtitle sub{};
       int got = 0;
-      check(avcodec_decode_subtitle2(decoder.get(), &sub, &got, pkt.get()), "cannot read \"" + path + "\"");
+      tools::CheckAv(avcodec_decode_subtitle2(decoder.get(), &sub, &got, pkt.get()), "cannot read \"" + path + "\"");
       if (got) {
         std::string text;
         for (unsigned r = 0; r < sub.num_rects; ++r) {
@@ -191,7 +191,7 @@ std::string clock(int64_t ms, char separator) {
 std::vector<Cue> readTextTrack(InputFile& input, int index) {
   AVStream* st = input.stream(index);
   std::vector<Cue> cues;
-  PacketPtr pkt = newPacket();
+  tools::PacketPtr pkt = tools::NewPacket();
   while (input.read(pkt.get())) {
     if (pkt->stream_index == index && pkt->size >= 2 && pkt->pts != AV_NOPTS_VALUE) {
       size_t length = std::min<size_t>((static_cast<size_t>(pkt->data[0]) << 8) | pkt->data[1],
@@ -213,7 +213,7 @@ void writeFileAtomically(const std::string& path, const std::string& text) {
                      path.substr(slash == std::string::npos ? 0 : slash + 1) + "." + std::to_string(getpid()) +
                      ".part";
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) throw ToolError("cannot write \"" + path + "\": " + std::strerror(errno));
+  if (fd < 0) throw tools::ToolFailure("cannot write \"" + path + "\": " + std::strerror(errno));
   size_t done = 0;
   while (done < text.size()) {
     ssize_t n = ::write(fd, text.data() + done, text.size() - done);
@@ -222,14 +222,14 @@ void writeFileAtomically(const std::string& path, const std::string& text) {
       int error = n < 0 ? errno : EIO;
       ::close(fd);
       ::unlink(temp.c_str());
-      throw ToolError("cannot write \"" + path + "\": " + std::strerror(error));
+      throw tools::ToolFailure("cannot write \"" + path + "\": " + std::strerror(error));
     }
     done += static_cast<size_t>(n);
   }
   if (::close(fd) != 0 || ::rename(temp.c_str(), path.c_str()) != 0) {
     int error = errno;
     ::unlink(temp.c_str());
-    throw ToolError("cannot write \"" + path + "\": " + std::strerror(error));
+    throw tools::ToolFailure("cannot write \"" + path + "\": " + std::strerror(error));
   }
 }
 
@@ -242,7 +242,7 @@ bool isSubtitleFile(const std::string& path) {
 
 std::vector<Cue> readSubtitleFile(const std::string& path) {
   std::vector<Cue> cues = pathExtension(path) == "ttxt" ? readTtxt(path) : readWithDecoder(path);
-  if (cues.empty()) throw ToolError("\"" + path + "\" holds no subtitles");
+  if (cues.empty()) throw tools::ToolFailure("\"" + path + "\" holds no subtitles");
   return cues;
 }
 
@@ -300,11 +300,11 @@ CueSource::CueSource(std::vector<Cue> cues) : cues_(std::move(cues)) {
 void CueSource::addStreams(OutputFile& out) {
   std::unique_ptr<AVCodecParameters, void (*)(AVCodecParameters*)> par(
       avcodec_parameters_alloc(), [](AVCodecParameters* p) { avcodec_parameters_free(&p); });
-  if (!par) throw ToolError("out of memory");
+  if (!par) throw tools::ToolFailure("out of memory");
   par->codec_type = AVMEDIA_TYPE_SUBTITLE;
   par->codec_id = AV_CODEC_ID_MOV_TEXT;
   par->extradata = static_cast<uint8_t*>(av_mallocz(sizeof kTextSampleEntry + AV_INPUT_BUFFER_PADDING_SIZE));
-  if (!par->extradata) throw ToolError("out of memory");
+  if (!par->extradata) throw tools::ToolFailure("out of memory");
   std::memcpy(par->extradata, kTextSampleEntry, sizeof kTextSampleEntry);
   par->extradata_size = sizeof kTextSampleEntry;
   AVStream* st = out.addStream(par.get(), kMilli);
@@ -315,7 +315,7 @@ bool CueSource::next(AVPacket* pkt, AVRational* timeBase) {
   if (next_ >= cues_.size()) return false;
   const Cue& cue = cues_[next_++];
   size_t length = std::min<size_t>(cue.text.size(), 0xFFFF);
-  check(av_new_packet(pkt, static_cast<int>(length + 2)), "out of memory");
+  tools::CheckAv(av_new_packet(pkt, static_cast<int>(length + 2)), "out of memory");
   pkt->data[0] = static_cast<uint8_t>(length >> 8);
   pkt->data[1] = static_cast<uint8_t>(length);
   std::memcpy(pkt->data + 2, cue.text.data(), length);
@@ -333,7 +333,7 @@ void exportText(const std::string& source, const std::string& id, const std::str
   int index = input.findTrack(parseTrackId(id, option), option);
   const AVCodecParameters* par = input.stream(index)->codecpar;
   if (par->codec_id != AV_CODEC_ID_MOV_TEXT)
-    throw ToolError(option + ": track " + id + " is not a text track");
+    throw tools::ToolFailure(option + ": track " + id + " is not a text track");
   std::vector<Cue> cues = readTextTrack(input, index);
   writeFileAtomically(output, ttxt ? ttxtDocument(cues, par->width, par->height) : srtDocument(cues));
 }

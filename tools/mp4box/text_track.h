@@ -14,7 +14,7 @@ struct Cue {
 
 // A text file that -add imports as a text track (by its extension).
 bool isSubtitleFile(const std::string& path);
-// The cues of a subtitle file; throws ToolError when it cannot be read.
+// The cues of a subtitle file; throws tools::ToolFailure when it cannot be read.
 std::vector<Cue> readSubtitleFile(const std::string& path);
 
 // The cues as a 3GPP timed-text track (overlaps trimmed, same-time cues joined).
