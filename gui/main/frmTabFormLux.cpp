@@ -58,6 +58,25 @@ QLabel* makeImage(QWidget* parent, const QString& name, const QString& tip, int 
     return image;
 }
 
+// Key preview: sees every key of the application before the control it is meant for. A filter of its own, so
+// that the window's per-control mouse handling (an object filter) is not also run for every object's events.
+class KeyPreview final : public QObject {
+public:
+    KeyPreview(QObject* parent, std::function<bool(QObject*, QKeyEvent*)> preview)
+        : QObject(parent), m_preview(std::move(preview))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        return event->type() == QEvent::KeyPress && m_preview(watched, static_cast<QKeyEvent*>(event));
+    }
+
+private:
+    std::function<bool(QObject*, QKeyEvent*)> m_preview;
+};
+
 // Runs one start-up step; a failing step is skipped and the start-up goes on.
 template <typename Step>
 void startupStep(Step&& step)
@@ -103,12 +122,13 @@ frmTabFormLux::frmTabFormLux(QString appDir, Runner& runner, DialogService& dial
     buildSidePanel();
 
     // Key preview: keys reach the window before the control that has the focus.
-    qApp->installEventFilter(this);
+    m_keyPreview = new KeyPreview(this, [this](QObject* watched, QKeyEvent* key) { return previewKey(watched, key); });
+    qApp->installEventFilter(m_keyPreview);
 }
 
 frmTabFormLux::~frmTabFormLux()
 {
-    qApp->removeEventFilter(this);
+    qApp->removeEventFilter(m_keyPreview);
 }
 
 // ---------------------------------------------------------------------------------------------- layout
@@ -463,22 +483,21 @@ bool frmTabFormLux::keyDown(int key, Qt::KeyboardModifiers modifiers)
     return false;
 }
 
+bool frmTabFormLux::previewKey(QObject* watched, const QKeyEvent* key)
+{
+    // Act once per key, when it reaches the control with the focus (or the window itself when nothing has the
+    // focus), not again when an unused key travels on to the parents.
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this)
+        return false;
+    QWidget* focus = QApplication::focusWidget();
+    if (widget == focus || (widget == this && (!focus || focus->window() != this)))
+        return keyDown(key->key(), key->modifiers());
+    return false;
+}
+
 bool frmTabFormLux::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        // Key preview: act once per key, when it reaches the control with the focus (or the window itself when
-        // nothing has the focus), not again when an unused key travels on to the parents.
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (!widget || widget->window() != this)
-            return false;
-        QWidget* focus = QApplication::focusWidget();
-        if (widget == focus || (widget == this && (!focus || focus->window() != this))) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            return keyDown(key->key(), key->modifiers());
-        }
-        return false;
-    }
-
     const bool move = event->type() == QEvent::MouseMove;
     const bool press = event->type() == QEvent::MouseButtonPress;
     if (!move && !press)

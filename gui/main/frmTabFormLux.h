@@ -13,6 +13,7 @@
 #include <functional>
 
 class QCheckBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -131,6 +132,7 @@ private:
     void clearScratchFiles();
     // Key preview: the window sees every key before its controls. Returns true when the key is used up.
     bool keyDown(int key, Qt::KeyboardModifiers modifiers);
+    bool previewKey(QObject* watched, const QKeyEvent* key);
     void hoverTab(int index);
     static int toggle(int& counter);
 
@@ -171,6 +173,7 @@ private:
     int m_onTopSwitch = 0;
     int m_traySwitch = 0;
     int m_fadeSwitch = 0;
+    QObject* m_keyPreview = nullptr;
 };
 
 }  // namespace tessello

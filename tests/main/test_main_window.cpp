@@ -76,6 +76,7 @@ private slots:
     void tabSwitchingPlaysSoundOnlyOnChange();
     void tabHoverAndResetHover();
     void keys();
+    void titleLabelsDragWindow();
     void sidePanel();
     void clearButtonEmptiesReportAndResets();
     void propertiesButtonShowsMediaInfoReport();
@@ -254,6 +255,26 @@ void MainWindowTest::keys()
 
     QTest::keyClick(w.Texx(), Qt::Key_N, Qt::AltModifier);
     QTRY_VERIFY(w.windowState() & Qt::WindowMinimized);
+}
+
+// A button held down on a title label moves the window with the mouse (here without a window manager's move, so
+// the window follows the label's own mouse moves); the moves do not reach the window's hover handling first.
+void MainWindowTest::titleLabelsDragWindow()
+{
+    Harness h;
+    h.open();
+    frmTabFormLux& w = *h.window;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    for (int i = 0; i < 2; ++i) {
+        QLabel* label = w.lblForm(i);
+        const QPoint start = w.pos();
+        const QPoint grip(10, 10);
+        QTest::mousePress(label, Qt::LeftButton, {}, grip);
+        QTest::mouseMove(label, grip + QPoint(30, 20));
+        QTest::mouseRelease(label, Qt::LeftButton, {}, grip + QPoint(30, 20));
+        QTRY_COMPARE(w.pos(), start + QPoint(30, 20));
+    }
 }
 
 // The player button stores the chosen player; cancelling stores nothing. The console box drives
