@@ -2,7 +2,9 @@
 
 #include "tool_failure.h"
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -24,7 +26,31 @@ std::string NameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// Temporary outputs not yet committed, removed if the process is ended by a signal. Plain atomic slots, so the
+// handler needs neither locks nor allocation.
+constexpr std::size_t kTrackedTemps = 4096;
+std::atomic<const char*> tracked_temps[kTrackedTemps];
+
+void Track(const char* path, bool add) {
+    for (auto& slot : tracked_temps) {
+        const char* expected = add ? nullptr : path;
+        if (slot.compare_exchange_strong(expected, add ? path : nullptr)) return;
+    }
+}
+
+void RemoveTempsAndDie(int signal) {
+    for (auto& slot : tracked_temps) {
+        if (const char* path = slot.load()) ::unlink(path);
+    }
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
 }  // namespace
+
+void RemoveTemporaryOutputsOnSignal() {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, RemoveTempsAndDie);
+}
 
 AtomicOutput::AtomicOutput(std::string final_path) : final_path_(std::move(final_path)) {
     if (final_path_.empty()) throw ToolFailure("no output file given");
@@ -33,16 +59,19 @@ AtomicOutput::AtomicOutput(std::string final_path) : final_path_(std::move(final
     if (fd < 0) {
         throw ToolFailure("cannot create a file in the folder of \"" + final_path_ + "\": " + std::strerror(errno));
     }
+    temp_path_ = pattern;
+    Track(temp_path_.c_str(), true);
     // mkstemp makes the file private; the output gets the permissions of any newly created file.
     const mode_t mask = ::umask(0);
     ::umask(mask);
     ::fchmod(fd, 0666 & ~mask);
     ::close(fd);
-    temp_path_ = pattern;
 }
 
 AtomicOutput::~AtomicOutput() {
-    if (!committed_) ::unlink(temp_path_.c_str());
+    if (committed_) return;
+    ::unlink(temp_path_.c_str());
+    Track(temp_path_.c_str(), false);
 }
 
 void AtomicOutput::Commit() {
@@ -57,6 +86,7 @@ void AtomicOutput::Commit() {
         throw ToolFailure("cannot write \"" + final_path_ + "\": " + std::strerror(errno));
     }
     committed_ = true;
+    Track(temp_path_.c_str(), false);
 }
 
 }  // namespace tools

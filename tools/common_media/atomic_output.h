@@ -6,7 +6,8 @@
 namespace tools {
 
 // Reserves a hidden temporary file in the folder of `final_path` (same file system, so the final rename is
-// atomic). The temporary is removed again unless Commit() succeeds, so a failure never leaves partial output.
+// atomic). The temporary is removed again unless Commit() succeeds, so a failure never leaves partial output;
+// it is also removed when the process is ended by SIGINT, SIGTERM or SIGHUP (see RemoveTemporaryOutputsOnSignal).
 class AtomicOutput {
 public:
     explicit AtomicOutput(std::string final_path);
@@ -24,5 +25,8 @@ private:
     std::string temp_path_;
     bool committed_ = false;
 };
+
+// Makes SIGINT, SIGTERM and SIGHUP remove every temporary output not yet committed before the process ends.
+void RemoveTemporaryOutputsOnSignal();
 
 }  // namespace tools

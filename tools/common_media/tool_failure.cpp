@@ -1,5 +1,7 @@
 #include "tool_failure.h"
 
+#include "atomic_output.h"
+
 #include <csignal>
 #include <cstdio>
 #include <exception>
@@ -10,6 +12,7 @@ namespace tools {
 int RunTool(const char* tool_name, int (*body)(int argc, char** argv), int argc, char** argv) {
     // A file-size limit must surface as a write error (and a clean-up), not kill the process.
     std::signal(SIGXFSZ, SIG_IGN);
+    RemoveTemporaryOutputsOnSignal();
     try {
         return body(argc, argv);
     } catch (const std::bad_alloc&) {

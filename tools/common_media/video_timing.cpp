@@ -1,6 +1,7 @@
 #include "video_timing.h"
 
 #include "av_helpers.h"
+#include "media_file.h"
 #include "tool_failure.h"
 
 #include <algorithm>
@@ -19,23 +20,20 @@ std::vector<std::int64_t> Sorted(std::vector<std::int64_t> values) {
 VideoTiming ReadVideoTiming(const std::string& path) {
     AVDictionary* options = nullptr;
     av_dict_set(&options, "ignore_editlist", "1", 0);
-    MediaInput input(path, nullptr, &options);
+    InputFile input(path, nullptr, &options);
     av_dict_free(&options);
-    const int video = input.FirstVideoStream();
+    const int video = input.firstVideoStream();
     if (video < 0) throw ToolFailure("\"" + path + "\" has no video track");
-    for (unsigned i = 0; i < input->nb_streams; ++i) {
-        if (static_cast<int>(i) != video) input->streams[i]->discard = AVDISCARD_ALL;
+    for (int i = 0; i < input.streamCount(); ++i) {
+        if (i != video) input.stream(i)->discard = AVDISCARD_ALL;
     }
-    const AVStream* st = input->streams[video];
+    const AVStream* st = input.stream(video);
     VideoTiming timing;
     timing.time_base = st->time_base;
     timing.nominal_rate = st->avg_frame_rate;
 
     PacketPtr packet = NewPacket();
-    for (;;) {
-        const int got = av_read_frame(input.get(), packet.get());
-        if (got == AVERROR_EOF) break;
-        CheckAv(got, "cannot read \"" + path + "\"");
+    while (input.read(packet.get())) {
         if (packet->stream_index == video) {
             if (packet->pts == AV_NOPTS_VALUE) throw ToolFailure("\"" + path + "\" has video frames without times");
             timing.pts.push_back(packet->pts);

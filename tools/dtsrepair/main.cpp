@@ -1,15 +1,11 @@
 // DTSRepair: rewrites an MP4 with its first video track timed by a timecode file; every other track is kept.
 //   DTSRepair -i <mp4> <v2 timecodes> <out>     DTSRepair -i1 <mp4> <v1 timecodes> <out>
-#include "atomic_output.h"
 #include "av_helpers.h"
+#include "media_file.h"
 #include "retime_plan.h"
 #include "timecode_io.h"
 #include "tool_failure.h"
 #include "video_timing.h"
-
-extern "C" {
-#include <libavutil/mathematics.h>
-}
 
 #include <cmath>
 #include <string>
@@ -46,17 +42,14 @@ bool Keeps(const AVStream* st) {
 }
 
 // Copies the kept streams of `input` into `output`; returns the output index of each input stream (-1: dropped).
-std::vector<int> AddStreams(const tools::MediaInput& input, tools::MediaOutput& output) {
-    std::vector<int> map(input->nb_streams, -1);
-    av_dict_copy(&output->metadata, input->metadata, 0);
-    for (unsigned i = 0; i < input->nb_streams; ++i) {
-        const AVStream* in = input->streams[i];
+std::vector<int> AddStreams(const tools::InputFile& input, tools::OutputFile& output) {
+    std::vector<int> map(input.streamCount(), -1);
+    av_dict_copy(&output.ctx()->metadata, input.ctx()->metadata, 0);
+    for (int i = 0; i < input.streamCount(); ++i) {
+        const AVStream* in = input.stream(i);
         if (!Keeps(in)) continue;
-        AVStream* out = avformat_new_stream(output.get(), nullptr);
-        if (out == nullptr) throw tools::ToolFailure("out of memory");
-        tools::CheckAv(avcodec_parameters_copy(out->codecpar, in->codecpar), "cannot copy the stream parameters");
+        AVStream* out = output.addStream(in->codecpar, in->time_base);
         out->codecpar->codec_tag = 0;
-        out->time_base = in->time_base;
         out->disposition = in->disposition;
         av_dict_copy(&out->metadata, in->metadata, 0);
         map[i] = out->index;
@@ -82,53 +75,44 @@ int DtsRepair(int argc, char** argv) {
 
     // Edit lists stay applied here so that the other tracks keep theirs (e.g. the audio encoder's priming);
     // the video frames come in the same decode order as counted above, only their times are replaced.
-    tools::MediaInput input(request.source);
-    const int video = input.FirstVideoStream();
+    tools::InputFile input(request.source);
+    const int video = input.firstVideoStream();
 
-    tools::AtomicOutput target(request.output);
-    {
-        tools::MediaOutput output(target.temp_path(), "mp4");
-        const std::vector<int> map = AddStreams(input, output);
-        output.WriteHeader();
+    tools::OutputFile output(request.output, "mp4");
+    const std::vector<int> map = AddStreams(input, output);
+    output.start();
 
-        // The muxer settles each stream's time base in WriteHeader; the new times are made in that one.
-        const AVRational video_base = output->streams[map[video]]->time_base;
-        std::vector<std::int64_t> ticks;
-        ticks.reserve(times_ms.size());
-        for (double ms : times_ms) {
-            ticks.push_back(std::llround(ms * video_base.den / (1000.0 * video_base.num)));
-        }
-        const std::vector<dtsrepair::FrameTimes> frames = dtsrepair::RetimeFrames(timing.pts, ticks);
-
-        tools::PacketPtr packet = tools::NewPacket();
-        std::size_t frame = 0;
-        for (;;) {
-            const int got = av_read_frame(input.get(), packet.get());
-            if (got == AVERROR_EOF) break;
-            tools::CheckAv(got, "cannot read \"" + request.source + "\"");
-            const int in_index = packet->stream_index;
-            if (map[in_index] < 0) {
-                av_packet_unref(packet.get());
-                continue;
-            }
-            packet->stream_index = map[in_index];
-            packet->pos = -1;
-            if (in_index == video) {
-                if (frame >= frames.size()) throw FrameCountMismatch(request.source);
-                packet->pts = frames[frame].pts;
-                packet->dts = frames[frame].dts;
-                packet->duration = frames[frame].duration;
-                ++frame;
-            } else {
-                av_packet_rescale_ts(packet.get(), input->streams[in_index]->time_base,
-                                     output->streams[map[in_index]]->time_base);
-            }
-            output.WritePacket(packet.get());
-        }
-        if (frame != frames.size()) throw FrameCountMismatch(request.source);
-        output.Finish();
+    // The muxer settles each stream's time base in start(); the new times are made in that one.
+    const AVRational video_base = output.ctx()->streams[map[video]]->time_base;
+    std::vector<std::int64_t> ticks;
+    ticks.reserve(times_ms.size());
+    for (double ms : times_ms) {
+        ticks.push_back(std::llround(ms * video_base.den / (1000.0 * video_base.num)));
     }
-    target.Commit();
+    const std::vector<dtsrepair::FrameTimes> frames = dtsrepair::RetimeFrames(timing.pts, ticks);
+
+    tools::PacketPtr packet = tools::NewPacket();
+    std::size_t frame = 0;
+    while (input.read(packet.get())) {
+        const int in_index = packet->stream_index;
+        if (map[in_index] < 0) {
+            av_packet_unref(packet.get());
+            continue;
+        }
+        packet->stream_index = map[in_index];
+        AVRational packet_base = input.stream(in_index)->time_base;
+        if (in_index == video) {
+            if (frame >= frames.size()) throw FrameCountMismatch(request.source);
+            packet->pts = frames[frame].pts;
+            packet->dts = frames[frame].dts;
+            packet->duration = frames[frame].duration;
+            packet_base = video_base;
+            ++frame;
+        }
+        output.write(packet.get(), packet_base);
+    }
+    if (frame != frames.size()) throw FrameCountMismatch(request.source);
+    output.commit();
     return 0;
 }
 

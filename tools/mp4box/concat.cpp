@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "av_helpers.h"
+#include "file_names.h"
 #include "media_file.h"
 #include "operations.h"
 #include "tool_failure.h"
@@ -55,15 +56,15 @@ struct Continuation {
   std::vector<uint8_t> keyPrefix;   // parameter sets put in front of each keyframe
 };
 
-std::vector<Continuation> matchStreams(const InputFile& first, const InputFile& next, bool force) {
+std::vector<Continuation> matchStreams(const tools::InputFile& first, const tools::InputFile& next, bool force) {
   std::vector<Continuation> plan(static_cast<size_t>(next.streamCount()));
   std::vector<int> outputs;  // media streams of the first file, in output order
   for (int i = 0; i < first.streamCount(); ++i)
-    if (InputFile::isMediaTrack(first.stream(i))) outputs.push_back(i);
+    if (tools::InputFile::isMediaTrack(first.stream(i))) outputs.push_back(i);
   std::vector<bool> taken(outputs.size(), false);
   for (int i = 0; i < next.streamCount(); ++i) {
     const AVStream* st = next.stream(i);
-    if (!InputFile::isMediaTrack(st)) continue;
+    if (!tools::InputFile::isMediaTrack(st)) continue;
     for (size_t o = 0; o < outputs.size(); ++o) {
       const AVCodecParameters* want = first.stream(outputs[o])->codecpar;
       const AVCodecParameters* have = st->codecpar;
@@ -103,10 +104,10 @@ void prefixPacket(AVPacket* pkt, const std::vector<uint8_t>& prefix) {
 // Appends files to the output's tracks, each track continuing where it ended.
 class Joiner {
  public:
-  explicit Joiner(OutputFile& out)
+  explicit Joiner(tools::OutputFile& out)
       : out_(out), trackEnd_(out.ctx()->nb_streams, 0), lastDts_(out.ctx()->nb_streams, INT64_MIN) {}
 
-  void append(InputFile& in, const std::vector<Continuation>& plan, bool first) {
+  void append(tools::InputFile& in, const std::vector<Continuation>& plan, bool first) {
     std::vector<int64_t> shift = first ? std::vector<int64_t>(plan.size(), 0) : shiftsFor(in, plan);
     tools::PacketPtr packet = tools::NewPacket();
     AVPacket* pkt = packet.get();
@@ -133,7 +134,7 @@ class Joiner {
  private:
   // How far each stream of `in` moves: audio and video to the end of their track, subtitles (sparse) to
   // the end of the audio and video.
-  std::vector<int64_t> shiftsFor(InputFile& in, const std::vector<Continuation>& plan) const {
+  std::vector<int64_t> shiftsFor(tools::InputFile& in, const std::vector<Continuation>& plan) const {
     const AVRational micro{1, AV_TIME_BASE};
     int64_t mediaEndUs = 0;
     for (size_t o = 0; o < trackEnd_.size(); ++o)
@@ -152,7 +153,7 @@ class Joiner {
     return shift;
   }
 
-  OutputFile& out_;
+  tools::OutputFile& out_;
   std::vector<int64_t> trackEnd_;  // end of each output track so far, in its time base
   std::vector<int64_t> lastDts_;   // keeps each track's decode times increasing
 };
@@ -165,16 +166,16 @@ void concatenate(const std::vector<std::string>& names, const std::string& outpu
   if (inputs.size() == 1 && fileExists(output)) inputs.insert(inputs.begin(), output);
   if (inputs.size() < 2) throw tools::ToolFailure("-cat needs two files to join");
 
-  std::vector<std::unique_ptr<InputFile>> files;
-  for (const std::string& name : inputs) files.push_back(std::make_unique<InputFile>(name));
-  const InputFile& first = *files.front();
+  std::vector<std::unique_ptr<tools::InputFile>> files;
+  for (const std::string& name : inputs) files.push_back(std::make_unique<tools::InputFile>(name));
+  const tools::InputFile& first = *files.front();
 
   std::vector<std::vector<Continuation>> plans;
   for (const auto& file : files) plans.push_back(matchStreams(first, *file, force));
 
-  OutputFile out(output, muxerFor(output));
+  tools::OutputFile out(output, muxerFor(output));
   for (int i = 0; i < first.streamCount(); ++i)
-    if (InputFile::isMediaTrack(first.stream(i))) out.addCopyOf(first.stream(i));
+    if (tools::InputFile::isMediaTrack(first.stream(i))) out.addCopyOf(first.stream(i));
   if (out.ctx()->nb_streams == 0) throw tools::ToolFailure("\"" + first.path() + "\" has no track to join");
   av_dict_copy(&out.ctx()->metadata, first.ctx()->metadata, 0);
   // Each file's chapters, moved to where the file starts in the result.

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "av_helpers.h"
+#include "file_names.h"
 #include "media_file.h"
 #include "operations.h"
 #include "packet_sources.h"
@@ -34,7 +35,7 @@ AspectRequest parseAspect(const std::string& text) {
 }  // namespace
 
 void convert(const std::string& source, const ConvertRequest& request, const std::string& output) {
-  InputFile input(source);
+  tools::InputFile input(source);
   std::vector<int> tracks = mediaTracks(input);
   if (tracks.empty()) throw tools::ToolFailure("\"" + source + "\" holds no audio, video or text track");
   DemuxSource copy(input, tracks);
@@ -55,7 +56,7 @@ void convert(const std::string& source, const ConvertRequest& request, const std
     }
   }
 
-  OutputFile out(output, request.threeGpp ? "3gp" : muxerFor(output));
+  tools::OutputFile out(output, request.threeGpp ? "3gp" : muxerFor(output));
   copy.addStreams(out);
   if (aspectTrack >= 0) {
     // Stream order in the output follows `tracks`.

@@ -1,5 +1,6 @@
 // Taking tracks out of a file, or a file without one of its tracks, by stream copy.
 #include "av_helpers.h"
+#include "file_names.h"
 #include "media_file.h"
 #include "operations.h"
 #include "packet_sources.h"
@@ -17,9 +18,9 @@ struct CopyOptions {
 };
 
 // Copies `tracks` of `input` into a new `output` in the given format and renames it into place.
-void copyTracks(InputFile& input, const std::vector<int>& tracks, const std::string& output, const char* format,
+void copyTracks(tools::InputFile& input, const std::vector<int>& tracks, const std::string& output, const char* format,
                 const CopyOptions& how = {}) {
-  OutputFile out(output, format);
+  tools::OutputFile out(output, format);
   DemuxSource source(input, tracks);
   if (how.videoFilter) {
     for (int index : tracks) {
@@ -70,7 +71,7 @@ RawFormat rawFormatFor(AVCodecID codec) {
   }
 }
 
-void writeRaw(InputFile& input, int index, const std::string& output) {
+void writeRaw(tools::InputFile& input, int index, const std::string& output) {
   const AVCodecParameters* par = input.stream(index)->codecpar;
   RawFormat format = rawFormatFor(par->codec_id);
   CopyOptions how;
@@ -88,7 +89,7 @@ void writeRaw(InputFile& input, int index, const std::string& output) {
 
 void removeTrack(const std::string& source, const std::string& id, const std::string& output) {
   int trackId = parseTrackId(id, "-rem");
-  InputFile input(source);
+  tools::InputFile input(source);
   int removed = input.findTrack(trackId, "-rem");
   std::vector<int> kept;
   for (int index : mediaTracks(input))
@@ -100,13 +101,13 @@ void removeTrack(const std::string& source, const std::string& id, const std::st
 }
 
 void singleTrack(const std::string& source, const std::string& id, const std::string& outputBase) {
-  InputFile input(source);
+  tools::InputFile input(source);
   int index = input.findTrack(parseTrackId(id, "-single"), "-single");
   copyTracks(input, {index}, outputBase + ".mp4", "mp4");
 }
 
 void aviTrack(const std::string& source, const std::string& id, const std::string& outputBase) {
-  InputFile input(source);
+  tools::InputFile input(source);
   int index = input.findTrack(parseTrackId(id, "-avi"), "-avi");
   const AVCodecParameters* par = input.stream(index)->codecpar;
   if (par->codec_type != AVMEDIA_TYPE_VIDEO) throw tools::ToolFailure("-avi: track " + id + " is not a video track");
@@ -120,7 +121,7 @@ void aviTrack(const std::string& source, const std::string& id, const std::strin
 
 void rawTrack(const std::string& source, const std::string& id) {
   int trackId = parseTrackId(id, "-raw");
-  InputFile input(source);
+  tools::InputFile input(source);
   int index = input.findTrack(trackId, "-raw");
   std::string base = pathStem(source) + "_track" + std::to_string(trackId);
   if (input.stream(index)->codecpar->codec_type == AVMEDIA_TYPE_SUBTITLE)
@@ -133,7 +134,7 @@ void aviRawTrack(const std::string& source, const std::string& kind, const std::
   if (kind == "video") type = AVMEDIA_TYPE_VIDEO;
   else if (kind == "audio") type = AVMEDIA_TYPE_AUDIO;
   else throw tools::ToolFailure("-aviraw: \"" + kind + "\" is neither video nor audio");
-  InputFile input(source);
+  tools::InputFile input(source);
   int index = av_find_best_stream(input.ctx(), type, -1, -1, nullptr, 0);
   if (index < 0) throw tools::ToolFailure("-aviraw: \"" + source + "\" has no " + kind + " stream");
   // MP4Box puts the stream kind into the name: video.h264 becomes video_video.h264.

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "command_line.h"
-#include "media_file.h"
 #include "operations.h"
 #include "tool_failure.h"
 
@@ -59,6 +58,5 @@ int runMp4Box(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  removeTemporaryFilesOnSignal();
   return tools::RunTool("mp4box", runMp4Box, argc, argv);
 }

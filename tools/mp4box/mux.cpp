@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "chapter_list.h"
+#include "file_names.h"
 #include "media_file.h"
 #include "operations.h"
 #include "packet_sources.h"
@@ -23,7 +24,7 @@ class DelayedSource : public PacketSource {
  public:
   DelayedSource(PacketSource& inner, int outStream, int64_t microseconds)
       : inner_(inner), outStream_(outStream), delayUs_(microseconds) {}
-  void addStreams(OutputFile& out) override { inner_.addStreams(out); }
+  void addStreams(tools::OutputFile& out) override { inner_.addStreams(out); }
   bool next(AVPacket* pkt, AVRational* timeBase) override {
     if (!inner_.next(pkt, timeBase)) return false;
     if (pkt->stream_index == outStream_) {
@@ -59,7 +60,7 @@ DelayRequest parseDelay(const std::string& text) {
   return request;
 }
 
-void setChapters(OutputFile& out, const std::vector<Chapter>& chapters, int64_t durationMs) {
+void setChapters(tools::OutputFile& out, const std::vector<Chapter>& chapters, int64_t durationMs) {
   AVFormatContext* ctx = out.ctx();
   ctx->chapters = static_cast<AVChapter**>(av_calloc(chapters.size(), sizeof(AVChapter*)));
   if (!ctx->chapters) throw tools::ToolFailure("out of memory");
@@ -90,14 +91,14 @@ void mux(const std::string& target, const MuxRequest& request) {
   const bool fresh = request.fps.has_value() || !fileExists(target);
   if (fresh && request.adds.empty()) throw tools::ToolFailure("\"" + target + "\" does not exist and nothing is added to it");
 
-  std::vector<std::unique_ptr<InputFile>> inputs;
+  std::vector<std::unique_ptr<tools::InputFile>> inputs;
   std::vector<std::unique_ptr<PacketSource>> sources;
   int64_t durationUs = 0;
   int delayedOut = -1;
   int outCount = 0;
-  InputFile* existing = nullptr;
+  tools::InputFile* existing = nullptr;
   if (!fresh) {
-    inputs.push_back(std::make_unique<InputFile>(target));
+    inputs.push_back(std::make_unique<tools::InputFile>(target));
     existing = inputs.back().get();
     std::vector<int> tracks = mediaTracks(*existing);
     if (delay) {
@@ -114,7 +115,7 @@ void mux(const std::string& target, const MuxRequest& request) {
       ++outCount;
       continue;
     }
-    auto input = std::make_unique<InputFile>(add);
+    auto input = std::make_unique<tools::InputFile>(add);
     if (const char* raw = rawVideoFormat(*input)) {
       sources.push_back(std::make_unique<RawVideoSource>(add, raw, rate));
       ++outCount;
@@ -133,7 +134,7 @@ void mux(const std::string& target, const MuxRequest& request) {
     delayedOut = delay->trackId - 1;
   }
 
-  OutputFile out(target, muxerFor(target));
+  tools::OutputFile out(target, muxerFor(target));
   std::vector<PacketSource*> merged;
   for (auto& source : sources) {
     source->addStreams(out);

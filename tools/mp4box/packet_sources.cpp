@@ -13,14 +13,14 @@ extern "C" {
 #include <libavutil/mathematics.h>
 }
 
-std::vector<int> mediaTracks(const InputFile& input) {
+std::vector<int> mediaTracks(const tools::InputFile& input) {
   std::vector<int> tracks;
   for (int i = 0; i < input.streamCount(); ++i)
-    if (InputFile::isMediaTrack(input.stream(i))) tracks.push_back(i);
+    if (tools::InputFile::isMediaTrack(input.stream(i))) tracks.push_back(i);
   return tracks;
 }
 
-DemuxSource::DemuxSource(InputFile& input, std::vector<int> streams)
+DemuxSource::DemuxSource(tools::InputFile& input, std::vector<int> streams)
     : input_(input),
       streams_(std::move(streams)),
       outIndex_(static_cast<size_t>(input.streamCount()), -1),
@@ -49,7 +49,7 @@ void DemuxSource::setFilter(int stream, const char* name, AVDictionary** options
   tools::CheckAv(av_bsf_init(filter), name);
 }
 
-void DemuxSource::addStreams(OutputFile& out) {
+void DemuxSource::addStreams(tools::OutputFile& out) {
   for (int index : streams_) {
     AVStream* st = out.addCopyOf(input_.stream(index));
     if (AVBSFContext* filter = filters_[static_cast<size_t>(index)])
@@ -101,7 +101,7 @@ bool DemuxSource::next(AVPacket* pkt, AVRational* timeBase) {
   }
 }
 
-void writeMerged(OutputFile& out, const std::vector<PacketSource*>& sources) {
+void writeMerged(tools::OutputFile& out, const std::vector<PacketSource*>& sources) {
   // The next packet of each source, waiting for its turn.
   struct Head {
     tools::PacketPtr pkt = tools::NewPacket();

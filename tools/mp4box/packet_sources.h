@@ -14,7 +14,7 @@ class PacketSource {
  public:
   virtual ~PacketSource() = default;
   // Adds this source's streams to the output, in order.
-  virtual void addStreams(OutputFile& out) = 0;
+  virtual void addStreams(tools::OutputFile& out) = 0;
   // The next packet, stream_index set to its output stream, timestamps in *timeBase; false at the end.
   virtual bool next(AVPacket* pkt, AVRational* timeBase) = 0;
 };
@@ -22,18 +22,18 @@ class PacketSource {
 // Chosen tracks of a demuxed file, each optionally delayed and passed through a bitstream filter.
 class DemuxSource : public PacketSource {
  public:
-  DemuxSource(InputFile& input, std::vector<int> streams);
+  DemuxSource(tools::InputFile& input, std::vector<int> streams);
   ~DemuxSource() override;
 
   void setDelay(int stream, int64_t microseconds);
   // Runs the named bitstream filter with these options on one stream (e.g. h264_metadata).
   void setFilter(int stream, const char* name, AVDictionary** options);
 
-  void addStreams(OutputFile& out) override;
+  void addStreams(tools::OutputFile& out) override;
   bool next(AVPacket* pkt, AVRational* timeBase) override;
 
  private:
-  InputFile& input_;
+  tools::InputFile& input_;
   std::vector<int> streams_;
   std::vector<int> outIndex_;         // per input stream
   std::vector<int64_t> delayUs_;      // per input stream
@@ -42,7 +42,7 @@ class DemuxSource : public PacketSource {
 };
 
 // Writes every packet of the sources into `out` (streams added, header written), lowest decode time first.
-void writeMerged(OutputFile& out, const std::vector<PacketSource*>& sources);
+void writeMerged(tools::OutputFile& out, const std::vector<PacketSource*>& sources);
 
 // The media tracks of a file, in order.
-std::vector<int> mediaTracks(const InputFile& input);
+std::vector<int> mediaTracks(const tools::InputFile& input);

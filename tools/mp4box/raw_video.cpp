@@ -13,15 +13,15 @@ extern "C" {
 
 namespace {
 
-std::unique_ptr<InputFile> openRaw(const std::string& path, const char* format, AVRational rate) {
+std::unique_ptr<tools::InputFile> openRaw(const std::string& path, const char* format, AVRational rate) {
   tools::AvOptions options;
   if (rate.num > 0) options.Set("framerate", std::to_string(rate.num) + "/" + std::to_string(rate.den));
-  return std::make_unique<InputFile>(path, format, options.get());
+  return std::make_unique<tools::InputFile>(path, format, options.get());
 }
 
 // Display position of every packet, found by decoding the stream once: raw streams carry no presentation
 // times, and B-frames are shown in another order than they are stored.
-std::vector<int64_t> displayOrder(InputFile& input, int index) {
+std::vector<int64_t> displayOrder(tools::InputFile& input, int index) {
   AVStream* st = input.stream(index);
   const AVCodec* codec = avcodec_find_decoder(st->codecpar->codec_id);
   if (!codec) throw tools::ToolFailure("cannot read \"" + input.path() + "\": no decoder");
@@ -60,7 +60,7 @@ std::vector<int64_t> displayOrder(InputFile& input, int index) {
 
 }  // namespace
 
-const char* rawVideoFormat(const InputFile& probe) {
+const char* rawVideoFormat(const tools::InputFile& probe) {
   static const char* const formats[] = {"h264", "hevc", "m4v"};
   for (const char* name : formats)
     if (std::strcmp(probe.ctx()->iformat->name, name) == 0) return name;
@@ -86,7 +86,7 @@ AVRational parseFrameRate(const std::string& text) {
 RawVideoSource::RawVideoSource(const std::string& path, const char* format, AVRational frameRate)
     : path_(path), format_(format), frameRate_(frameRate) {
   {
-    std::unique_ptr<InputFile> first = openRaw(path, format, frameRate);
+    std::unique_ptr<tools::InputFile> first = openRaw(path, format, frameRate);
     int index = av_find_best_stream(first->ctx(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (index < 0) throw tools::ToolFailure("\"" + path + "\" holds no video");
     if (frameRate_.num <= 0) {
@@ -103,7 +103,7 @@ RawVideoSource::RawVideoSource(const std::string& path, const char* format, AVRa
   stream_ = av_find_best_stream(input_->ctx(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
 }
 
-void RawVideoSource::addStreams(OutputFile& out) {
+void RawVideoSource::addStreams(tools::OutputFile& out) {
   AVStream* in = input_->stream(stream_);
   AVStream* st = out.addStream(in->codecpar, av_inv_q(frameRate_));
   st->avg_frame_rate = st->r_frame_rate = frameRate_;

@@ -5,7 +5,7 @@
 #include "packet_sources.h"
 
 // The demuxer name when `path` holds a raw video stream, nullptr otherwise.
-const char* rawVideoFormat(const InputFile& probe);
+const char* rawVideoFormat(const tools::InputFile& probe);
 
 // Frame rate text as MediaInfo prints it ("25.000", "23.976", possibly followed by its line end). An empty
 // text gives {0, 1}: keep the rate the stream declares.
@@ -15,7 +15,7 @@ class RawVideoSource : public PacketSource {
  public:
   // frameRate {0, 1} keeps the rate the stream declares (25 when it declares none).
   RawVideoSource(const std::string& path, const char* format, AVRational frameRate);
-  void addStreams(OutputFile& out) override;
+  void addStreams(tools::OutputFile& out) override;
   bool next(AVPacket* pkt, AVRational* timeBase) override;
 
  private:
@@ -24,7 +24,7 @@ class RawVideoSource : public PacketSource {
   AVRational frameRate_;
   std::vector<int64_t> displayPosition_;  // per packet in decode order
   int64_t decodeDelay_ = 0;               // frames by which decoding runs ahead of display
-  std::unique_ptr<InputFile> input_;
+  std::unique_ptr<tools::InputFile> input_;
   int stream_ = 0;
   int outIndex_ = -1;
   int64_t packet_ = 0;

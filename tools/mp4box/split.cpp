@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "av_helpers.h"
+#include "file_names.h"
 #include "media_file.h"
 #include "operations.h"
 #include "tool_failure.h"
@@ -50,10 +51,10 @@ struct SourcePlan {
 };
 
 SourcePlan planFor(const std::string& source) {
-  InputFile input(source);
+  tools::InputFile input(source);
   SourcePlan plan;
   for (int i = 0; i < input.streamCount(); ++i) {
-    if (!InputFile::isMediaTrack(input.stream(i))) continue;
+    if (!tools::InputFile::isMediaTrack(input.stream(i))) continue;
     plan.copied.push_back(i);
     if (plan.reference < 0 && input.stream(i)->codecpar->codec_type == AVMEDIA_TYPE_VIDEO) plan.reference = i;
   }
@@ -77,14 +78,14 @@ struct Piece {
   std::string path;
   int64_t startDts = 0;     // first reference sample, reference time base
   int64_t offsetUs = 0;     // subtracted from every timestamp of the piece
-  std::unique_ptr<OutputFile> file;
+  std::unique_ptr<tools::OutputFile> file;
 };
 
 // Copies the source into pieces. pieces[k] receives the reference samples with dts from its startDts to the
 // next piece's, and the other tracks' samples by their presentation time; nothing at or after endUs.
 void writePieces(const std::string& source, const SourcePlan& plan, std::vector<Piece>& pieces,
                  int64_t endUs = INT64_MAX) {
-  InputFile input(source);
+  tools::InputFile input(source);
   const AVRational refBase = plan.refBase;
   for (int i = 0; i < input.streamCount(); ++i)
     if (std::find(plan.copied.begin(), plan.copied.end(), i) == plan.copied.end()) input.stream(i)->discard = AVDISCARD_ALL;
@@ -96,7 +97,7 @@ void writePieces(const std::string& source, const SourcePlan& plan, std::vector<
                                               : av_rescale_q(p.startDts + plan.presentationDelay, refBase, kMicro));
 
   auto open = [&](Piece& piece) {
-    piece.file = std::make_unique<OutputFile>(piece.path, "mp4");
+    piece.file = std::make_unique<tools::OutputFile>(piece.path, "mp4");
     for (int index : plan.copied) piece.file->addCopyOf(input.stream(index));
     av_dict_copy(&piece.file->ctx()->metadata, input.ctx()->metadata, 0);
     piece.file->start();
@@ -198,7 +199,7 @@ void splitBySize(const std::string& source, const std::string& kilobytes) {
   const int64_t limit = parsePositive(kilobytes, "-splits") * 1024;
   SourcePlan plan = planFor(source);
   const AVRational refBase = plan.refBase;
-  InputFile input(source);
+  tools::InputFile input(source);
 
   // Bytes and samples that come before each keyframe, counted over all copied tracks.
   const size_t cuts = plan.keyDts.size();

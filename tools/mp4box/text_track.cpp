@@ -13,7 +13,9 @@
 #include <regex>
 #include <sstream>
 
+#include "atomic_output.h"
 #include "av_helpers.h"
+#include "file_names.h"
 #include "operations.h"
 #include "tool_failure.h"
 
@@ -129,20 +131,20 @@ std::vector<Cue> readTtxt(const std::string& path) {
 }
 
 // Any subtitle format FFmpeg reads as text (SubRip, MicroDVD, ASS, WebVTT).
-std::unique_ptr<InputFile> openSubtitles(const std::string& path) {
+std::unique_ptr<tools::InputFile> openSubtitles(const std::string& path) {
   // A .sub file is most often MicroDVD, which content probing misses in short files.
   if (pathExtension(path) == "sub") {
     try {
-      return std::make_unique<InputFile>(path, "microdvd");
+      return std::make_unique<tools::InputFile>(path, "microdvd");
     } catch (const tools::ToolFailure&) {
     }
   }
-  return std::make_unique<InputFile>(path);
+  return std::make_unique<tools::InputFile>(path);
 }
 
 std::vector<Cue> readWithDecoder(const std::string& path) {
-  std::unique_ptr<InputFile> opened = openSubtitles(path);
-  InputFile& input = *opened;
+  std::unique_ptr<tools::InputFile> opened = openSubtitles(path);
+  tools::InputFile& input = *opened;
   int index = av_find_best_stream(input.ctx(), AVMEDIA_TYPE_SUBTITLE, -1, -1, nullptr, 0);
   if (index < 0) throw tools::ToolFailure("\"" + path + "\" holds no subtitles");
   AVStream* st = input.stream(index);
@@ -188,7 +190,7 @@ std::string clock(int64_t ms, char separator) {
 }
 
 // The cues of an MP4 text track: each sample is a 16-bit length and UTF-8 text, then optional style boxes.
-std::vector<Cue> readTextTrack(InputFile& input, int index) {
+std::vector<Cue> readTextTrack(tools::InputFile& input, int index) {
   AVStream* st = input.stream(index);
   std::vector<Cue> cues;
   tools::PacketPtr pkt = tools::NewPacket();
@@ -208,11 +210,8 @@ std::vector<Cue> readTextTrack(InputFile& input, int index) {
 
 // Writes `text` to `path` through a temporary file in the same folder.
 void writeFileAtomically(const std::string& path, const std::string& text) {
-  size_t slash = path.find_last_of('/');
-  std::string temp = (slash == std::string::npos ? std::string(".") : path.substr(0, slash)) + "/." +
-                     path.substr(slash == std::string::npos ? 0 : slash + 1) + "." + std::to_string(getpid()) +
-                     ".part";
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  tools::AtomicOutput target(path);
+  int fd = ::open(target.temp_path().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
   if (fd < 0) throw tools::ToolFailure("cannot write \"" + path + "\": " + std::strerror(errno));
   size_t done = 0;
   while (done < text.size()) {
@@ -221,16 +220,12 @@ void writeFileAtomically(const std::string& path, const std::string& text) {
     if (n <= 0) {
       int error = n < 0 ? errno : EIO;
       ::close(fd);
-      ::unlink(temp.c_str());
       throw tools::ToolFailure("cannot write \"" + path + "\": " + std::strerror(error));
     }
     done += static_cast<size_t>(n);
   }
-  if (::close(fd) != 0 || ::rename(temp.c_str(), path.c_str()) != 0) {
-    int error = errno;
-    ::unlink(temp.c_str());
-    throw tools::ToolFailure("cannot write \"" + path + "\": " + std::strerror(error));
-  }
+  if (::close(fd) != 0) throw tools::ToolFailure("cannot write \"" + path + "\": " + std::strerror(errno));
+  target.Commit();
 }
 
 }  // namespace
@@ -297,7 +292,7 @@ CueSource::CueSource(std::vector<Cue> cues) : cues_(std::move(cues)) {
   cues_ = std::move(merged);
 }
 
-void CueSource::addStreams(OutputFile& out) {
+void CueSource::addStreams(tools::OutputFile& out) {
   std::unique_ptr<AVCodecParameters, void (*)(AVCodecParameters*)> par(
       avcodec_parameters_alloc(), [](AVCodecParameters* p) { avcodec_parameters_free(&p); });
   if (!par) throw tools::ToolFailure("out of memory");
@@ -329,7 +324,7 @@ bool CueSource::next(AVPacket* pkt, AVRational* timeBase) {
 
 void exportText(const std::string& source, const std::string& id, const std::string& output, bool ttxt) {
   const std::string option = ttxt ? "-ttxt" : "-srt";
-  InputFile input(source);
+  tools::InputFile input(source);
   int index = input.findTrack(parseTrackId(id, option), option);
   const AVCodecParameters* par = input.stream(index)->codecpar;
   if (par->codec_id != AV_CODEC_ID_MOV_TEXT)

@@ -21,7 +21,7 @@ std::vector<Cue> readSubtitleFile(const std::string& path);
 class CueSource : public PacketSource {
  public:
   explicit CueSource(std::vector<Cue> cues);
-  void addStreams(OutputFile& out) override;
+  void addStreams(tools::OutputFile& out) override;
   bool next(AVPacket* pkt, AVRational* timeBase) override;
 
  private:

@@ -4,9 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 
 #include "av_helpers.h"
@@ -18,6 +16,7 @@ extern "C" {
 #include <libavutil/mathematics.h>
 }
 
+namespace tools {
 namespace {
 
 // Reads go straight into a packet when it is larger than the read buffer, so a small read buffer saves a copy
@@ -61,12 +60,12 @@ int64_t seekFd(void* opaque, int64_t offset, int whence) {
 AVIOContext* newIo(int* fd, bool writable) {
   const int size = writable ? kWriteBufferSize : kReadBufferSize;
   auto* buffer = static_cast<unsigned char*>(av_malloc(static_cast<size_t>(size)));
-  if (!buffer) throw tools::ToolFailure("out of memory");
+  if (!buffer) throw ToolFailure("out of memory");
   AVIOContext* io = avio_alloc_context(buffer, size, writable ? 1 : 0, fd,
                                        writable ? nullptr : readFd, writable ? writeFd : nullptr, seekFd);
   if (!io) {
     av_free(buffer);
-    throw tools::ToolFailure("out of memory");
+    throw ToolFailure("out of memory");
   }
   return io;
 }
@@ -75,16 +74,6 @@ void freeIo(AVIOContext*& io) {
   if (!io) return;
   av_freep(&io->buffer);
   avio_context_free(&io);
-}
-
-std::string folderOf(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
-}
-
-std::string nameOf(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // A sample index that points past the end of the file means the file was cut short; the demuxer would
@@ -101,40 +90,19 @@ bool indexPointsPast(AVFormatContext* ctx, int64_t fileSize) {
   return false;
 }
 
-// Temporary outputs still open, removed if the process is interrupted by a signal.
-constexpr size_t kTrackedTemps = 4096;
-std::atomic<const char*> trackedTemps[kTrackedTemps];
-
-void trackTemp(const char* path, bool add) {
-  for (auto& slot : trackedTemps) {
-    const char* expected = add ? nullptr : path;
-    if (slot.compare_exchange_strong(expected, add ? path : nullptr)) return;
-  }
-}
-
-void removeTempsAndDie(int signal) {
-  for (auto& slot : trackedTemps)
-    if (const char* path = slot.load()) ::unlink(path);
-  std::signal(signal, SIG_DFL);
-  std::raise(signal);
-}
-
 }  // namespace
-
-void removeTemporaryFilesOnSignal() {
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, removeTempsAndDie);
-}
 
 // ---------------------------------------------------------------------------------------------------------
 // InputFile
 
 InputFile::InputFile(const std::string& path, const char* formatName, AVDictionary** options) : path_(path) {
+  av_log_set_level(AV_LOG_QUIET);  // failures are reported as one line by the tool, not by FFmpeg's log
   fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) throw tools::ToolFailure("cannot open \"" + path + "\": " + std::strerror(errno));
+  if (fd_ < 0) throw ToolFailure("cannot open \"" + path + "\": " + std::strerror(errno));
   struct stat info {};
   if (fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd_);
-    throw tools::ToolFailure("\"" + path + "\" is not a regular file");
+    throw ToolFailure("\"" + path + "\" is not a regular file");
   }
   io_ = newIo(&fd_, false);
   ctx_ = avformat_alloc_context();
@@ -144,7 +112,7 @@ InputFile::InputFile(const std::string& path, const char* formatName, AVDictiona
   if (ret < 0) {
     freeIo(io_);
     ::close(fd_);
-    throw tools::ToolFailure("cannot read \"" + path + "\": " + (ret == AVERROR_INVALIDDATA ? std::string(kDamaged) : tools::AvErrorText(ret)));
+    throw ToolFailure("cannot read \"" + path + "\": " + (ret == AVERROR_INVALIDDATA ? std::string(kDamaged) : AvErrorText(ret)));
   }
   ret = avformat_find_stream_info(ctx_, nullptr);
   if (ret >= 0 && indexPointsPast(ctx_, static_cast<int64_t>(info.st_size))) ret = AVERROR_INVALIDDATA;
@@ -152,8 +120,8 @@ InputFile::InputFile(const std::string& path, const char* formatName, AVDictiona
     avformat_close_input(&ctx_);
     freeIo(io_);
     ::close(fd_);
-    throw tools::ToolFailure("cannot read \"" + path + "\": " +
-                    (ret == AVERROR_INVALIDDATA ? std::string(kDamaged) : tools::AvErrorText(ret)));
+    throw ToolFailure("cannot read \"" + path + "\": " +
+                    (ret == AVERROR_INVALIDDATA ? std::string(kDamaged) : AvErrorText(ret)));
   }
 }
 
@@ -180,17 +148,25 @@ bool InputFile::isMediaTrack(const AVStream* st) {
   }
 }
 
+int InputFile::firstVideoStream() const {
+  for (int i = 0; i < streamCount(); ++i) {
+    const AVStream* st = stream(i);
+    if (st->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && !(st->disposition & AV_DISPOSITION_ATTACHED_PIC)) return i;
+  }
+  return -1;
+}
+
 int InputFile::findTrack(int id, const std::string& option) const {
   for (int i = 0; i < streamCount(); ++i)
     if (trackId(stream(i)) == id && isMediaTrack(stream(i))) return i;
-  throw tools::ToolFailure(option + ": \"" + path_ + "\" has no track " + std::to_string(id));
+  throw ToolFailure(option + ": \"" + path_ + "\" has no track " + std::to_string(id));
 }
 
 bool InputFile::read(AVPacket* pkt) {
   int ret = av_read_frame(ctx_, pkt);
   if (ret == AVERROR_EOF) return false;
-  if (ret < 0) throw tools::ToolFailure("cannot read \"" + path_ + "\": " + tools::AvErrorText(ret));
-  if (pkt->flags & AV_PKT_FLAG_CORRUPT) throw tools::ToolFailure("\"" + path_ + "\" is damaged (corrupt packet)");
+  if (ret < 0) throw ToolFailure("cannot read \"" + path_ + "\": " + AvErrorText(ret));
+  if (pkt->flags & AV_PKT_FLAG_CORRUPT) throw ToolFailure("\"" + path_ + "\" is damaged (corrupt packet)");
   return true;
 }
 
@@ -200,30 +176,28 @@ void InputFile::rewind() {
                            INT64_MAX, AVSEEK_FLAG_BACKWARD) >= 0)
       return;
   }
-  tools::CheckAv(avio_seek(ctx_->pb, 0, SEEK_SET) < 0 ? -1 : 0, "cannot rewind \"" + path_ + "\"");
+  CheckAv(avio_seek(ctx_->pb, 0, SEEK_SET) < 0 ? -1 : 0, "cannot rewind \"" + path_ + "\"");
 }
 
 // ---------------------------------------------------------------------------------------------------------
 // OutputFile
 
-OutputFile::OutputFile(const std::string& finalPath, const char* formatName) : finalPath_(finalPath) {
-  tempPath_ = folderOf(finalPath) + "/." + nameOf(finalPath) + "." + std::to_string(getpid()) + ".part";
-  tools::CheckAv(avformat_alloc_output_context2(&ctx_, nullptr, formatName, finalPath.c_str()),
+OutputFile::OutputFile(const std::string& finalPath, const char* formatName) : finalPath_(finalPath), temp_(finalPath) {
+  av_log_set_level(AV_LOG_QUIET);
+  CheckAv(avformat_alloc_output_context2(&ctx_, nullptr, formatName, finalPath.c_str()),
         std::string("no muxer for ") + formatName);
 }
 
 OutputFile::~OutputFile() {
   if (ctx_ && ctx_->pb) freeIo(ctx_->pb);
   if (fd_ >= 0) ::close(fd_);
-  if (!committed_ && !tempPath_.empty()) ::unlink(tempPath_.c_str());
-  if (tracked_) trackTemp(tempPath_.c_str(), false);
   avformat_free_context(ctx_);
 }
 
 AVStream* OutputFile::addStream(const AVCodecParameters* par, AVRational timeBase) {
   AVStream* st = avformat_new_stream(ctx_, nullptr);
-  if (!st) throw tools::ToolFailure("out of memory");
-  tools::CheckAv(avcodec_parameters_copy(st->codecpar, par), "cannot copy stream parameters");
+  if (!st) throw ToolFailure("out of memory");
+  CheckAv(avcodec_parameters_copy(st->codecpar, par), "cannot copy stream parameters");
   // Keep the source's codec tag only where the output format knows it for this codec.
   unsigned tag = st->codecpar->codec_tag;
   if (tag && ctx_->oformat->codec_tag && av_codec_get_id(ctx_->oformat->codec_tag, tag) != par->codec_id)
@@ -246,11 +220,11 @@ void OutputFile::copyChapters(const AVFormatContext* from, int64_t offsetUs) {
   if (from->nb_chapters == 0) return;
   auto** grown = static_cast<AVChapter**>(
       av_realloc_array(ctx_->chapters, ctx_->nb_chapters + from->nb_chapters, sizeof(AVChapter*)));
-  if (!grown) throw tools::ToolFailure("out of memory");
+  if (!grown) throw ToolFailure("out of memory");
   ctx_->chapters = grown;
   for (unsigned i = 0; i < from->nb_chapters; ++i) {
     auto* chapter = static_cast<AVChapter*>(av_mallocz(sizeof(AVChapter)));
-    if (!chapter) throw tools::ToolFailure("out of memory");
+    if (!chapter) throw ToolFailure("out of memory");
     const AVChapter* source = from->chapters[i];
     int64_t offset = av_rescale_q(offsetUs, AVRational{1, AV_TIME_BASE}, source->time_base);
     chapter->id = ctx_->nb_chapters + 1;
@@ -267,73 +241,39 @@ void OutputFile::start(AVDictionary** muxerOptions) {
     const AVCodecParameters* par = ctx_->streams[i]->codecpar;
     if (avformat_query_codec(ctx_->oformat, par->codec_id, FF_COMPLIANCE_NORMAL) == 0) {
       const char* kind = av_get_media_type_string(par->codec_type);
-      throw tools::ToolFailure("cannot write \"" + finalPath_ + "\": the " + ctx_->oformat->name + " format cannot hold " +
+      throw ToolFailure("cannot write \"" + finalPath_ + "\": the " + ctx_->oformat->name + " format cannot hold " +
                       avcodec_get_name(par->codec_id) + " " + (kind ? kind : "data"));
     }
   }
-  fd_ = ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd_ < 0) throw tools::ToolFailure("cannot write \"" + finalPath_ + "\": " + std::strerror(errno));
-  trackTemp(tempPath_.c_str(), true);
-  tracked_ = true;
+  fd_ = ::open(temp_.temp_path().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (fd_ < 0) throw ToolFailure("cannot write \"" + finalPath_ + "\": " + std::strerror(errno));
   ctx_->pb = newIo(&fd_, true);
   ctx_->flags |= AVFMT_FLAG_CUSTOM_IO;
   ctx_->flush_packets = 0;  // let the write buffer fill: one system call per megabyte, not per sample
-  tools::CheckAv(avformat_write_header(ctx_, muxerOptions), "cannot write \"" + finalPath_ + "\"");
-  started_ = true;
+  CheckAv(avformat_write_header(ctx_, muxerOptions), "cannot write \"" + finalPath_ + "\"");
 }
 
 void OutputFile::write(AVPacket* pkt, AVRational from) {
   av_packet_rescale_ts(pkt, from, ctx_->streams[pkt->stream_index]->time_base);
   pkt->pos = -1;
-  tools::CheckAv(av_interleaved_write_frame(ctx_, pkt), "cannot write \"" + finalPath_ + "\"");
+  CheckAv(av_interleaved_write_frame(ctx_, pkt), "cannot write \"" + finalPath_ + "\"");
 }
 
 void OutputFile::finish() {
-  tools::CheckAv(av_write_trailer(ctx_), "cannot write \"" + finalPath_ + "\"");
+  CheckAv(av_write_trailer(ctx_), "cannot write \"" + finalPath_ + "\"");
   avio_flush(ctx_->pb);
   int ioError = ctx_->pb->error;
   freeIo(ctx_->pb);
   int closed = ::close(fd_);
   fd_ = -1;
-  if (ioError < 0) throw tools::ToolFailure("cannot write \"" + finalPath_ + "\": " + tools::AvErrorText(ioError));
-  if (closed != 0) throw tools::ToolFailure("cannot write \"" + finalPath_ + "\": " + std::strerror(errno));
+  if (ioError < 0) throw ToolFailure("cannot write \"" + finalPath_ + "\": " + AvErrorText(ioError));
+  if (closed != 0) throw ToolFailure("cannot write \"" + finalPath_ + "\": " + std::strerror(errno));
   finished_ = true;
 }
 
 void OutputFile::commit() {
   if (!finished_) finish();
-  if (::rename(tempPath_.c_str(), finalPath_.c_str()) != 0)
-    throw tools::ToolFailure("cannot write \"" + finalPath_ + "\": " + std::strerror(errno));
-  committed_ = true;
-  trackTemp(tempPath_.c_str(), false);
-  tracked_ = false;
+  temp_.Commit();
 }
 
-// ---------------------------------------------------------------------------------------------------------
-
-std::string pathStem(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  size_t dot = path.find_last_of('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path;
-  return path.substr(0, dot);
-}
-
-std::string pathExtension(const std::string& path) {
-  std::string stem = pathStem(path);
-  if (stem.size() == path.size()) return {};
-  std::string ext = path.substr(stem.size() + 1);
-  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return ext;
-}
-
-bool fileExists(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-const char* muxerFor(const std::string& path) {
-  std::string ext = pathExtension(path);
-  if (ext == "3gp" || ext == "3gpp") return "3gp";
-  if (ext == "mov") return "mov";
-  return "mp4";
-}
+}  // namespace tools

@@ -8,6 +8,10 @@ extern "C" {
 #include <string>
 #include <vector>
 
+#include "atomic_output.h"
+
+namespace tools {
+
 // A demuxed input file. Track ids are the MP4 track ids (what MediaInfo reports as ID).
 class InputFile {
  public:
@@ -24,6 +28,8 @@ class InputFile {
   int streamCount() const { return static_cast<int>(ctx_->nb_streams); }
 
   static int trackId(const AVStream* st);
+  // Index of the first video stream (cover pictures left out); -1 when there is none.
+  int firstVideoStream() const;
   // The media streams (video, audio, subtitles) that a copy carries; hint tracks, chapter text tracks,
   // timecode tracks and cover pictures are left out.
   static bool isMediaTrack(const AVStream* st);
@@ -42,8 +48,8 @@ class InputFile {
   int fd_ = -1;
 };
 
-// An output file written under a temporary name in the same folder; commit() renames it to its final name.
-// Destroyed without commit(), it removes the temporary file.
+// An output file written under a hidden temporary name in the same folder (AtomicOutput); commit() renames it
+// to its final name. Destroyed without commit(), it removes the temporary file.
 class OutputFile {
  public:
   OutputFile(const std::string& finalPath, const char* formatName);
@@ -72,22 +78,10 @@ class OutputFile {
 
  private:
   std::string finalPath_;
-  std::string tempPath_;
+  AtomicOutput temp_;
   AVFormatContext* ctx_ = nullptr;
   int fd_ = -1;
-  bool started_ = false;
   bool finished_ = false;
-  bool committed_ = false;
-  bool tracked_ = false;  // registered for removal on a signal
 };
 
-// Makes SIGINT, SIGTERM and SIGHUP remove the temporary outputs before the process ends.
-void removeTemporaryFilesOnSignal();
-
-// Path helpers for names derived from a source: "dir/name.ext" -> "dir/name" and "ext".
-std::string pathStem(const std::string& path);
-std::string pathExtension(const std::string& path);  // lower case, no dot
-bool fileExists(const std::string& path);
-
-// The muxer for an output name: "3gp" and "mov" by extension, "mp4" otherwise.
-const char* muxerFor(const std::string& path);
+}  // namespace tools
