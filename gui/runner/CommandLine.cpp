@@ -6,20 +6,23 @@ namespace {
 
 bool IsBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
 
-bool IsRegularFile(const QString& path) {
+bool IsScriptName(const QString& program) {
+  return program.endsWith(QLatin1String(".cmd"), Qt::CaseInsensitive) ||
+         program.endsWith(QLatin1String(".bat"), Qt::CaseInsensitive);
+}
+
+// Windows only takes a prefix that names a program (it tries "<prefix>.exe"); the counterpart here
+// is an executable regular file, or a script, which runs under /bin/sh. A document that merely
+// shares its name with the first words of the program folder does not stop the search.
+bool IsProgramFile(const QString& path) {
   const QFileInfo info(path);
-  return info.exists() && info.isFile();
+  return info.isFile() && (info.isExecutable() || IsScriptName(path));
 }
 
 // Windows drops trailing spaces and dots of a path component.
 QString TrimTrailingSpacesAndDots(QString name) {
   while (!name.isEmpty() && (name.endsWith(QLatin1Char(' ')) || name.endsWith(QLatin1Char('.')))) name.chop(1);
   return name;
-}
-
-bool IsScriptName(const QString& program) {
-  return program.endsWith(QLatin1String(".cmd"), Qt::CaseInsensitive) ||
-         program.endsWith(QLatin1String(".bat"), Qt::CaseInsensitive);
 }
 
 // Takes an unquoted " > file" out of a script's argument text, as the command interpreter does.
@@ -92,7 +95,7 @@ QStringList SplitArguments(const QString& text) {
 }
 
 SplitCommand SplitCommandText(const QString& text, const FileExists& isFile) {
-  const FileExists exists = isFile ? isFile : FileExists(IsRegularFile);
+  const FileExists exists = isFile ? isFile : FileExists(IsProgramFile);
   SplitCommand command;
   qsizetype start = 0;
   while (start < text.size() && IsBlank(text.at(start))) ++start;

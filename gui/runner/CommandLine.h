@@ -3,7 +3,7 @@
 // with the Windows rules, so that it can be started directly (never through a shell):
 //  - the program name as CreateProcess finds it: a quoted name runs to its closing quote and loses
 //    trailing spaces and dots; an unquoted name is the shortest space-separated prefix of the text
-//    that names an existing file (so the program folder may contain spaces), else the first word;
+//    that names a program file (so the program folder may contain spaces), else the first word;
 //  - the arguments as the Microsoft C runtime splits the rest (2n backslashes + quote give n
 //    backslashes and toggle quoting, 2n+1 give n backslashes and a literal quote, "" inside quotes
 //    gives a literal quote);
@@ -24,7 +24,8 @@ struct SplitCommand {
 
 using FileExists = std::function<bool(const QString& path)>;
 
-// isFile decides which unquoted prefixes name a program; by default an existing regular file.
+// isFile decides which unquoted prefixes name a program; by default an executable regular file or a
+// script (.cmd, .bat).
 SplitCommand SplitCommandText(const QString& text, const FileExists& isFile = {});
 
 // Only the C runtime's splitting of an argument text (argv[1..]).

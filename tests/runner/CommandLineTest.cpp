@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QSet>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -41,6 +44,11 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"ChapterScript", R"("C:\app\TOOLS\chap_extract.cmd " "D:\v\a.mp4" > "D:\o\0chapter.txt")", kNone,
                   R"(C:\app\TOOLS\chap_extract.cmd)", {R"(D:\v\a.mp4)"}, R"(D:\o\0chapter.txt)"},
         SplitCase{"TrailingDots", R"("/t/x.bin. " y)", kNone, "/t/x.bin", {"y"}, ""},
+        // The properties view never closes its quote: the argument runs to the end of the line,
+        // spaces and all.
+        SplitCase{"UnterminatedQuote", R"(/my app/TOOLS/MediaInfo "/v/a  b .mp4 )", {"/my app/TOOLS/MediaInfo"},
+                  "/my app/TOOLS/MediaInfo", {"/v/a  b .mp4 "}, ""},
+        SplitCase{"UnterminatedQuoteEmpty", R"(/t/MediaInfo ")", {"/t/MediaInfo"}, "/t/MediaInfo", {""}, ""},
         // An unquoted program path may contain spaces: the shortest prefix naming a file wins.
         SplitCase{"UnquotedWithSpaces", R"(/opt/my app/TOOLS/mp4box -splits 10240 "/v/a.mp4")",
                   {"/opt/my app/TOOLS/mp4box"}, "/opt/my app/TOOLS/mp4box", {"-splits", "10240", "/v/a.mp4"}, ""},
@@ -60,6 +68,23 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"QuotedGreaterThanStays", R"("/t/s.cmd" "a > b")", kNone, "/t/s.cmd", {"a > b"}, ""},
         SplitCase{"Empty", "   ", kNone, "", {}, ""}),
     [](const testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
+
+// Without a test predicate the prefixes are looked up on disk: only a program file ends the search,
+// so a document that shares its name with the folder's first words does not hide the tool.
+TEST(SplitCommand, UnquotedPrefixMustNameAProgramFile) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(QDir(dir.path()).mkpath("my app/TOOLS"));
+  const QString document = dir.path() + "/my";
+  const QString tool = dir.path() + "/my app/TOOLS/probe";
+  for (const QString& path : {document, tool}) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  ASSERT_TRUE(QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+  const SplitCommand command = SplitCommandText(tool + " -x \"a b\"");
+  EXPECT_EQ(command.program, tool);
+  EXPECT_EQ(command.arguments, QStringList({"-x", "a b"}));
+}
 
 TEST(SplitCommand, RecognisesScripts) {
   EXPECT_TRUE(SplitCommandText(R"("/t/a.CMD" x)").isScript);
