@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -19,6 +20,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -58,6 +60,10 @@ struct Started {
 Started Spawn(const QString& commandText, int captureFd) {
   const SplitCommand command = SplitCommandText(commandText);
   if (command.program.isEmpty()) return {0, QStringLiteral("empty command")};
+  // The shell would start even for a missing script; the command interpreter would not.
+  if (command.isScript && !QFileInfo(command.program).isFile()) {
+    return {0, command.program + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(ENOENT))};
+  }
 
   QStringList words;
   if (command.isScript) words << QStringLiteral("/bin/sh");
@@ -75,6 +81,9 @@ Started Spawn(const QString& commandText, int captureFd) {
   if (!command.standardOutputFile.isEmpty()) {
     posix_spawn_file_actions_addopen(&actions, 1, outputFile.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
   }
+  // Only the three standard streams reach the tool, even if some library of this program opened a
+  // descriptor without close-on-exec: a stray copy of a capture pipe would keep RunCaptured waiting.
+  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
 
   // The tool starts with default signal handling and nothing blocked, whatever this program set.
   posix_spawnattr_t attributes;
@@ -101,6 +110,26 @@ Started Spawn(const QString& commandText, int captureFd) {
   }
   ChildWatcher::Instance().Watch(pid);
   return {pid, {}};
+}
+
+// What tells one regular file apart from another, and from itself after a rewrite.
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{};
+
+  bool SameFile(const FileIdentity& other) const { return device == other.device && inode == other.inode; }
+  bool operator==(const FileIdentity& other) const {
+    return SameFile(other) && size == other.size && modified.tv_sec == other.modified.tv_sec &&
+           modified.tv_nsec == other.modified.tv_nsec;
+  }
+};
+
+std::optional<FileIdentity> IdentityOf(const std::filesystem::path& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  return FileIdentity{info.st_dev, info.st_ino, info.st_size, info.st_mtim};
 }
 
 // Lets pending events run for one poll period (or just sleeps it without an application object).
@@ -223,27 +252,38 @@ QString ProcessRunner::RunCaptured(const QString& commandText, int chunkSize, in
 }
 
 void ProcessRunner::MoveWithXcopy(const QString& destination, const QString& source) {
+  // Which files xcopy will copy, and what stood at their targets before it ran.
+  const xcopy::Plan plan =
+      xcopy::PlanCopies(source.toLocal8Bit().toStdString(), destination.toLocal8Bit().toStdString());
+  std::vector<std::optional<FileIdentity>> before;
+  for (const xcopy::Copy& copy : plan.copies) before.push_back(IdentityOf(copy.to));
+
   Shellabc(StartTool(XcopyCommand(Profile(), AppDir(), source, destination), kWindowHidden));
 
   // Delete a source-side file only when its copy is really there: a failed copy (full disk,
-  // missing folder) must not lose the pieces or any file of the user's that matches the pattern.
+  // missing folder) must not lose the pieces or any file of the user's that matches the pattern,
+  // and a file that was at the target already is no proof of a copy.
   namespace fs = std::filesystem;
-  const xcopy::Plan plan = xcopy::PlanCopies(source.toStdString(), destination.toStdString());
-  for (const xcopy::Copy& copy : plan.copies) {
+  for (size_t i = 0; i < plan.copies.size(); ++i) {
+    const xcopy::Copy& copy = plan.copies[i];
+    const std::optional<FileIdentity> after = IdentityOf(copy.to);
+    const std::optional<FileIdentity> original = IdentityOf(copy.from);
+    if (!after || !original || after->SameFile(*original) || after == before[i]) continue;
+    if (after->size != original->size) continue;
     std::error_code error;
-    if (!fs::is_regular_file(copy.to, error) || fs::equivalent(copy.from, copy.to, error)) continue;
-    const auto copiedSize = fs::file_size(copy.to, error);
-    if (error || copiedSize != fs::file_size(copy.from, error) || error) continue;
     fs::remove(copy.from, error);  // a failing delete is ignored
   }
 }
 
 void ProcessRunner::CopyViaBatch(const QString& source, const QString& destination) {
   const QString batch = BatchFilePath(Profile(), AppDir());
+  const QByteArray line = (BatchCopyLine(Profile(), source, destination) + QStringLiteral("\r\n")).toLocal8Bit();
   QSaveFile file(batch);
-  if (file.open(QIODevice::WriteOnly)) {
-    file.write((BatchCopyLine(Profile(), source, destination) + QStringLiteral("\r\n")).toLocal8Bit());
-    file.commit();
+  // flush() is checked apart: commit() would put a short write (full disk) in place as if complete.
+  if (!file.open(QIODevice::WriteOnly) || file.write(line) != line.size() || !file.flush() || !file.commit()) {
+    // An earlier file.bat would copy some other file over some other destination: never run it.
+    QFile::remove(batch);
+    return;
   }
   Shellabc(StartTool(batch, kWindowHidden));
 }

@@ -75,6 +75,14 @@ TEST_F(FileMovesTest, AFailedCopyLosesNothing) {
   EXPECT_EQ(ReadAll(in + "/a_002.mp4"), big);
   EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList{"0FG001.mp4"});
 
+  // A file of the same size already at the target is no proof that this copy succeeded.
+  WriteAll(out + "/1FG002.mp4", QByteArray(64 * 1024, 'o'));
+  {
+    FileSizeLimit limit(16 * 1024);
+    runner.MoveWithXcopy(out + "/1FG*.mp4", in + "/a_*.mp4");
+  }
+  EXPECT_EQ(ReadAll(in + "/a_002.mp4"), big);
+
   // A missing output folder: nothing is copied, nothing deleted.
   runner.MoveWithXcopy(out + "/gone/1FG*.mp4", in + "/a_*.mp4");
   EXPECT_EQ(ReadAll(in + "/a_002.mp4"), big);
@@ -106,6 +114,25 @@ TEST_F(FileMovesTest, AFailedBatchCopyLeavesNoDestination) {
   EXPECT_FALSE(QFile::exists(out + "/b.mp4"));
   EXPECT_TRUE(QDir(out).entryList(QDir::Files).isEmpty());
   EXPECT_EQ(QFile(source).size(), 64 * 1024);
+}
+
+TEST_F(FileMovesTest, ABatchFileThatCannotBeWrittenIsNeverRunStale) {
+  // A file.bat left from an earlier copy, then a copy whose file.bat cannot be written.
+  const QString old = in + "/old.mp4";
+  WriteAll(old, "old");
+  runner.CopyViaBatch(old, out + "/old copy.mp4");
+  ASSERT_EQ(ReadAll(out + "/old copy.mp4"), "old");
+  ASSERT_TRUE(QFile::remove(out + "/old copy.mp4"));
+
+  const QString source = in + "/a long enough name to overflow the limit.mp4";
+  WriteAll(source, "new");
+  {
+    FileSizeLimit limit(16);
+    runner.CopyViaBatch(source, out + "/b.mp4");
+  }
+  EXPECT_FALSE(QFile::exists(out + "/old copy.mp4"));
+  EXPECT_FALSE(QFile::exists(out + "/b.mp4"));
+  EXPECT_FALSE(QFile::exists(BatchFilePath(PlatformProfile::Posix(), folder.App())));
 }
 
 TEST_F(FileMovesTest, OutputAsksMediaInfo) {
