@@ -172,6 +172,11 @@ bool writeProfileString(const QString& file, const QString& section, const QStri
       return false;
     }
   }
+  // A short write (full disk) shows only in flush(); commit() alone would put the cut file in place.
+  if (!out.flush()) {
+    out.cancelWriting();
+    return false;
+  }
   return out.commit();
 }
 

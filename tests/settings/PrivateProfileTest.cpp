@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace tessello {
 namespace {
 
@@ -128,6 +131,23 @@ TEST_F(PrivateProfileTest, AValueWithALineBreakIsRefusedAndChangesNothing) {
     EXPECT_FALSE(set("PlayercPath", bad));
     EXPECT_EQ(bytes(), kWindowsFile);
   }
+}
+
+TEST_F(PrivateProfileTest, AWriteToAFullDiskLeavesTheOldFileWhole) {
+  put(kWindowsFile);
+  // A file-size limit below the file's size stands in for a full disk.
+  rlimit saved{};
+  ::getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit lowered = saved;
+  lowered.rlim_cur = 32;
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  ::setrlimit(RLIMIT_FSIZE, &lowered);
+  const bool written = set("DanRu", "1");
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_FALSE(written);
+  EXPECT_EQ(bytes(), kWindowsFile);
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{"Setting.ini"});
 }
 
 TEST_F(PrivateProfileTest, AFolderInPlaceOfTheFileReadsEmptyAndIsLeftAlone) {
