@@ -233,10 +233,8 @@ void frmTabFormLux::buildSidePanel()
 void frmTabFormLux::load()
 {
     const int touMin = m_settings.touMin();
-    startupStep([&] {
-        ApplySkin();
-        SelectTab(0);
-    });
+    startupStep([&] { ApplySkin(); });
+    startupStep([&] { SelectTab(0); });
     startupStep([&] { SetOpacityLevel(touMin - 1); });
     startupStep([&] { ShapeWindow(); });
     // The join list's entry count and the option buttons' colours belong to their pages.
@@ -291,6 +289,8 @@ void frmTabFormLux::LoadSkin(const QString& folder)
     m_small->adjustSize();
     m_picture1->setPixmap(m_skin.Picture1);
     for (int i = 0; i < kTabs; ++i) {
+        if (m_skin.picTab[i].isNull())
+            continue;  // the loader stopped before the pages' picture: they keep their plain colour
         QPalette palette = m_pages[i]->palette();
         palette.setBrush(QPalette::Window, m_skin.picTab[i].scaled(m_pages[i]->size()));
         m_pages[i]->setPalette(palette);
