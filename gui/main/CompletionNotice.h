@@ -31,11 +31,13 @@ public:
     bool iconInTray() const { return m_iconInTray; }
     FinishForm* finish() const { return m_finish; }
 
+    // Takes the notification icon out of the tray (Timer2's work; also done when the program ends).
+    void removeIcon();
+
 signals:
     void shown(const QString& pattern);
 
 private:
-    void removeIcon();
 
     QString m_appDir;
     QWidget* m_mainWindow;

@@ -26,6 +26,7 @@ JobFrame::Outcome JobFrame::run(TabPage& page)
     // The record is read before the lock hides the path boxes.
     std::unique_ptr<TabJob> job = page.makeJob();
     LockTab(page);
+    ++m_running;
     emit jobStarted(tab);
 
     QString pattern;
@@ -51,6 +52,7 @@ JobFrame::Outcome JobFrame::run(TabPage& page)
     if (problem.isEmpty() && m_notice.show(pattern))
         outcome = Outcome::Notified;
     page.reset();
+    --m_running;
 
     if (!problem.isEmpty())
         m_context.dialogs().message(m_owner, QMessageBox::Warning, QStringLiteral("Tessello"), problem);

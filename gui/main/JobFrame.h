@@ -33,6 +33,9 @@ public:
     // Locks the tab for its job and starts its busy animation.
     void LockTab(TabPage& page);
 
+    // Jobs started and not yet ended (a job on another tab may run inside a first job's wait).
+    int runningJobs() const { return m_running; }
+
 signals:
     void jobStarted(int tab);
     void jobEnded(int tab, tessello::JobFrame::Outcome outcome);
@@ -43,6 +46,7 @@ private:
     CompletionNotice& m_notice;
     QWidget* m_owner;
     std::function<void()> m_updateConsoleStyle;
+    int m_running = 0;
 };
 
 }  // namespace tessello

@@ -26,6 +26,9 @@
 #include <QScreen>
 #include <QStackedWidget>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace tessello {
 
 namespace {
@@ -98,7 +101,7 @@ frmTabFormLux::frmTabFormLux(QString appDir, Runner& runner, DialogService& dial
       m_sounds(sounds),
       m_settings(m_appDir),
       m_context(m_appDir, runner, dialogs),
-      m_endProgram([] { QCoreApplication::exit(0); })
+      m_endProgram([this] { endAtOnce(); })
 {
     setObjectName(QStringLiteral("frmTabFormLux"));
     setWindowTitle(QStringLiteral("Tessello"));
@@ -459,6 +462,20 @@ void frmTabFormLux::minimiseWindow()
 {
     // With the tray switch on, the tray module hides the window into the tray instead.
     showMinimized();
+}
+
+void frmTabFormLux::endAtOnce()
+{
+    if (m_frame->runningJobs() == 0) {
+        QCoreApplication::exit(0);
+        return;
+    }
+    // A job waits for its tool in an event loop; leaving the event loops would let the job go on as if the tool
+    // had ended (moving or deleting files it is still writing). End the process itself: the tools run on by
+    // themselves and nothing is left to save, every preference being written when it changes.
+    m_notice->removeIcon();
+    std::fflush(nullptr);
+    std::_Exit(0);
 }
 
 void frmTabFormLux::endProgram()

@@ -133,6 +133,8 @@ private:
     // Key preview: the window sees every key before its controls. Returns true when the key is used up.
     bool keyDown(int key, Qt::KeyboardModifiers modifiers);
     bool previewKey(QObject* watched, const QKeyEvent* key);
+    // What ends the program unless a test replaces it.
+    void endAtOnce();
     void hoverTab(int index);
     static int toggle(int& counter);
 
