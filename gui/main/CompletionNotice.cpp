@@ -20,6 +20,8 @@ CompletionNotice::CompletionNotice(QString appDir, QWidget* mainWindow, SoundPla
     m_timer2->setObjectName(QStringLiteral("Timer2"));
     m_timer2->setInterval(kIconLifetimeMs);
     m_timer2->setSingleShot(true);
+    // Exact to the millisecond like the platform timer it stands for (a coarse timer may move it by 5 %).
+    m_timer2->setTimerType(Qt::PreciseTimer);
     connect(m_timer2, &QTimer::timeout, this, &CompletionNotice::removeIcon);
 }
 
@@ -44,6 +46,9 @@ bool CompletionNotice::show(const QString& pattern)
     if (!m_finish)
         m_finish = new FinishForm(m_appDir, m_mainWindow);
     m_finish->show();
+    // Shown the way a form is shown: in front and active, so that Enter reaches it.
+    m_finish->raise();
+    m_finish->activateWindow();
 
     m_sounds.play(SkinFilePath(m_appDir, QStringLiteral("AUDIO"), QStringLiteral("JS.WAV")));
     emit shown(pattern);
