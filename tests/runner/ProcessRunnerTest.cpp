@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <csignal>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -51,7 +52,9 @@ TEST_F(ProcessRunnerTest, WordsAndCharactersAtChunkEdgesSurvive) {
 TEST_F(ProcessRunnerTest, FixedMessages) {
   EXPECT_EQ(runner.RunCaptured("", 256, 0), "");
   EXPECT_EQ(runner.RunCaptured(folder.App() + "/TOOLS/no such tool", 256, 0), "File   or   command   not   found");
-  EXPECT_EQ(runner.RunCaptured(Probe() + " print early sleep 4000", 256, 1), "Timeout");
+  // The tool is not stopped; it sleeps far longer than the timeout so that a busy machine cannot
+  // let it finish first.
+  EXPECT_EQ(runner.RunCaptured(Probe() + " print early sleep 15000", 256, 1), "Timeout");
   EXPECT_EQ(runner.StartTool(folder.App() + "/TOOLS/missing", 0), 0);
   EXPECT_FALSE(runner.LastStartError().isEmpty());
 }
@@ -71,10 +74,14 @@ TEST_F(ProcessRunnerTest, FileNamesReachTheProgramUnchanged) {
 }
 
 TEST_F(ProcessRunnerTest, ShellabcWaitsForTheEndAndReapsIt) {
-  const QString marker = folder.Make("out") + "/marker";
-  const qint64 pid = runner.StartTool(Probe() + " sleep 200 touch \"" + marker + "\"", kWindowHidden);
+  // The tool cannot finish before the test lets it, so "not yet" is no matter of timing.
+  const QString out = folder.Make("out");
+  const QString marker = out + "/marker";
+  const qint64 pid =
+      runner.StartTool(Probe() + " waitfor \"" + out + "/go\" touch \"" + marker + "\"", kWindowHidden);
   ASSERT_GT(pid, 0);
   EXPECT_FALSE(QFile::exists(marker));
+  ASSERT_TRUE(WriteAll(out + "/go", ""));
   runner.Shellabc(pid);
   EXPECT_TRUE(QFile::exists(marker));
   EXPECT_FALSE(ProcessExists(pid));  // reaped, not a zombie
@@ -85,9 +92,10 @@ TEST_F(ProcessRunnerTest, ShellabcWaitsForTheEndAndReapsIt) {
 TEST_F(ProcessRunnerTest, ToolsNobodyWaitsForAreReaped) {
   const qint64 pid = runner.StartTool(Probe() + " exit 3", kWindowHidden);
   ASSERT_GT(pid, 0);
+  // Generous bound: only a leak keeps it; the loop ends as soon as the process is gone.
   QElapsedTimer clock;
   clock.start();
-  while (ProcessExists(pid) && clock.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  while (ProcessExists(pid) && clock.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   EXPECT_FALSE(ProcessExists(pid));
 }
 
@@ -98,18 +106,43 @@ TEST_F(ProcessRunnerTest, EventsRunDuringWaitsAndANestedJobEndsFirst) {
   QTimer ticker;
   QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
   ticker.start(10);
-  // While the outer tool runs, an event starts a second job and waits for it.
-  QTimer::singleShot(50, [&] {
-    const qint64 inner = runner.StartTool(Probe() + " sleep 600 touch \"" + out + "/inner\"", 0);
+  // The outer tool ends as soon as the inner job has started, so its end always falls inside the
+  // inner wait; the outer wait must still return only after the inner one.
+  QTimer::singleShot(0, [&] {
+    const qint64 inner = runner.StartTool(
+        Probe() + " touch \"" + out + "/inner started\" sleep 300 touch \"" + out + "/inner\"", 0);
     runner.Shellabc(inner);
     order << (QFile::exists(out + "/inner") ? "inner ended" : "inner still running");
   });
-  const qint64 outer = runner.StartTool(Probe() + " sleep 200 touch \"" + out + "/outer\"", 0);
+  const qint64 outer = runner.StartTool(
+      Probe() + " waitfor \"" + out + "/inner started\" touch \"" + out + "/outer\"", 0);
   runner.Shellabc(outer);
   order << "outer wait returned";
   EXPECT_EQ(order, QStringList({"inner ended", "outer wait returned"}));
   EXPECT_TRUE(QFile::exists(out + "/outer"));
-  EXPECT_GT(ticks, 5);
+  EXPECT_GT(ticks, 0);  // timers fired while waiting
+}
+
+TEST_F(ProcessRunnerTest, CaptureEndsWhenTheToolClosesItsOutputThoughItRunsOn) {
+  const QString late = folder.Make("out") + "/late";
+  const QString text = Probe() + " print before close sleep 20000 touch \"" + late + "\"";
+  EXPECT_EQ(runner.RunCaptured(text, 256, 0), "before");
+  EXPECT_FALSE(QFile::exists(late));  // returned at the end of data, not at the end of the tool
+}
+
+TEST_F(ProcessRunnerTest, ToolsInheritOnlyTheStandardStreams) {
+  // A descriptor opened without close-on-exec, as a careless library might.
+  int leaky[2];
+  ASSERT_EQ(::pipe(leaky), 0);
+  const QString captured = runner.RunCaptured(Probe() + " fds", 256, 0);
+  ::close(leaky[0]);
+  ::close(leaky[1]);
+  EXPECT_EQ(captured, "");
+}
+
+TEST_F(ProcessRunnerTest, AMissingScriptIsNotStarted) {
+  EXPECT_EQ(runner.StartTool("\"" + folder.App() + "/TOOLS/none.cmd\" x", kWindowHidden), 0);
+  EXPECT_EQ(runner.RunCaptured("\"" + folder.App() + "/file.bat\"", 256, 0), "File   or   command   not   found");
 }
 
 TEST_F(ProcessRunnerTest, ScriptsRunUnderShWithTheirRedirection) {

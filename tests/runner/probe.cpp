@@ -6,6 +6,9 @@
 //   err <text>    write text to standard error
 //   sleep <ms>    sleep
 //   touch <file>  create the file with the text "done"
+//   waitfor <file>  wait until the file exists (at most a minute)
+//   close         close standard output and error, then go on
+//   fds           print every open descriptor above 2, one per line
 //   exit <code>   exit with that code
 #include <chrono>
 #include <cstdio>
@@ -13,6 +16,9 @@
 #include <cstring>
 #include <string>
 #include <thread>
+
+#include <dirent.h>
+#include <unistd.h>
 
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
@@ -45,6 +51,23 @@ int main(int argc, char** argv) {
         std::fclose(file);
       }
       ++i;
+    } else if (command == "waitfor") {
+      for (int waited = 0; waited < 60000 && access(value, F_OK) != 0; waited += 5) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+      ++i;
+    } else if (command == "close") {
+      std::fflush(stdout);
+      close(1);
+      close(2);
+    } else if (command == "fds") {
+      if (DIR* dir = opendir("/proc/self/fd")) {
+        while (const dirent* entry = readdir(dir)) {
+          const int fd = std::atoi(entry->d_name);
+          if (fd > 2 && fd != dirfd(dir)) std::printf("%d\n", fd);
+        }
+        closedir(dir);
+      }
     } else if (command == "exit") {
       std::fflush(stdout);
       return std::atoi(value);
