@@ -50,6 +50,9 @@ AppFolder::AppFolder()
     for (const char* sound : {"audio/qh.wav", "audio/ZXH.WAV", "audio/JS.wav"})
         writeFile(dir.filePath(QString::fromLatin1(sound)), "RIFF");
     writeFile(dir.filePath(QStringLiteral("TOOLS/sleeper")), "#!/bin/sh\nsleep \"$1\"\n", true);
+    // Ends once the file named by its argument exists, or after 40 s so that a broken test fails instead of hanging.
+    writeFile(dir.filePath(QStringLiteral("TOOLS/waiter")),
+              "#!/bin/sh\ni=0\nwhile [ ! -e \"$1\" ] && [ $i -lt 800 ]; do sleep 0.05; i=$((i+1)); done\n", true);
 }
 
 }  // namespace tessello::testkit

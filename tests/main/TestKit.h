@@ -66,7 +66,8 @@ public:
 };
 
 // A program folder in a temporary directory, with the sounds the window plays (empty files are enough for a
-// recording player) and a "sleeper" tool that sleeps for the seconds given as its argument.
+// recording player), a "sleeper" tool that sleeps for the seconds given as its argument and a "waiter" tool that
+// runs until the file given as its argument exists (tests end a tool when they are ready, not after a guessed time).
 class AppFolder {
 public:
     AppFolder();

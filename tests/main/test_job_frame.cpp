@@ -53,6 +53,12 @@ struct Harness {
     {
         return app.path() + QStringLiteral("/TOOLS/sleeper ") + QString::number(seconds);
     }
+    // A tool that runs until release(flag) is called.
+    QString waiter(const QString& flag) const
+    {
+        return app.path() + QStringLiteral("/TOOLS/waiter \"") + app.file(flag) + QLatin1Char('"');
+    }
+    void release(const QString& flag) const { QFile(app.file(flag)).open(QIODevice::WriteOnly); }
 
     // Distinct one-colour frames, so a test can tell which frame a busy image shows.
     void useNumberedFrames()
@@ -213,7 +219,8 @@ void JobFrameTest::iconRemovedTwelveSecondsAfterFirstNotice()
     QVERIFY(!notice.Timer2()->isActive());
 }
 
-// While two tabs run, each busy image steps through the twelve frames of one shared counter.
+// While two tabs run, each busy image steps through the twelve frames of one shared counter. The tools run until
+// enough ticks were seen, so a slow machine only makes the test take longer.
 void JobFrameTest::animationSharesOneCounterAcrossTabs()
 {
     Harness h(true);
@@ -221,26 +228,45 @@ void JobFrameTest::animationSharesOneCounterAcrossTabs()
     BusyAnimation& animation = h.window->animation();
     QCOMPARE(animation.timer(2)->interval(), 70);
 
-    QList<int> seen;  // frames shown on tabs 2 and 4, in order of the ticks
+    struct Tick {
+        int tab, frame;
+    };
+    QList<Tick> seen;  // frames shown on tabs 2 and 4, in order of the ticks
+    int tab4Ticks = 0, tab2TicksAfterTab4 = 0;
+    bool tab4Released = false, tab2Released = false;
     for (int tab : {2, 4}) {
-        connect(animation.timer(tab), &QTimer::timeout, this, [&, tab] { seen.append(h.shownFrame(tab)); });
+        connect(animation.timer(tab), &QTimer::timeout, this, [&, tab] {
+            seen.append({tab, h.shownFrame(tab)});
+            if (tab == 4 && ++tab4Ticks == 6) {
+                h.release(QStringLiteral("tab4"));
+                tab4Released = true;
+            }
+            if (tab == 2 && tab4Released && !tab2Released && ++tab2TicksAfterTab4 == 3) {
+                h.release(QStringLiteral("tab2"));
+                tab2Released = true;
+            }
+        });
     }
     h.page(4).steps = [&](JobContext& context) {
-        RunTool(context, h.sleeper(0.4));
+        RunTool(context, h.waiter(QStringLiteral("tab4")));
         return QString();
     };
     h.page(2).steps = [&](JobContext& context) {
-        QTimer::singleShot(100, this, [&] { h.window->runJob(4); });
-        RunTool(context, h.sleeper(1.0));
+        QTimer::singleShot(0, this, [&] { h.window->runJob(4); });  // started while tab 2's tool runs
+        RunTool(context, h.waiter(QStringLiteral("tab2")));
         return QString();
     };
     h.window->runJob(2);
 
-    QVERIFY2(seen.size() >= 10, qPrintable(QString::number(seen.size())));
-    for (int i = 1; i < seen.size(); ++i)
-        QCOMPARE(seen[i], (seen[i - 1] + 1) % BusyAnimation::kFrames);
-    QCOMPARE(seen.first(), 0);
-    QCOMPARE(animation.nextFrame(), (seen.last() + 1) % BusyAnimation::kFrames);
+    QVERIFY(tab4Released && tab2Released);
+    QCOMPARE(seen.first().frame, 0);
+    bool interleaved = false;
+    for (int i = 1; i < seen.size(); ++i) {
+        QCOMPARE(seen[i].frame, (seen[i - 1].frame + 1) % BusyAnimation::kFrames);
+        interleaved = interleaved || seen[i].tab != seen[i - 1].tab;
+    }
+    QVERIFY(interleaved);  // both tabs drew from the same counter while both ran
+    QCOMPARE(animation.nextFrame(), (seen.last().frame + 1) % BusyAnimation::kFrames);
     QCOMPARE(h.shownFrame(2), -1);
     QCOMPARE(h.shownFrame(4), -1);
 }
@@ -261,13 +287,18 @@ void JobFrameTest::secondJobEndsInsideFirstJobsWait()
         order << QStringLiteral("second done");
         return second;
     };
+    // Tab 0's tool ends only when tab 1's job has ended.
+    connect(&h.window->jobFrame(), &JobFrame::jobEnded, this, [&](int tab) {
+        if (tab == 1)
+            h.release(QStringLiteral("second ended"));
+    });
     h.page(0).steps = [&](JobContext& context) {
         // The user presses Start on tab 1 while tab 0's tool still runs.
-        QTimer::singleShot(150, this, [&] {
+        QTimer::singleShot(0, this, [&] {
             h.page(1).makeReady(QStringLiteral("b.mp4"), second);
             emit h.page(1).startButton()->Click();
         });
-        RunTool(context, h.sleeper(0.8));
+        RunTool(context, h.waiter(QStringLiteral("second ended")));
         order << QStringLiteral("first tool ended");
         QFile(first).open(QIODevice::WriteOnly);
         return first;
@@ -286,6 +317,7 @@ void JobFrameTest::secondJobEndsInsideFirstJobsWait()
     QCOMPARE(h.page(1).resets, 1);
     QVERIFY(isIdle(h.page(0)) && isIdle(h.page(1)));
     QCOMPARE(h.sounds.played.size(), 2);
+    QCOMPARE(h.window->jobFrame().runningJobs(), 0);
 }
 
 // A tool that cannot be started stops the job before its later tools, resets the tab and names the tool.
