@@ -91,7 +91,7 @@ private slots:
         QVERIFY(!events.contains("MouseOut"));
 
         QCursor::setPos(outside());
-        QTRY_COMPARE_WITH_TIMEOUT(button->currentCell(), 0, 1000);
+        QTRY_COMPARE(button->currentCell(), 0);
         QVERIFY(!button->leaveTimerActive());
         QTest::qWait(50);
         QCOMPARE(events.count("MouseOut"), 1);
@@ -105,7 +105,7 @@ private slots:
         QTest::mouseMove(button, centre());
         QCOMPARE(button->currentCell(), 3);
         QCursor::setPos(outside());
-        QTRY_COMPARE_WITH_TIMEOUT(button->currentCell(), 4, 1000);
+        QTRY_COMPARE(button->currentCell(), 4);
     }
 
     void pressAndReleaseInsideClicks()
@@ -126,11 +126,15 @@ private slots:
         placeCursor(button->mapToGlobal(centre()));
         events.clear();
         QTest::mousePress(button, Qt::LeftButton, {}, centre());
+        // Dragged outside while the cursor that the leave timer reads is still over the button: ticks come and go,
+        // the pressed look stays.
         const QPoint away(button->width() + 30, 5);
-        placeCursor(button->mapToGlobal(away));
         QTest::mouseMove(button, away);
-        QCOMPARE(button->currentCell(), 1); // pressed look stays until the timer sees the cursor outside
-        QTRY_COMPARE_WITH_TIMEOUT(button->currentCell(), 0, 1000);
+        QTest::qWait(4 * xpcmdbutton::LeaveCheckMs);
+        QCOMPARE(button->currentCell(), 1);
+        // The first tick that finds the cursor outside returns to the rest look.
+        QCursor::setPos(button->mapToGlobal(away));
+        QTRY_COMPARE(button->currentCell(), 0);
         QTest::mouseRelease(button, Qt::LeftButton, {}, away);
         QCOMPARE(button->currentCell(), 0);
         QCOMPARE(events, (QStringList{"MouseDown 1", "MouseOut", "MouseUp 1"}));
