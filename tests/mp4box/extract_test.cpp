@@ -17,15 +17,15 @@ void PrintTo(const RemoveCase& c, std::ostream* os) { *os << c.id; }
 class RemoveTest : public ::testing::TestWithParam<RemoveCase> {};
 
 TEST_P(RemoveTest, OutputLacksOnlyThatTrack) {
-  TempFolder dir;
+  ScratchDir dir;
   makeClip(dir / "a.mp4", {.subtitles = true, .chapters = true});
   const std::string out = dir / "0Audio.mp4";
   RunResult run = mp4box({"-rem", GetParam().id, dir / "a.mp4", "-out", out});
-  ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(mediaInfo(out, "General;%VideoCount% %AudioCount% %TextCount%"), GetParam().counts);
-  EXPECT_NE(mediaInfo(out, "Menu;%Chapters_Pos_Begin%"), "");  // chapters stay
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(MediaInfo("General;%VideoCount% %AudioCount% %TextCount%", out), GetParam().counts);
+  EXPECT_NE(MediaInfo("Menu;%Chapters_Pos_Begin%", out), "");  // chapters stay
   EXPECT_NEAR(mediaNumber(out, "General;%Duration%"), 4000, 40);
-  EXPECT_EQ(decodeErrors(out), "");
+  EXPECT_EQ(DecodeErrors(out), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Tracks, RemoveTest,
@@ -45,20 +45,20 @@ void PrintTo(const SingleCase& c, std::ostream* os) { *os << c.option[0] << " " 
 class SingleTrackTest : public ::testing::TestWithParam<SingleCase> {};
 
 TEST_P(SingleTrackTest, TrackAloneInItsContainer) {
-  TempFolder dir;
+  ScratchDir dir;
   makeClip(dir / "a.mp4", {.subtitles = true});
   std::vector<std::string> args = GetParam().option;
   args.insert(args.end(), {dir / "a.mp4", "-out", dir / "0dump"});
   RunResult run = mp4box(args);
-  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(run.exit_code, 0) << run.err;
   const std::string out = dir / GetParam().outputName;
-  ASSERT_TRUE(exists(out)) << out;
-  EXPECT_EQ(mediaInfo(out, "General;%Format%"), GetParam().format);
-  EXPECT_EQ(mediaInfo(out, "General;%VideoCount% %AudioCount%"), GetParam().counts);
-  EXPECT_EQ(decodeErrors(out), "");
+  ASSERT_TRUE(Exists(out)) << out;
+  EXPECT_EQ(MediaInfo("General;%Format%", out), GetParam().format);
+  EXPECT_EQ(MediaInfo("General;%VideoCount% %AudioCount%", out), GetParam().counts);
+  EXPECT_EQ(DecodeErrors(out), "");
   if (GetParam().counts[0] == '1') {
-    EXPECT_EQ(mediaInfo(out, "Video;%FrameCount%"), "100");
-    EXPECT_EQ(mediaInfo(out, "Video;%FrameRate%"), "25.000");
+    EXPECT_EQ(MediaInfo("Video;%FrameCount%", out), "100");
+    EXPECT_EQ(MediaInfo("Video;%FrameRate%", out), "25.000");
   }
 }
 
@@ -82,15 +82,15 @@ void PrintTo(const RawCase& c, std::ostream* os) { *os << c.extension; }
 class RawTest : public ::testing::TestWithParam<RawCase> {};
 
 TEST_P(RawTest, ElementaryStreamBesideTheSource) {
-  TempFolder dir;
+  ScratchDir dir;
   makeClip(dir / "a.mp4", {.audioCodec = GetParam().audioCodec, .extraArgs = GetParam().clipArgs});
   RunResult run = mp4box({"-raw", GetParam().id, dir / "a.mp4"});
-  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(run.exit_code, 0) << run.err;
   const std::string out = dir / ("a_track" + GetParam().id + "." + GetParam().extension);
-  ASSERT_TRUE(exists(out)) << out;
-  EXPECT_EQ(mediaInfo(out, "General;%Format%"), GetParam().format);
-  EXPECT_EQ(readFile(out).substr(0, GetParam().leadingBytes.size()), GetParam().leadingBytes);
-  EXPECT_EQ(decodeErrors(out), "");
+  ASSERT_TRUE(Exists(out)) << out;
+  EXPECT_EQ(MediaInfo("General;%Format%", out), GetParam().format);
+  EXPECT_EQ(ReadFile(out).substr(0, GetParam().leadingBytes.size()), GetParam().leadingBytes);
+  EXPECT_EQ(DecodeErrors(out), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Codecs, RawTest,
@@ -104,23 +104,23 @@ INSTANTIATE_TEST_SUITE_P(Codecs, RawTest,
                          [](const auto& info) { return info.param.extension; });
 
 TEST(TextTrackTest, SubRipAndTtxtHoldTheCues) {
-  TempFolder dir;
+  ScratchDir dir;
   makeClip(dir / "a.mp4", {.subtitles = true});
   RunResult run = mp4box({"-srt", "3", dir / "a.mp4", "-out", dir / "0.srt"});
-  ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(readFile(dir / "0.srt"),
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(ReadFile(dir / "0.srt"),
             "1\r\n00:00:00,500 --> 00:00:01,500\r\nHello\r\n\r\n2\r\n00:00:02,000 --> 00:00:02,800\r\nWorld\r\n\r\n");
 
   run = mp4box({"-ttxt", "3", dir / "a.mp4", "-out", dir / "0.ttxt"});
-  ASSERT_EQ(run.exitCode, 0) << run.err;
-  std::string ttxt = readFile(dir / "0.ttxt");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  std::string ttxt = ReadFile(dir / "0.ttxt");
   EXPECT_NE(ttxt.find("<TextSample sampleTime=\"00:00:00.500\" xml:space=\"preserve\">Hello</TextSample>"), std::string::npos);
   EXPECT_NE(ttxt.find("<TextSample sampleTime=\"00:00:02.800\" xml:space=\"preserve\"></TextSample>"), std::string::npos);
 
   // A text export of a video track is refused.
   run = mp4box({"-srt", "1", dir / "a.mp4", "-out", dir / "1.srt"});
-  EXPECT_NE(run.exitCode, 0);
-  EXPECT_FALSE(exists(dir / "1.srt"));
+  EXPECT_NE(run.exit_code, 0);
+  EXPECT_FALSE(Exists(dir / "1.srt"));
 }
 
 }  // namespace

@@ -15,31 +15,31 @@
 namespace {
 
 // Inputs every case can use: a good clip (good.mp4), raw bytes, two truncated MP4s, an in-place target.
-void makeInputs(const TempFolder& dir) {
+void makeInputs(const ScratchDir& dir) {
   makeClip(dir / "good.mp4", {.seconds = 6, .subtitles = true});
   makeClip(dir / "target.mp4", {.seconds = 2});
   std::string random;
   for (int i = 0; i < 5000; ++i) random += static_cast<char>((i * 7919 + 13) % 251);
-  writeFile(dir / "noise.mp4", random);
+  WriteFile(dir / "noise.mp4", random);
   // Index at the front, samples cut off: the demuxer alone would just stop early.
-  ASSERT_EQ(runProgram({"ffmpeg", "-v", "error", "-i", dir / "good.mp4", "-map", "0", "-c", "copy", "-movflags",
-                        "faststart", dir / "front.mp4"}).exitCode, 0);
-  std::string front = readFile(dir / "front.mp4");
-  writeFile(dir / "cut_front.mp4", front.substr(0, front.size() / 2));
-  std::string good = readFile(dir / "good.mp4");
-  writeFile(dir / "cut_end.mp4", good.substr(0, good.size() / 2));  // index at the end, lost
-  writeFile(dir / "chapters.txt", "no chapters here\r\n");
+  ASSERT_EQ(RunProgram({"ffmpeg", "-v", "error", "-i", dir / "good.mp4", "-map", "0", "-c", "copy", "-movflags",
+                        "faststart", dir / "front.mp4"}).exit_code, 0);
+  std::string front = ReadFile(dir / "front.mp4");
+  WriteFile(dir / "cut_front.mp4", front.substr(0, front.size() / 2));
+  std::string good = ReadFile(dir / "good.mp4");
+  WriteFile(dir / "cut_end.mp4", good.substr(0, good.size() / 2));  // index at the end, lost
+  WriteFile(dir / "chapters.txt", "no chapters here\r\n");
 }
 
-std::map<std::string, std::string> snapshot(const TempFolder& dir) {
+std::map<std::string, std::string> snapshot(const ScratchDir& dir) {
   std::map<std::string, std::string> files;
-  for (const std::string& name : dir.files()) files[name] = readFile(dir / name);
+  for (const std::string& name : dir.Names()) files[name] = ReadFile(dir / name);
   return files;
 }
 
 struct FailureCase {
   std::string name;
-  std::function<std::vector<std::string>(const TempFolder&)> args;
+  std::function<std::vector<std::string>(const ScratchDir&)> args;
   std::string mentions;   // a piece of the message
   long fileSizeLimit = 0;
 };
@@ -49,18 +49,18 @@ void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 class FailureTest : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(FailureTest, ClearErrorAndNothingChanged) {
-  TempFolder dir;
+  ScratchDir dir;
   makeInputs(dir);
   const auto before = snapshot(dir);
   RunResult run = mp4box(GetParam().args(dir), GetParam().fileSizeLimit);
-  EXPECT_NE(run.exitCode, 0);
+  EXPECT_NE(run.exit_code, 0);
   EXPECT_EQ(lineCount(run.err), 1) << run.err;
   EXPECT_EQ(run.err.rfind("mp4box: ", 0), 0u) << run.err;
   EXPECT_NE(run.err.find(GetParam().mentions), std::string::npos) << run.err;
   EXPECT_TRUE(snapshot(dir) == before) << "files were added, changed or removed";
 }
 
-using Dir = const TempFolder&;
+using Dir = const ScratchDir&;
 INSTANTIATE_TEST_SUITE_P(
     Cases, FailureTest,
     ::testing::Values(
@@ -90,13 +90,13 @@ INSTANTIATE_TEST_SUITE_P(
 namespace {
 
 TEST(InterruptTest, StoppedRunLeavesNoPartialFile) {
-  TempFolder dir;
+  ScratchDir dir;
   makeClip(dir / "clip.mp4", {.seconds = 6});
   std::string list;
   for (int i = 0; i < 300; ++i) list += "file 'clip.mp4'\n";
-  writeFile(dir / "list.txt", list);
-  ASSERT_EQ(runProgram({"ffmpeg", "-v", "error", "-f", "concat", "-safe", "0", "-i", dir / "list.txt", "-map", "0",
-                        "-c", "copy", dir / "big.mp4"}).exitCode, 0);
+  WriteFile(dir / "list.txt", list);
+  ASSERT_EQ(RunProgram({"ffmpeg", "-v", "error", "-f", "concat", "-safe", "0", "-i", dir / "list.txt", "-map", "0",
+                        "-c", "copy", dir / "big.mp4"}).exit_code, 0);
   pid_t pid = fork();
   if (pid == 0) {
     const std::string program = MP4BOX_PROGRAM;
@@ -110,11 +110,11 @@ TEST(InterruptTest, StoppedRunLeavesNoPartialFile) {
   waitpid(pid, &status, 0);
   // Stopped: no output at all; finished first: the whole output. Never a temporary or partial file.
   std::vector<std::string> expected{"big.mp4", "clip.mp4", "list.txt"};
-  if (exists(dir / "joined.mp4")) {
+  if (Exists(dir / "joined.mp4")) {
     expected.insert(expected.begin() + 2, "joined.mp4");
-    EXPECT_EQ(decodeErrors(dir / "joined.mp4"), "");
+    EXPECT_EQ(DecodeErrors(dir / "joined.mp4"), "");
   }
-  EXPECT_EQ(dir.files(), expected);
+  EXPECT_EQ(dir.Names(), expected);
 }
 
 }  // namespace

@@ -1,35 +1,15 @@
 #pragma once
-// Test kit: a private folder per test, programs run without a shell, media made by ffmpeg and facts read
-// back with mediainfo.
+// The mp4box tests' own pieces on top of the shared tool test support: running the mp4box under test, the
+// clips it is tried on, and small readings of mediainfo's answers.
 #include <string>
 #include <vector>
 
-struct RunResult {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
+#include "tool_test_support.h"
 
-// Runs a program (searched on PATH) with these arguments; fileSizeLimit > 0 caps the size of files it writes.
-RunResult runProgram(const std::vector<std::string>& argv, long fileSizeLimit = 0);
-// Runs the mp4box under test.
+using namespace tooltest;
+
+// Runs the mp4box under test; fileSizeLimit > 0 caps the size of files it writes.
 RunResult mp4box(const std::vector<std::string>& args, long fileSizeLimit = 0);
-
-// A fresh folder, removed with everything in it at the end of the test.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::string& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-  // Names of the files in the folder, sorted (hidden ones included).
-  std::vector<std::string> files() const;
-
- private:
-  std::string path_;
-};
 
 struct Clip {
   double seconds = 4;
@@ -48,16 +28,8 @@ void makeClip(const std::string& path, const Clip& clip = {});
 // The video encoder used: libx264 where ffmpeg has it, mpeg4 otherwise.
 const std::string& videoEncoder();
 
-// mediainfo --Inform=<inform> <file>, without the trailing line end.
-std::string mediaInfo(const std::string& file, const std::string& inform);
+// mediainfo's answer as a number; -1 when it gives none.
 double mediaNumber(const std::string& file, const std::string& inform);
-// What ffmpeg reports while decoding the whole file; empty for a clean file.
-std::string decodeErrors(const std::string& file);
-
-std::string readFile(const std::string& path);
-void writeFile(const std::string& path, const std::string& text);
-bool exists(const std::string& path);
-long fileSize(const std::string& path);
 int lineCount(const std::string& text);
 
 // A test name made of letters, digits and underscores.

@@ -8,12 +8,12 @@
 namespace {
 
 // Raw H.264 (4 s, 25 fps, with B-frames) and ADTS AAC taken out of a clip with ffmpeg.
-void makeStreams(const TempFolder& dir) {
+void makeStreams(const ScratchDir& dir) {
   makeClip(dir / "src.mp4", {.seconds = 4, .audio = true});
-  ASSERT_EQ(runProgram({"ffmpeg", "-v", "error", "-i", dir / "src.mp4", "-map", "0:v", "-c", "copy", "-bsf:v",
-                        "h264_mp4toannexb", "-f", "h264", dir / "v.h264"}).exitCode, 0);
-  ASSERT_EQ(runProgram({"ffmpeg", "-v", "error", "-i", dir / "src.mp4", "-map", "0:a", "-c", "copy", dir / "a.aac"})
-                .exitCode, 0);
+  ASSERT_EQ(RunProgram({"ffmpeg", "-v", "error", "-i", dir / "src.mp4", "-map", "0:v", "-c", "copy", "-bsf:v",
+                        "h264_mp4toannexb", "-f", "h264", dir / "v.h264"}).exit_code, 0);
+  ASSERT_EQ(RunProgram({"ffmpeg", "-v", "error", "-i", dir / "src.mp4", "-map", "0:a", "-c", "copy", dir / "a.aac"})
+                .exit_code, 0);
 }
 
 struct RateCase {
@@ -28,20 +28,20 @@ class RawImportTest : public ::testing::TestWithParam<RateCase> {};
 
 TEST_P(RawImportTest, RawVideoTakesTheGivenFrameRate) {
   if (videoEncoder() != "libx264") GTEST_SKIP() << "needs H.264 test media";
-  TempFolder dir;
+  ScratchDir dir;
   makeStreams(dir);
   const std::string out = dir / "out.mp4";
   RunResult run = mp4box({"-fps", GetParam().fps, "-add", dir / "v.h264", "-add", dir / "a.aac", out});
-  ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(mediaInfo(out, "General;%VideoCount% %AudioCount%"), "1 1");
-  EXPECT_EQ(mediaInfo(out, "Video;%ID% %FrameRate% %FrameCount%"), "1 " + GetParam().shown + " 100");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(MediaInfo("General;%VideoCount% %AudioCount%", out), "1 1");
+  EXPECT_EQ(MediaInfo("Video;%ID% %FrameRate% %FrameCount%", out), "1 " + GetParam().shown + " 100");
   EXPECT_NEAR(mediaNumber(out, "Video;%Duration%"), GetParam().durationMs, 1);
   EXPECT_NEAR(mediaNumber(out, "Audio;%Duration%"), 4000, 50);
-  EXPECT_EQ(mediaInfo(out, "Audio;%ID%"), "2");
-  EXPECT_EQ(decodeErrors(out), "");
+  EXPECT_EQ(MediaInfo("Audio;%ID%", out), "2");
+  EXPECT_EQ(DecodeErrors(out), "");
   // Pictures come out in display order: the decoded frames equal the source's.
-  RunResult a = runProgram({"ffmpeg", "-v", "error", "-i", dir / "src.mp4", "-map", "0:v", "-f", "framemd5", "-"});
-  RunResult b = runProgram({"ffmpeg", "-v", "error", "-i", out, "-map", "0:v", "-f", "framemd5", "-"});
+  RunResult a = RunProgram({"ffmpeg", "-v", "error", "-i", dir / "src.mp4", "-map", "0:v", "-f", "framemd5", "-"});
+  RunResult b = RunProgram({"ffmpeg", "-v", "error", "-i", out, "-map", "0:v", "-f", "framemd5", "-"});
   auto hashes = [](const std::string& text) {
     std::string only;
     for (size_t at = 0; (at = text.find('\n', at)) != std::string::npos; ++at) {
@@ -65,40 +65,40 @@ INSTANTIATE_TEST_SUITE_P(Rates, RawImportTest,
 
 TEST(MuxTest, AddDelayChaptersAndSubtitlesBuildUpOneFile) {
   if (videoEncoder() != "libx264") GTEST_SKIP() << "needs H.264 test media";
-  TempFolder dir;
+  ScratchDir dir;
   makeStreams(dir);
   makeClip(dir / "second.mp3", {.seconds = 4, .audioCodec = "libmp3lame", .extraArgs = "-vn"});
   const std::string out = dir / "out.mp4";
-  ASSERT_EQ(mp4box({"-fps", "25", "-add", dir / "v.h264", "-add", dir / "a.aac", out}).exitCode, 0);
+  ASSERT_EQ(mp4box({"-fps", "25", "-add", dir / "v.h264", "-add", dir / "a.aac", out}).exit_code, 0);
 
   RunResult run = mp4box({"-add", dir / "second.mp3", out});
-  ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(mediaInfo(out, "Audio;%ID% %Format%|"), "2 AAC|3 MPEG Audio|");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(MediaInfo("Audio;%ID% %Format%|", out), "2 AAC|3 MPEG Audio|");
 
   run = mp4box({"-delay", "2=2000", out});
-  ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(mediaInfo(out, "Audio;%Source_Delay%|"), "2000||");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(MediaInfo("Audio;%Source_Delay%|", out), "2000||");
 
-  writeFile(dir / "subs.srt", "1\r\n00:00:01,000 --> 00:00:02,000\r\nfirst line\r\n\r\n");
+  WriteFile(dir / "subs.srt", "1\r\n00:00:01,000 --> 00:00:02,000\r\nfirst line\r\n\r\n");
   run = mp4box({"-add", dir / "subs.srt", out});
-  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(run.exit_code, 0) << run.err;
 
-  writeFile(dir / "chapters.txt",
+  WriteFile(dir / "chapters.txt",
             "CHAPTER01=00:00:00.000\r\nCHAPTER01NAME=Opening\r\nCHAPTER02=00:00:01.500\r\nCHAPTER02NAME=Second part\r\n");
   run = mp4box({"-chap", dir / "chapters.txt", out});
-  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(run.exit_code, 0) << run.err;
 
-  EXPECT_EQ(mediaInfo(out, "General;%VideoCount% %AudioCount% %TextCount%"), "1 2 1");
-  EXPECT_EQ(mediaInfo(out, "Audio;%Source_Delay%|"), "2000||");  // later rewrites keep the delay
-  std::string report = runProgram({"mediainfo", out}).out;
+  EXPECT_EQ(MediaInfo("General;%VideoCount% %AudioCount% %TextCount%", out), "1 2 1");
+  EXPECT_EQ(MediaInfo("Audio;%Source_Delay%|", out), "2000||");  // later rewrites keep the delay
+  std::string report = RunProgram({"mediainfo", out}).out;
   EXPECT_NE(report.find("00:00:00.000                             : Opening"), std::string::npos) << report;
   EXPECT_NE(report.find("00:00:01.500                             : Second part"), std::string::npos);
-  EXPECT_EQ(decodeErrors(out), "");
+  EXPECT_EQ(DecodeErrors(out), "");
 
   // The text track reads back as the cue that went in.
   run = mp4box({"-srt", "4", out, "-out", dir / "back.srt"});
-  ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(readFile(dir / "back.srt"), "1\r\n00:00:01,000 --> 00:00:02,000\r\nfirst line\r\n\r\n");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(ReadFile(dir / "back.srt"), "1\r\n00:00:01,000 --> 00:00:02,000\r\nfirst line\r\n\r\n");
 }
 
 struct SubtitleCase {
@@ -111,16 +111,16 @@ void PrintTo(const SubtitleCase& c, std::ostream* os) { *os << c.name; }
 class SubtitleImportTest : public ::testing::TestWithParam<SubtitleCase> {};
 
 TEST_P(SubtitleImportTest, SubtitleFileBecomesATextTrack) {
-  TempFolder dir;
+  ScratchDir dir;
   makeClip(dir / "out.mp4", {.seconds = 3});
-  writeFile(dir / GetParam().name, GetParam().content);
+  WriteFile(dir / GetParam().name, GetParam().content);
   RunResult run = mp4box({"-add", dir / GetParam().name, dir / "out.mp4"});
-  ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(mediaInfo(dir / "out.mp4", "General;%VideoCount% %AudioCount% %TextCount%"), "1 1 1");
-  EXPECT_EQ(mediaInfo(dir / "out.mp4", "Text;%ID% %Format%"), "3 Timed Text");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(MediaInfo("General;%VideoCount% %AudioCount% %TextCount%", dir / "out.mp4"), "1 1 1");
+  EXPECT_EQ(MediaInfo("Text;%ID% %Format%", dir / "out.mp4"), "3 Timed Text");
   run = mp4box({"-srt", "3", dir / "out.mp4", "-out", dir / "back.srt"});
-  ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(readFile(dir / "back.srt"), "1\r\n00:00:01,000 --> 00:00:02,000\r\nHi there\r\n\r\n");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(ReadFile(dir / "back.srt"), "1\r\n00:00:01,000 --> 00:00:02,000\r\nHi there\r\n\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -149,12 +149,12 @@ void PrintTo(const ChapterCase& c, std::ostream* os) { *os << c.name; }
 class ChapterListTest : public ::testing::TestWithParam<ChapterCase> {};
 
 TEST_P(ChapterListTest, MediaInfoListsTheChapters) {
-  TempFolder dir;
+  ScratchDir dir;
   makeClip(dir / "out.mp4", {.seconds = 4, .chapters = true});  // chapters already there get replaced
-  writeFile(dir / "chapters.txt", GetParam().list);
+  WriteFile(dir / "chapters.txt", GetParam().list);
   RunResult run = mp4box({"-chap", dir / "chapters.txt", dir / "out.mp4"});
-  ASSERT_EQ(run.exitCode, 0) << run.err;
-  std::string report = runProgram({"mediainfo", dir / "out.mp4"}).out;
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  std::string report = RunProgram({"mediainfo", dir / "out.mp4"}).out;
   size_t at = 0;
   for (const std::string& chapter : GetParam().expected) {
     std::string time = chapter.substr(0, chapter.find(' '));
@@ -165,7 +165,7 @@ TEST_P(ChapterListTest, MediaInfoListsTheChapters) {
     at = found + line.size();
   }
   EXPECT_EQ(report.find(": Intro\n"), std::string::npos) << "old chapters kept";
-  EXPECT_EQ(decodeErrors(dir / "out.mp4"), "");
+  EXPECT_EQ(DecodeErrors(dir / "out.mp4"), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(

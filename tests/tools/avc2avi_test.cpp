@@ -41,7 +41,7 @@ TEST(Avc2Avi, WrapsTheStreamAtTheGivenRate) {
         EXPECT_EQ(MediaInfo("Video;%FrameRate%|%FrameCount%|%CodecID%", avi), std::string(c.shown_rate) + "|25|X264")
             << c.rate;
         EXPECT_EQ(MediaInfo("General;%Format%", avi), "AVI");
-        EXPECT_TRUE(DecodesCleanly(avi)) << c.rate;
+        EXPECT_EQ(DecodeErrors(avi), "") << c.rate;
         EXPECT_EQ(dir.Names(), (std::vector<std::string>{"video.h264", "视频 out.avi"}));
     }
 }

@@ -66,7 +66,7 @@ TEST_P(DtsRepairCase, OutputFollowsTheTimecodesAndKeepsTheAudio) {
 
     EXPECT_EQ(MediaInfo("General;%VideoCount%|%AudioCount%", out), "1|1");
     EXPECT_EQ(MediaInfo("Audio;%FrameCount%", out), MediaInfo("Audio;%FrameCount%", source));
-    EXPECT_TRUE(DecodesCleanly(out));
+    EXPECT_EQ(DecodeErrors(out), "");
     // Decoded frames come out in presentation order with the new times.
     const std::vector<double> shown = ParseV2Times(Probe("frame=pts_time", out, "v:0"));
     ASSERT_EQ(shown.size(), c.times.size());

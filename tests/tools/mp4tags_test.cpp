@@ -69,7 +69,7 @@ TEST_P(Mp4TagsLayout, EveryTextOptionIsReadBackAndTheMediaStaysIntact) {
     }
     EXPECT_EQ(Probe("format_tags=comment", file_), comment);  // line breaks kept byte for byte
     EXPECT_EQ(MediaData(ReadFile(file_)), MediaData(original_));
-    EXPECT_TRUE(DecodesCleanly(file_));
+    EXPECT_EQ(DecodeErrors(file_), "");
     EXPECT_EQ(dir_.Names(), std::vector<std::string>{"clip.mp4"});
 }
 
@@ -96,7 +96,7 @@ TEST_P(Mp4TagsLayout, CoverPicturesOfEachKind) {
         if (std::string(p.extension) != "bmp") {
             EXPECT_EQ(MediaInfo("General;%Cover%", file_), "Yes");
         }
-        EXPECT_TRUE(DecodesCleanly(file_));
+        EXPECT_EQ(DecodeErrors(file_), "");
     }
 }
 
@@ -114,7 +114,7 @@ TEST_P(Mp4TagsLayout, RemoveErasesEveryNamedKindAndKeepsTheRest) {
                         file_),
               "||||||||");
     EXPECT_EQ(MediaInfo("General;%Encoded_Application%", file_).rfind("Lavf", 0), 0u) << "other items stay";
-    EXPECT_TRUE(DecodesCleanly(file_));
+    EXPECT_EQ(DecodeErrors(file_), "");
 
     const std::string stripped = ReadFile(file_);
     ASSERT_EQ(Tags({"-r", "AabcdDgGPstTwy"}).exit_code, 0);
@@ -158,7 +158,7 @@ TEST(Mp4TagsRecovery, AChangeThatCannotEvenBeUndoneIsUndoneByTheNextRun) {
     ASSERT_EQ(next.exit_code, 0) << next.err;
     EXPECT_NE(next.err.find("undid an interrupted earlier change"), std::string::npos) << next.err;
     EXPECT_EQ(MediaInfo("General;%Performer%|%Recorded_Date%", clip), "|2010");
-    EXPECT_TRUE(DecodesCleanly(clip));
+    EXPECT_EQ(DecodeErrors(clip), "");
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"clip.mp4"});
 }
 
@@ -181,7 +181,7 @@ TEST(Mp4TagsRecovery, AnUndoRecordLeftFromAnotherFileIsNotApplied) {
     ASSERT_EQ(next.exit_code, 0) << next.err;
     EXPECT_EQ(next.err, "");
     EXPECT_EQ(MediaInfo("General;%Recorded_Date%|%Duration%", clip), "2010|2000");
-    EXPECT_TRUE(DecodesCleanly(clip));
+    EXPECT_EQ(DecodeErrors(clip), "");
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"clip.mp4", "other.mp4"}));
 }
 

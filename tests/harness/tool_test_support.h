@@ -1,4 +1,5 @@
-// Helpers for the tool tests: running programs without a shell, scratch folders, media made by ffmpeg.
+// Helpers for the tests of the tool programs: running programs without a shell, scratch folders, media made
+// by ffmpeg and read back with mediainfo, ffprobe and a full decode.
 #pragma once
 
 #include <cstdint>
@@ -62,11 +63,13 @@ void MakeVariableRateClip(const std::string& path, int first_fps, int second_fps
 std::string MediaInfo(const std::string& inform, const std::string& file);
 // ffprobe's value of one entry, e.g. ("format_tags=comment") or ("stream=codec_name") for stream `select`.
 std::string Probe(const std::string& entries, const std::string& file, const std::string& select = "");
-// True when ffmpeg decodes every stream of the file without an error message.
-bool DecodesCleanly(const std::string& file);
+// What ffmpeg reports while decoding every stream of the whole file; empty for a clean file.
+std::string DecodeErrors(const std::string& file);
 
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& content);
+bool Exists(const std::string& path);
+long FileSize(const std::string& path);  // -1 when there is no such file
 std::vector<std::string> Lines(const std::string& text);  // split at LF, CR removed
 
 }  // namespace tooltest

@@ -146,12 +146,12 @@ std::string Probe(const std::string& entries, const std::string& file, const std
     return r.out;
 }
 
-bool DecodesCleanly(const std::string& file) {
+std::string DecodeErrors(const std::string& file) {
     // Frames keep their own times: the command line tool would otherwise re-time a variable-rate track to the
     // rate its stream header claims, and complain about its own rounding.
     const RunResult r = RunProgram({"ffmpeg", "-nostdin", "-v", "error", "-i", file, "-enc_time_base", "-1",
                                     "-fps_mode", "passthrough", "-f", "null", "-"});
-    return r.exit_code == 0 && r.err.empty();
+    return r.err + (r.exit_code == 0 ? "" : "exit " + std::to_string(r.exit_code));
 }
 
 std::string ReadFile(const std::string& path) {
@@ -164,6 +164,14 @@ std::string ReadFile(const std::string& path) {
 void WriteFile(const std::string& path, const std::string& content) {
     std::ofstream out(path, std::ios::binary);
     out << content;
+}
+
+bool Exists(const std::string& path) { return std::filesystem::exists(path); }
+
+long FileSize(const std::string& path) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    return error ? -1 : static_cast<long>(size);
 }
 
 std::vector<std::string> Lines(const std::string& text) {
