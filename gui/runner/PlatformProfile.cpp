@@ -22,7 +22,13 @@ QString PlatformProfile::ToolPath(const QString& app, const QString& tool) const
   return Join(ToolsFolder(app), tool + programSuffix);
 }
 
-QString Quoted(const QString& text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
+QString Quoted(const QString& text) {
+  // Backslashes right before the closing quote would escape it under the C runtime's rules; doubled,
+  // they stay backslashes. Anywhere else a backslash is taken literally and is left alone.
+  qsizetype trailing = 0;
+  while (trailing < text.size() && text.at(text.size() - 1 - trailing) == QLatin1Char('\\')) ++trailing;
+  return QLatin1Char('"') + text + QString(trailing, QLatin1Char('\\')) + QLatin1Char('"');
+}
 
 QString ShellSingleQuoted(const QString& text) {
   QString word = text;

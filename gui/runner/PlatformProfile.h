@@ -22,8 +22,9 @@ struct PlatformProfile {
   QString ToolPath(const QString& app, const QString& tool) const;
 };
 
-// A double quote, the text, a double quote. The text is not inspected: callers refuse paths
-// holding a double quote beforehand (see PathCheck.h).
+// A double quote, the text, a double quote; backslashes at the end of the text are doubled so that
+// they do not escape the closing quote (a name ending in "\\" reaches the tool whole). Quotes inside
+// the text are not escaped: callers refuse paths holding a double quote beforehand (see PathCheck.h).
 QString Quoted(const QString& text);
 
 // The text as one POSIX sh word in single quotes: no character inside is interpreted.

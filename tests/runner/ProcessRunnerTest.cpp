@@ -61,13 +61,12 @@ TEST_F(ProcessRunnerTest, FixedMessages) {
 
 TEST_F(ProcessRunnerTest, FileNamesReachTheProgramUnchanged) {
   const QStringList names = {"/v/a b.mp4",  "/v/$HOME $(id).mp4", "/v/`id`.mp4", "/v/it's.mp4",
-                             "/v/a;rm x.mp4", "/v/中文 片名.mp4",   "/v/tab\there", "/v/back\\slash\\"};
+                             "/v/a;rm x.mp4", "/v/中文 片名.mp4",   "/v/tab\there", "/v/back\\slash\\",
+                             "/v/two\\\\"};
   QString text = Probe() + " args";
   QString expected;
   for (const QString& name : names) {
-    // A trailing backslash before the closing quote has to be doubled, as on Windows.
-    const QString written = name.endsWith('\\') ? name + '\\' : name;
-    text += " " + Quoted(written);
+    text += " " + Quoted(name);
     expected += "[" + name + "]\n";
   }
   EXPECT_EQ(runner.RunCaptured(text, 256, 0), expected);
