@@ -23,7 +23,14 @@ int main(int argc, char** argv) {
   for (int i = 0; i < runs; ++i) runner.RunCaptured(QStringLiteral("/bin/echo 12"), 256, 0);
   const double captured = static_cast<double>(clock.nsecsElapsed()) / 1e6 / runs;
 
+  // A long report: about 15 MB through 256-byte chunks.
+  clock.restart();
+  const QString report = runner.RunCaptured(QStringLiteral("/usr/bin/seq 1 2000000"), 256, 0);
+  const double reportMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+
   std::printf("StartTool+Shellabc: %.2f ms per tool (%d runs of %s)\n", waited, runs, qPrintable(tool));
   std::printf("RunCaptured:        %.2f ms per tool (%d runs of /bin/echo 12)\n", captured, runs);
+  std::printf("RunCaptured long:   %.1f MB in %.0f ms (%.0f MB/s, 256-byte chunks)\n", report.size() / 1e6, reportMs,
+              report.size() / 1e3 / reportMs);
   return 0;
 }
