@@ -8,3 +8,9 @@ bool HasDoubleQuote(const QString& path);
 
 // Empty when the path can be used; otherwise the message to show the user.
 QString DoubleQuotePathError(const QString& path);
+
+// Split pieces and raw streams are collected by a pattern built from the source's name
+// ("<stem>_*.mp4", "<stem>_track*") and the matches are moved away. A "*" or "?" in the name itself
+// would widen that pattern to other files of the user's (names on Windows cannot hold them), so
+// the tabs that collect outputs this way refuse such a source. Empty when the name can be used.
+QString WildcardNameError(const QString& path);

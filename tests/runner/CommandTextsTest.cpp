@@ -116,4 +116,13 @@ TEST(PathCheck, RefusesOnlyPathsWithADoubleQuote) {
   EXPECT_TRUE(message.contains(QStringLiteral("双引号")));
 }
 
+TEST(PathCheck, RefusesWildcardsOnlyInTheFileName) {
+  EXPECT_TRUE(WildcardNameError("/v/what*/a b.mp4").isEmpty());
+  EXPECT_TRUE(WildcardNameError("/v/a b.mp4").isEmpty());
+  for (const char* path : {"/v/a*b.mp4", "/v/a?.mp4"}) {
+    const QString message = WildcardNameError(path);
+    EXPECT_TRUE(message.contains(path)) << path;
+  }
+}
+
 }  // namespace
