@@ -198,8 +198,6 @@ void frmTabFormLux::buildSidePanel()
     m_texx = new QPlainTextEdit(m_picture1);
     m_texx->setObjectName(QStringLiteral("Texx"));
     m_texx->setReadOnly(true);
-    // MediaInfo aligns its report in columns: long lines scroll rather than wrap.
-    m_texx->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_texx->setGeometry(twipsRect(120, 120, 3035, 3900));
 
     const auto button = [this](const QString& name, const QString& caption, const QString& tip, int x) {
