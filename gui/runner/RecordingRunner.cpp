@@ -103,8 +103,13 @@ void RecordingRunner::CopyViaBatch(const QString& source, const QString& destina
   calls_.append({QStringLiteral("CopyViaBatch"), BatchCopyLine(Profile(), source, destination),
                  {source, destination}, 0, kWindowHidden});
   if (!performFileOperations_) return;
+  // Through a temporary name, as the real file.bat does: a copy onto the source itself, or one that
+  // fails, loses nothing.
+  const QString part = destination + QStringLiteral(".tessello-copy");
+  QFile::remove(part);
+  if (!QFile::copy(source, part)) return;
   QFile::remove(destination);
-  QFile::copy(source, destination);
+  if (!QFile::rename(part, destination)) QFile::remove(part);
 }
 
 QString RecordingRunner::Qkg(const QString& text) {

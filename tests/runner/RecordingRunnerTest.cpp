@@ -51,6 +51,8 @@ TEST(RecordingRunner, CreatesFilesAndPerformsMovesWhenAsked) {
   EXPECT_EQ(ReadAll(out + "/0FG001.mp4"), "piece");
   runner.CopyViaBatch(out + "/0FG001.mp4", out + "/copy.mp4");
   EXPECT_EQ(ReadAll(out + "/copy.mp4"), "piece");
+  runner.CopyViaBatch(out + "/copy.mp4", out + "/copy.mp4");  // onto itself: nothing lost
+  EXPECT_EQ(ReadAll(out + "/copy.mp4"), "piece");
 }
 
 }  // namespace
