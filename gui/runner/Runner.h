@@ -40,9 +40,11 @@ class Runner {
   // "CreatePipe   failed.   Error:   <n>.", "File   or   command   not   found", "Timeout".
   virtual QString RunCaptured(const QString& commandText, int chunkSize, int timeoutSeconds) = 0;
   // Runs <app>\TOOLS\xcopy "<source>" "<destination>", waits, then deletes each file matching the
-  // source pattern whose copy exists at the destination with the same size.
+  // source pattern whose copy exists at the destination with the same size and was written by this
+  // run (a file that stood there before proves nothing).
   virtual void MoveWithXcopy(const QString& destination, const QString& source) = 0;
-  // Writes <app>\file.bat with the copy line, runs it hidden and waits for it.
+  // Writes <app>\file.bat with the copy line, runs it hidden and waits for it. When file.bat cannot
+  // be written in full nothing runs (an older file.bat would copy the wrong file).
   virtual void CopyViaBatch(const QString& source, const QString& destination) = 0;
   // MediaInfo's answer: MediaInfoQueryCommand run through RunCaptured(text, 256, 0), unchanged.
   virtual QString Output(const QString& queryTemplate, const QString& file);
