@@ -81,6 +81,9 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"DelayMissingTrack", [](Dir d) { return std::vector<std::string>{"-delay", "7=1000", d / "target.mp4"}; }, "no track 7"},
         FailureCase{"ChapterListWithoutChapters", [](Dir d) { return std::vector<std::string>{"-chap", d / "chapters.txt", d / "target.mp4"}; }, "lists no chapters"},
         FailureCase{"ParOnAudioTrack", [](Dir d) { return std::vector<std::string>{d / "good.mp4", "-par", "2=4:3", "-out", d / "x.mp4"}; }, "not a video track"},
+        FailureCase{"RemoveOntoTheSource", [](Dir d) { return std::vector<std::string>{"-rem", "2", d / "good.mp4", "-out", d / "good.mp4"}; }, "is the input"},
+        FailureCase{"SingleOntoTheSource", [](Dir d) { return std::vector<std::string>{"-single", "1", d / "good.mp4", "-out", d / "good"}; }, "is the input"},
+        FailureCase{"ConvertOntoTheSource", [](Dir d) { return std::vector<std::string>{"-3gp", d / "good.mp4", "-out", d / "./good.mp4"}; }, "is the input"},
         FailureCase{"DiskFullWhileSplitting", [](Dir d) { return std::vector<std::string>{"-split", "2", d / "good.mp4"}; }, "cannot write", 16 * 1024},
         FailureCase{"DiskFullWhileRewritingInPlace", [](Dir d) { return std::vector<std::string>{"-delay", "2=500", d / "target.mp4"}; }, "cannot write", 16 * 1024}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });

@@ -1,4 +1,5 @@
 // avc2avi: wraps a raw H.264 stream (Annex B) into an AVI at a given frame rate, without re-encoding.
+#include "atomic_output.h"
 #include "av_helpers.h"
 #include "avc2avi_options.h"
 #include "media_file.h"
@@ -16,6 +17,7 @@ std::uint32_t FourCCTag(const std::string& text) {
 
 int Avc2Avi(int argc, char** argv) {
     const avc2avi::Options options = avc2avi::ParseOptions(argc, argv);
+    tools::RefuseOutputOverInput(options.output, {options.input});
     tools::InputFile input(options.input, "h264");
     const int video = input.firstVideoStream();
     const AVCodecParameters* par = video < 0 ? nullptr : input.stream(video)->codecpar;

@@ -48,6 +48,18 @@ void RemoveTempsAndDie(int signal) {
 
 }  // namespace
 
+void RefuseOutputOverInput(const std::string& output, std::initializer_list<std::string> inputs) {
+    struct stat out {};
+    if (::stat(output.c_str(), &out) != 0) return;  // a new file cannot be an input
+    for (const std::string& input : inputs) {
+        struct stat in {};
+        if (::stat(input.c_str(), &in) == 0 && in.st_dev == out.st_dev && in.st_ino == out.st_ino) {
+            throw ToolFailure("the output \"" + output + "\" is the input \"" + input +
+                              "\"; choose another output file");
+        }
+    }
+}
+
 void RemoveTemporaryOutputsOnSignal() {
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, RemoveTempsAndDie);
 }

@@ -1,6 +1,7 @@
 // An output file that appears under its final name only once it is complete.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 namespace tools {
@@ -25,6 +26,10 @@ private:
     std::string temp_path_;
     bool committed_ = false;
 };
+
+// Throws ToolFailure when `output` names the same file as one of `inputs` (also through another path or a link):
+// the rename at the end would replace an input that the tool is not asked to change.
+void RefuseOutputOverInput(const std::string& output, std::initializer_list<std::string> inputs);
 
 // Makes SIGINT, SIGTERM and SIGHUP remove every temporary output not yet committed before the process ends.
 void RemoveTemporaryOutputsOnSignal();

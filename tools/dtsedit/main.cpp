@@ -49,6 +49,7 @@ Request ParseRequest(int argc, char** argv) {
 
 int DtsEdit(int argc, char** argv) {
     const Request request = ParseRequest(argc, argv);
+    tools::RefuseOutputOverInput(request.output, {request.source});
     const tools::VideoTiming timing = tools::ReadVideoTiming(request.source);
     const std::vector<double> times = tools::PresentationTimesMs(timing);
 

@@ -1,5 +1,6 @@
 // DTSRepair: rewrites an MP4 with its first video track timed by a timecode file; every other track is kept.
 //   DTSRepair -i <mp4> <v2 timecodes> <out>     DTSRepair -i1 <mp4> <v1 timecodes> <out>
+#include "atomic_output.h"
 #include "av_helpers.h"
 #include "media_file.h"
 #include "retime_plan.h"
@@ -64,6 +65,7 @@ tools::ToolFailure FrameCountMismatch(const std::string& source) {
 
 int DtsRepair(int argc, char** argv) {
     const Request request = ParseRequest(argc, argv);
+    tools::RefuseOutputOverInput(request.output, {request.source, request.timecodes});
     const tools::VideoTiming timing = tools::ReadVideoTiming(request.source);
     const int frame_count = static_cast<int>(timing.pts.size());
     const std::vector<double> times_ms =

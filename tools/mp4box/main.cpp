@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "atomic_output.h"
 #include "command_line.h"
 #include "operations.h"
 #include "tool_failure.h"
@@ -18,6 +19,13 @@ const std::string& requireOut(const CommandLine& line, const std::string& option
   return *line.out;
 }
 
+// The -out argument of a job that writes `<out><extension>`, which may not be the job's source.
+const std::string& requireOutOtherThanSource(const CommandLine& line, const std::string& option,
+                                             const std::string& extension = "") {
+  tools::RefuseOutputOverInput(requireOut(line, option) + extension, {line.file});
+  return *line.out;
+}
+
 void run(const CommandLine& line) {
   if (line.splitSize) return splitBySize(line.file, *line.splitSize);
   if (line.splitDuration) return splitByDuration(line.file, *line.splitDuration);
@@ -27,16 +35,17 @@ void run(const CommandLine& line) {
     for (const CommandLine::Input& input : line.inputs) inputs.push_back(input.path);
     return concatenate(inputs, line.file, line.forceCat);
   }
-  if (line.remove) return removeTrack(line.file, *line.remove, requireOut(line, "-rem"));
-  if (line.single) return singleTrack(line.file, *line.single, requireOut(line, "-single"));
-  if (line.avi) return aviTrack(line.file, *line.avi, requireOut(line, "-avi"));
+  if (line.remove) return removeTrack(line.file, *line.remove, requireOutOtherThanSource(line, "-rem"));
+  if (line.single) return singleTrack(line.file, *line.single, requireOutOtherThanSource(line, "-single", ".mp4"));
+  if (line.avi) return aviTrack(line.file, *line.avi, requireOutOtherThanSource(line, "-avi", ".avi"));
   if (line.raw) return rawTrack(line.file, *line.raw);
-  if (line.srt) return exportText(line.file, *line.srt, requireOut(line, "-srt"), false);
-  if (line.ttxt) return exportText(line.file, *line.ttxt, requireOut(line, "-ttxt"), true);
+  if (line.srt) return exportText(line.file, *line.srt, requireOutOtherThanSource(line, "-srt"), false);
+  if (line.ttxt) return exportText(line.file, *line.ttxt, requireOutOtherThanSource(line, "-ttxt"), true);
   if (line.aviRaw) return aviRawTrack(line.file, *line.aviRaw, requireOut(line, "-aviraw"));
   if (line.par || line.hint || line.unhint || line.threeGpp) {
     ConvertRequest request{line.par, line.hint, line.unhint, line.threeGpp};
-    return convert(line.file, request, requireOut(line, line.par ? "-par" : line.threeGpp ? "-3gp" : "-hint"));
+    const char* option = line.par ? "-par" : line.threeGpp ? "-3gp" : "-hint";
+    return convert(line.file, request, requireOutOtherThanSource(line, option));
   }
   if (!line.inputs.empty() || line.fps || line.delay || line.chapters) {
     MuxRequest request;
