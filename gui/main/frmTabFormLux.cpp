@@ -193,6 +193,7 @@ void frmTabFormLux::buildSidePanel()
     m_picture1->setGeometry(twipsRect(7990, 1400, 3275, 5230));
     m_picture1->setScaledContents(true);
     m_picture1->setMouseTracking(true);
+    m_picture1->setAttribute(Qt::WA_NoMousePropagation);  // not the window background
     m_picture1->installEventFilter(this);
 
     m_texx = new QPlainTextEdit(m_picture1);

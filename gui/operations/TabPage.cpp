@@ -39,6 +39,9 @@ TabPage::TabPage(int index, JobContext& context, QWidget* parent)
 {
     setObjectName(QStringLiteral("picTab(%1)").arg(index));
     setAutoFillBackground(true);
+    // The page is a control of its own: mouse input on it is not input on the window background (which resets the
+    // hover colours and opens the main popup menu).
+    setAttribute(Qt::WA_NoMousePropagation);
 
     m_add = makeButton(this, QStringLiteral("cmdAdd(%1)").arg(index), QStringLiteral("+"), QString(),
                        twipsRect(5280, 360, 495, 315));

@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace tessello;
@@ -75,6 +76,7 @@ private slots:
     void startupAppliesStoredSettings();
     void tabSwitchingPlaysSoundOnlyOnChange();
     void tabHoverAndResetHover();
+    void onlyTheBackgroundIsBackground();
     void keys();
     void titleLabelsDragWindow();
     void sidePanel();
@@ -232,6 +234,35 @@ void MainWindowTest::tabHoverAndResetHover()
     QCOMPARE(h.labelColour(w.lblTab(3)), QColor(Qt::black));
     QCOMPARE(h.labelColour(w.lblTab(0)), QColor(0x80, 0x80, 0x80));
     QVERIFY(h.sounds.played.isEmpty());
+}
+
+// Mouse input on a tab page or the side panel is theirs: it neither resets the hover colours nor opens the main
+// popup menu, which the window background does.
+void MainWindowTest::onlyTheBackgroundIsBackground()
+{
+    Harness h;
+    h.open();
+    frmTabFormLux& w = *h.window;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QSignalSpy menu(&w, &frmTabFormLux::mainMenuRequested);
+    QTest::mouseMove(w.imgTab(3));
+    QCOMPARE(h.labelColour(w.lblTab(3)), QColor(0x40, 0x40, 0x40));
+
+    QWidget* page = w.picTab(0);
+    QWidget* panel = w.Texx()->parentWidget();
+    for (QWidget* control : {page, panel}) {
+        const QPoint inside(control->width() / 2, control->height() - 4);
+        QTest::mouseMove(control, inside);
+        QTest::mouseClick(control, Qt::RightButton, {}, inside);
+    }
+    QCOMPARE(menu.count(), 0);
+    QCOMPARE(h.labelColour(w.lblTab(3)), QColor(0x40, 0x40, 0x40));
+
+    QTest::mouseMove(&w, QPoint(20, 460));
+    QTest::mouseClick(&w, Qt::RightButton, {}, QPoint(20, 460));
+    QCOMPARE(menu.count(), 1);
+    QCOMPARE(h.labelColour(w.lblTab(3)), QColor(Qt::black));
 }
 
 // Alt+N minimises, Alt+C ends the program, only with Alt alone; Delete reaches the pages whatever is held.
