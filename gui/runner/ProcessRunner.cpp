@@ -72,8 +72,10 @@ Started Spawn(const QString& commandText, int captureFd) {
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
+  // No tool reads input: a window program gives its tools no console to read from, and a tool
+  // that asks a question (overwrite?) must not wait forever on the terminal Tessello came from.
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   if (captureFd >= 0) {
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, captureFd, 1);
     posix_spawn_file_actions_adddup2(&actions, captureFd, 2);
   }

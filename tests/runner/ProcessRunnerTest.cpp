@@ -139,6 +139,26 @@ TEST_F(ProcessRunnerTest, ToolsInheritOnlyTheStandardStreams) {
   EXPECT_EQ(captured, "");
 }
 
+TEST_F(ProcessRunnerTest, ToolsReadNothingFromTheProgramsInput) {
+  // Whatever Tessello's own standard input holds (a terminal, here a pipe with text in it), a tool
+  // sees an empty input.
+  int input[2];
+  ASSERT_EQ(::pipe(input), 0);
+  ASSERT_EQ(::write(input[1], "typed", 5), 5);
+  ::close(input[1]);
+  const int saved = ::dup(0);
+  ::dup2(input[0], 0);
+  const QString out = folder.Make("out") + "/read.txt";
+  const qint64 pid = runner.StartTool(Probe() + " stdin \"" + out + "\"", kWindowHidden);
+  ::dup2(saved, 0);
+  ::close(saved);
+  ::close(input[0]);
+  ASSERT_GT(pid, 0);
+  runner.Shellabc(pid);
+  EXPECT_EQ(ReadAll(out), "");
+  EXPECT_TRUE(QFile::exists(out));
+}
+
 TEST_F(ProcessRunnerTest, AMissingScriptIsNotStarted) {
   EXPECT_EQ(runner.StartTool("\"" + folder.App() + "/TOOLS/none.cmd\" x", kWindowHidden), 0);
   EXPECT_EQ(runner.RunCaptured("\"" + folder.App() + "/file.bat\"", 256, 0), "File   or   command   not   found");

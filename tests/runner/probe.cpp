@@ -9,6 +9,7 @@
 //   waitfor <file>  wait until the file exists (at most a minute)
 //   close         close standard output and error, then go on
 //   fds           print every open descriptor above 2, one per line
+//   stdin <file>  copy standard input, up to its end, into the file
 //   exit <code>   exit with that code
 #include <chrono>
 #include <cstdio>
@@ -60,6 +61,12 @@ int main(int argc, char** argv) {
       std::fflush(stdout);
       close(1);
       close(2);
+    } else if (command == "stdin") {
+      if (FILE* file = std::fopen(value, "wb")) {
+        for (int c = std::getchar(); c != EOF; c = std::getchar()) std::fputc(c, file);
+        std::fclose(file);
+      }
+      ++i;
     } else if (command == "fds") {
       if (DIR* dir = opendir("/proc/self/fd")) {
         while (const dirent* entry = readdir(dir)) {
