@@ -234,7 +234,7 @@ void xpcmdbutton::mouseMoveEvent(QMouseEvent *e)
     if (pos.x() < 0 || pos.y() < 0 || pos.x() > width() || pos.y() > height()) return;
     const int button = buttonMask(e->buttons());
     emit MouseMove(button, shiftMask(e->modifiers()), pos.x(), pos.y());
-    paintCell((button & 1) ? PressedCell : HoverCell);
+    paintCell(button == 1 ? PressedCell : HoverCell);  // the left button alone held
 }
 
 void xpcmdbutton::mouseReleaseEvent(QMouseEvent *e)
