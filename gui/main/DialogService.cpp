@@ -34,7 +34,9 @@ QString QtDialogService::toQtFilter(const QString& filter)
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         QString patterns = parts[i + 1];
         patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        qtFilters << QStringLiteral("%1 (%2)").arg(parts[i], patterns);
+        // "所有文件(*.*)|*.*" already shows its patterns; Qt reads them from the trailing parentheses.
+        const QString shown = QStringLiteral("(%1)").arg(patterns);
+        qtFilters << (parts[i].endsWith(shown) ? parts[i] : QStringLiteral("%1 %2").arg(parts[i], shown));
     }
     return qtFilters.join(QStringLiteral(";;"));
 }

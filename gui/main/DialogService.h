@@ -33,7 +33,7 @@ public:
                                         const QString& text, QMessageBox::StandardButtons buttons) override;
     void beep() override;
 
-    // "Films|*.mp4;*.m4v|All|*.*" -> "Films (*.mp4 *.m4v);;All (*.*)"
+    // "Films|*.mp4;*.m4v|All(*.*)|*.*" -> "Films (*.mp4 *.m4v);;All(*.*)"
     static QString toQtFilter(const QString& filter);
 };
 

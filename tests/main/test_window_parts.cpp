@@ -174,7 +174,7 @@ void WindowPartsTest::cleartxtEmptiesOrCreates()
 void WindowPartsTest::dialogFilters()
 {
     QCOMPARE(QtDialogService::toQtFilter(QStringLiteral("(*.EXE)|*.exe|所有文件(*.*)|*.*")),
-             QStringLiteral("(*.EXE) (*.exe);;所有文件(*.*) (*.*)"));
+             QStringLiteral("(*.EXE) (*.exe);;所有文件(*.*)"));
     QCOMPARE(QtDialogService::toQtFilter(QStringLiteral("视频|*.mp4;*.m4v")), QStringLiteral("视频 (*.mp4 *.m4v)"));
 }
 
