@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QDir>
 #include <QIcon>
 #include <QKeyEvent>
@@ -578,6 +579,14 @@ bool frmTabFormLux::eventFilter(QObject* watched, QEvent* event)
         return handled;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// Closed from outside (the window manager's close, the task bar): closing the main window ends the program. The
+// application does not quit by itself when its last window closes, since the window hides into the tray.
+void frmTabFormLux::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    endProgram();
 }
 
 void frmTabFormLux::mouseMoveEvent(QMouseEvent* event)

@@ -265,7 +265,8 @@ void MainWindowTest::onlyTheBackgroundIsBackground()
     QCOMPARE(h.labelColour(w.lblTab(3)), QColor(Qt::black));
 }
 
-// Alt+N minimises, Alt+C ends the program, only with Alt alone; Delete reaches the pages whatever is held.
+// Alt+N minimises, Alt+C ends the program, only with Alt alone; Delete reaches the pages whatever is held. Closing
+// the window from outside ends the program too.
 void MainWindowTest::keys()
 {
     Harness h;
@@ -286,6 +287,9 @@ void MainWindowTest::keys()
 
     QTest::keyClick(w.Texx(), Qt::Key_N, Qt::AltModifier);
     QTRY_VERIFY(w.windowState() & Qt::WindowMinimized);
+
+    w.close();  // closed by the window manager: the program ends, as by its own close image
+    QCOMPARE(h.endRequests, 2);
 }
 
 // A button held down on a title label moves the window with the mouse (here without a window manager's move, so
