@@ -87,13 +87,18 @@ AtomicOutput::~AtomicOutput() {
 }
 
 void AtomicOutput::Commit() {
-    const int fd = ::open(temp_path_.c_str(), O_RDONLY);
-    if (fd < 0 || ::fsync(fd) != 0) {
-        const int err = errno;
-        if (fd >= 0) ::close(fd);
-        throw ToolFailure("cannot flush \"" + final_path_ + "\": " + std::strerror(err));
+    // When the rename replaces an existing file, the new content must be on disk first, or a crash could leave
+    // neither version. A new name has nothing to lose, and forcing a gigabyte to disk would double the job's time.
+    struct stat existing {};
+    if (::stat(final_path_.c_str(), &existing) == 0) {
+        const int fd = ::open(temp_path_.c_str(), O_RDONLY);
+        if (fd < 0 || ::fsync(fd) != 0) {
+            const int err = errno;
+            if (fd >= 0) ::close(fd);
+            throw ToolFailure("cannot flush \"" + final_path_ + "\": " + std::strerror(err));
+        }
+        ::close(fd);
     }
-    ::close(fd);
     if (std::rename(temp_path_.c_str(), final_path_.c_str()) != 0) {
         throw ToolFailure("cannot write \"" + final_path_ + "\": " + std::strerror(errno));
     }

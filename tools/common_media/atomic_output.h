@@ -18,7 +18,8 @@ public:
 
     // Where the content is to be written until Commit().
     const std::string& temp_path() const { return temp_path_; }
-    // Flushes the temporary to disk and renames it to the final path; throws ToolFailure on error.
+    // Renames the temporary to the final path, flushing it to disk first when that replaces a file; throws
+    // ToolFailure on error.
     void Commit();
 
 private:
