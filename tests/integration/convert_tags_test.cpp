@@ -16,6 +16,8 @@ struct TagsCase {
   const char* performer;
 };
 
+void PrintTo(const TagsCase& c, std::ostream* os) { *os << c.name; }
+
 class TagsJob : public EndToEnd, public ::testing::WithParamInterface<TagsCase> {};
 
 TEST_P(TagsJob, TagsLandInTheCopyOnly) {

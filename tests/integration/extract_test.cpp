@@ -62,6 +62,8 @@ struct TrackCase {
   const char* audioCount;
 };
 
+void PrintTo(const TrackCase& c, std::ostream* os) { *os << c.name; }
+
 class ExtractTrack : public ExtractJob, public ::testing::WithParamInterface<TrackCase> {};
 
 TEST_P(ExtractTrack, WritesTheFileTheJobLooksFor) {

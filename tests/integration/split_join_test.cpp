@@ -19,6 +19,8 @@ struct SplitCase {
   qint64 totalMs;         // expected sum of the pieces' durations
 };
 
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
+
 class SplitJob : public EndToEnd, public ::testing::WithParamInterface<SplitCase> {};
 
 TEST_P(SplitJob, PiecesEndUpInTheOutputFolderUnderTheSerialName) {
