@@ -7,6 +7,15 @@ namespace {
 
 bool IsFreeSpace(const FourCC& type) { return type == "free" || type == "skip"; }
 
+// Movie fragments (and their index) must follow the movie box: readers take the track setup from it before
+// they meet the first fragment, and the fragment index is found from the file's last bytes.
+bool IsFragmented(const std::vector<BoxSpan>& top) {
+    for (const BoxSpan& box : top) {
+        if (box.type == "moof" || box.type == "mfra" || box.type == "sidx") return true;
+    }
+    return false;
+}
+
 // The header that turns a box of `size` bytes into free space, keeping its size field's width.
 Bytes FreeHeaderFor(const BoxSpan& box) {
     Bytes header;
@@ -48,6 +57,10 @@ FileChange PlanMovieBoxChange(const std::vector<BoxSpan>& top, std::size_t moov_
         if (new_moov.size() < region_size) AppendBytes(bytes, MakeFreeBox(region_size - new_moov.size()));
         change.patches.push_back({moov.offset, std::move(bytes)});
         return change;
+    }
+    if (IsFragmented(top)) {
+        throw tools::ToolFailure("the tags do not fit into the room of the movie box of this fragmented MP4, and "
+                                 "its movie box cannot move behind the fragments");
     }
     // A box whose size field says "to the end of the file" must get its real size before anything is appended.
     const BoxSpan& last = top.back();
