@@ -57,9 +57,27 @@ Box TopBox(const std::string& bytes, const std::string& type) {
     return Child(bytes, Box{"file", 0, 0, bytes.size()}, type);
 }
 
+std::string MakeBox(const std::string& type, const std::string& payload) {
+    return Be(payload.size() + 8, 4) + type + payload;
+}
+
 // The clip with its movie box (the last box) replaced by `moov`.
 std::string WithMovieBox(const std::string& clip, const std::string& moov) {
     return clip.substr(0, TopBox(clip, "moov").offset) + moov;
+}
+
+// The clip's movie box, its udta/meta box rebuilt as `make_meta(hdlr, ilst)`.
+std::string WithMeta(const std::string& clip,
+                     const std::function<std::string(const std::string&, const std::string&)>& make_meta) {
+    const Box moov = TopBox(clip, "moov");
+    const Box udta = Child(clip, moov, "udta");
+    const Box meta = Child(clip, udta, "meta");
+    const std::string hdlr = [&] { const Box b = Child(clip, meta, "hdlr", 4); return clip.substr(b.offset, b.size); }();
+    const std::string ilst = [&] { const Box b = Child(clip, meta, "ilst", 4); return clip.substr(b.offset, b.size); }();
+    const std::string new_udta = MakeBox("udta", make_meta(hdlr, ilst));
+    const std::string body = clip.substr(moov.payload(), udta.offset - moov.payload()) + new_udta +
+                             clip.substr(udta.end(), moov.end() - udta.end());
+    return WithMovieBox(clip, MakeBox("moov", body));
 }
 
 struct Variant {
@@ -96,6 +114,21 @@ const Variant kVariants[] = {
          out.replace(mdat.offset - 8, 16, Be(1, 4) + "mdat" + Be(mdat.size + 8, 8));
          return out;
      }},
+    // Some QuickTime writers make 'meta' a plain container, without version and flags.
+    {"QuickTimeMetaWithHandler", false,
+     [](const std::string& clip) {
+         return WithMeta(clip, [](const std::string& hdlr, const std::string& ilst) { return MakeBox("meta", hdlr + ilst); });
+     }},
+    {"QuickTimeMetaWithoutHandler", false,
+     [](const std::string& clip) {
+         return WithMeta(clip, [](const std::string&, const std::string& ilst) { return MakeBox("meta", ilst); });
+     }},
+    {"MetaWithoutHandler", false,
+     [](const std::string& clip) {
+         return WithMeta(clip, [](const std::string&, const std::string& ilst) {
+             return MakeBox("meta", std::string(4, '\0') + ilst);
+         });
+     }},
 };
 
 void PrintTo(const Variant& variant, std::ostream* os) { *os << variant.name; }
@@ -120,6 +153,7 @@ TEST_P(Mp4TagsOddLayout, TagsAreWrittenAndTheMediaStaysInPlace) {
         ASSERT_EQ(r.exit_code, 0) << args[0] << ": " << r.err;
     }
     EXPECT_EQ(MediaInfo("General;%Performer%|%Comment%|%Cover%", file), "艺术家|第一行 / 2|Yes");
+    EXPECT_EQ(Probe("format_tags=encoder", file).rfind("Lavf", 0), 0u) << "the items already there stay";
     EXPECT_EQ(DecodeErrors(file), "");
     const std::string now = ReadFile(file);
     const Box mdat = TopBox(original, "mdat");

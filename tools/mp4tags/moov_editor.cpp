@@ -46,12 +46,19 @@ Container Open(const Bytes& box, std::uint64_t prefix_size) {
 }
 
 // A 'meta' box is a full box (4 bytes of version and flags before its children) in MP4 files, but a plain
-// container in some QuickTime writers; the type of the first child tells which.
+// container in some QuickTime writers. The payload tells which: a plain container starts with a child box (a
+// size that fits, then a printable type), a full box with version and flags, whose next bytes (the size of
+// the first child) are not a printable type.
 std::uint64_t MetaPrefixSize(const Bytes& meta) {
     const auto self = ParseBoxes(meta, 0, meta.size());
     const std::uint64_t payload = self.at(0).payload_offset();
-    if (meta.size() >= payload + 8 && std::memcmp(meta.data() + payload + 4, "hdlr", 4) == 0) return 0;
-    return 4;
+    const std::uint64_t room = meta.size() - payload;
+    if (room < 8) return room < 4 ? 0 : 4;
+    const std::uint32_t first_size = ReadU32(meta.data() + payload);
+    const bool printable_type = std::all_of(meta.begin() + static_cast<std::ptrdiff_t>(payload + 4),
+                                            meta.begin() + static_cast<std::ptrdiff_t>(payload + 8),
+                                            [](std::uint8_t c) { return (c >= 0x20 && c <= 0x7E) || c == 0xA9; });
+    return first_size >= 8 && first_size <= room && printable_type ? 0 : 4;
 }
 
 Bytes MetadataHandler() {
@@ -84,11 +91,9 @@ bool ApplyToItems(Container& ilst, const std::vector<IlstEdit>& edits) {
 // The new 'meta' box; nullopt when the edits change nothing.
 std::optional<Bytes> EditMeta(const Bytes* old_meta, const std::vector<IlstEdit>& edits) {
     Container meta;
-    if (old_meta != nullptr) {
-        meta = Open(*old_meta, MetaPrefixSize(*old_meta));
-    } else {
-        meta.prefix = Bytes(4, 0);
-    }
+    if (old_meta != nullptr) meta = Open(*old_meta, MetaPrefixSize(*old_meta));
+    // Written back as the full box that MP4 readers (MediaInfo among them) expect; version 0, no flags.
+    if (meta.prefix.empty()) meta.prefix = Bytes(4, 0);
     if (meta.Find("hdlr") == nullptr) meta.children.insert(meta.children.begin(), {"hdlr", MetadataHandler()});
     Bytes* old_ilst = meta.Find("ilst");
     Container ilst = old_ilst != nullptr ? Open(*old_ilst, 0) : Container{};
