@@ -33,7 +33,7 @@ TEST_F(EndToEnd, ExtractedStreamsMuxBackWithDelaySubtitlesAndChapters) {
   tooltest::WriteFile(S(chapters), "CHAPTER01=00:00:00.000\r\nCHAPTER01NAME=Opening\r\n"
                                    "CHAPTER02=00:00:01.500\r\nCHAPTER02NAME=Second part\r\n");
 
-  // Mux tab, steps 4 to 7, the frame rate from the source's answer.
+  // Mux tab: video with audio, the delay, subtitles, chapters; the frame rate from the source's answer.
   const QString fps = runner().Qkg(runner().Output(MediaQuery::kVideoFrameRate, source));
   const QString output = In(OutDir(), QStringLiteral("混流 it's.mp4"));
   Run(box().FpsAdd(fps, In(OutDir(), raw.first()), In(OutDir(), QStringLiteral("1dumpA.mp4")), output));

@@ -28,7 +28,7 @@ TEST_F(EndToEnd, FrameTimesSurviveV2ToV1AndRetimingFromV1) {
   const QString source = MakeVariableRateSource(QStringLiteral("变速 it's clip.mp4"), 25, 50);
   const QString dtsEdit = Tool(QStringLiteral("DtsEdit"));
 
-  // Extract tab, line T2: <app>/TOOLS/DtsEdit -tv 2 "<src>" -o  "<dir>/<n>tcv2.txt"
+  // Extract tab, timecodes as v2: <app>/TOOLS/DtsEdit -tv 2 "<src>" -o  "<dir>/<n>tcv2.txt"
   const QString v2 = In(OutDir(), QStringLiteral("0tcv2.txt"));
   Run(dtsEdit + QStringLiteral(" -tv 2 ") + Quoted(source) + QStringLiteral(" -o  ") + Quoted(v2));
   const std::vector<double> sourceTimes = V2Times(tooltest::ReadFile(S(v2)));
@@ -45,7 +45,7 @@ TEST_F(EndToEnd, FrameTimesSurviveV2ToV1AndRetimingFromV1) {
   EXPECT_EQ(v1Lines[1], "Assume 25.000000");
   EXPECT_EQ(v1Lines[2], "25,74,50.000000");
 
-  // Mux tab, step 8 with a v1 file: DTSRepair -i1 "<output>" "<timecodes>" "<app>/test.mp4", then the
+  // Mux tab, retiming from a v1 file: DTSRepair -i1 "<output>" "<timecodes>" "<app>/test.mp4", then the
   // scratch file is copied onto the output and deleted. The output here starts as a copy of the source.
   const QString output = In(OutDir(), QStringLiteral("重定时 it's.mp4"));
   runner().CopyViaBatch(source, output);
