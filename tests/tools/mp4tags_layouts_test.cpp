@@ -165,6 +165,31 @@ TEST_P(Mp4TagsOddLayout, TagsAreWrittenAndTheMediaStaysInPlace) {
 INSTANTIATE_TEST_SUITE_P(Layouts, Mp4TagsOddLayout, ::testing::ValuesIn(kVariants),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(Mp4TagsPadding, TheMovieBoxGrowsIntoThePaddingBehindItWithoutRewritingIt) {
+    ScratchDir dir;
+    const std::string clip = dir / "clip.mp4";
+    MakeClip(clip, {});
+    const std::string file = dir / "padded.mp4";
+    Ffmpeg({"-i", clip, "-c", "copy", "-moov_size", "3000000", file});  // movie box in front, then padding
+    std::string original = ReadFile(file);
+    const Box padding = Children(original, 0, original.size()).at(2);
+    ASSERT_EQ(padding.type, "free");
+    original.replace(padding.payload(), padding.size - padding.header, padding.size - padding.header, 'P');
+    WriteFile(file, original);
+
+    for (const char* option : {"-a", "-c", "-G"}) {
+        const RunResult r = RunProgram({Tool("mp4tags"), option, "填充 padding", file});
+        ASSERT_EQ(r.exit_code, 0) << option << ": " << r.err;
+    }
+    EXPECT_EQ(MediaInfo("General;%Performer%|%Grouping%", file), "填充 padding|填充 padding");
+    EXPECT_EQ(DecodeErrors(file), "");
+    const std::string now = ReadFile(file);
+    ASSERT_EQ(now.size(), original.size()) << "the movie box stays in its place";
+    const std::size_t untouched = padding.offset + 65536;
+    EXPECT_TRUE(now.compare(untouched, padding.end() - untouched, original, untouched, padding.end() - untouched) == 0)
+        << "the padding was rewritten";
+}
+
 TEST(Mp4TagsFragmented, GrowingTheMovieBoxIsRefusedAndTheFileKept) {
     ScratchDir dir;
     const std::string clip = dir / "clip.mp4";

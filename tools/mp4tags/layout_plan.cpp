@@ -16,27 +16,23 @@ bool IsFragmented(const std::vector<BoxSpan>& top) {
     return false;
 }
 
-// The header that turns a box of `size` bytes into free space, keeping its size field's width.
-Bytes FreeHeaderFor(const BoxSpan& box) {
+// The header that turns `size` bytes into one free box; its payload is whatever the bytes already hold, so
+// free space is never rewritten (a file may keep megabytes of padding behind its movie box).
+Bytes FreeHeader(std::uint64_t size, bool wide) {
     Bytes header;
-    if (box.header_size == 16) {
+    if (wide || size > 0xFFFFFFFFu) {
         AppendU32(header, 1);
         header.insert(header.end(), {'f', 'r', 'e', 'e'});
-        AppendU32(header, static_cast<std::uint32_t>(box.size >> 32));
-        AppendU32(header, static_cast<std::uint32_t>(box.size));
+        AppendU32(header, static_cast<std::uint32_t>(size >> 32));
+        AppendU32(header, static_cast<std::uint32_t>(size));
     } else {
-        AppendU32(header, static_cast<std::uint32_t>(box.size));
+        AppendU32(header, static_cast<std::uint32_t>(size));
         header.insert(header.end(), {'f', 'r', 'e', 'e'});
     }
     return header;
 }
 
 }  // namespace
-
-Bytes MakeFreeBox(std::uint64_t size) {
-    if (size > 0xFFFFFFFFu) return MakeBox("free", Bytes(size - 16, 0));
-    return MakeBox("free", Bytes(size - 8, 0));
-}
 
 FileChange PlanMovieBoxChange(const std::vector<BoxSpan>& top, std::size_t moov_index, const Bytes& new_moov,
                               std::uint64_t file_size) {
@@ -54,7 +50,7 @@ FileChange PlanMovieBoxChange(const std::vector<BoxSpan>& top, std::size_t moov_
     change.new_length = file_size;
     if (new_moov.size() == region_size || new_moov.size() + 8 <= region_size) {
         Bytes bytes = new_moov;
-        if (new_moov.size() < region_size) AppendBytes(bytes, MakeFreeBox(region_size - new_moov.size()));
+        if (new_moov.size() < region_size) AppendBytes(bytes, FreeHeader(region_size - new_moov.size(), false));
         change.patches.push_back({moov.offset, std::move(bytes)});
         return change;
     }
@@ -72,7 +68,7 @@ FileChange PlanMovieBoxChange(const std::vector<BoxSpan>& top, std::size_t moov_
         AppendU32(size_field, static_cast<std::uint32_t>(last.size));
         change.patches.push_back({last.offset, size_field});
     }
-    change.patches.push_back({moov.offset, FreeHeaderFor(moov)});
+    change.patches.push_back({moov.offset, FreeHeader(moov.size, moov.header_size == 16)});
     change.patches.push_back({file_size, new_moov});
     change.new_length = file_size + new_moov.size();
     return change;

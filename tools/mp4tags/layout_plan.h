@@ -11,14 +11,11 @@ namespace mp4tags {
 // `top` are the file's top-level boxes, `moov_index` the movie box among them, `new_moov` its new bytes.
 //  - movie box at the end (only free space after it): it is rewritten there and the file's length follows it;
 //  - otherwise, when it fits into its old place plus the free boxes right behind it: rewritten in place, the
-//    rest of the place becomes a 'free' box;
+//    rest of the place becomes a 'free' box (only its header is written);
 //  - otherwise the old place becomes a 'free' box and the new movie box is appended to the file; a fragmented
 //    file (movie fragments follow the movie box) is refused instead, since its movie box must stay in front.
 // The media data never moves, so chunk offsets stay valid in every case.
 FileChange PlanMovieBoxChange(const std::vector<BoxSpan>& top, std::size_t moov_index, const Bytes& new_moov,
                               std::uint64_t file_size);
-
-// A 'free' box of exactly `size` bytes (at least 8).
-Bytes MakeFreeBox(std::uint64_t size);
 
 }  // namespace mp4tags
