@@ -78,6 +78,32 @@ TEST_P(DtsRepairCase, OutputFollowsTheTimecodesAndKeepsTheAudio) {
 INSTANTIATE_TEST_SUITE_P(Cases, DtsRepairCase, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(DtsRepair, KeepsChaptersSubtitlesAndTags) {
+    // What the mux job builds before the retiming: video, audio, a subtitle track, a chapter list, a title.
+    ScratchDir dir;
+    const std::string clip = dir / "clip.mp4";
+    MakeClip(clip, {});
+    const std::string chapters = dir / "chapters.txt";
+    WriteFile(chapters, ";FFMETADATA1\ntitle=标题\n[CHAPTER]\nTIMEBASE=1/1000\nSTART=0\nEND=500\ntitle=第一章\n"
+                        "[CHAPTER]\nTIMEBASE=1/1000\nSTART=500\nEND=1000\ntitle=Two\n");
+    const std::string subtitles = dir / "subtitles.srt";
+    WriteFile(subtitles, "1\n00:00:00,100 --> 00:00:00,800\n字幕\n\n");
+    const std::string source = dir / "muxed.mp4";
+    Ffmpeg({"-i", clip, "-i", subtitles, "-i", chapters, "-map", "0", "-map", "1", "-map_metadata", "2",
+            "-map_chapters", "2", "-c", "copy", "-c:s", "mov_text", source});
+    const std::string timecodes = dir / "tc.txt";
+    WriteFile(timecodes, V2Text(TwoRateTimes(25, 10, 25, 50)));
+    const std::string out = dir / "test.mp4";
+
+    const RunResult r = RunProgram({Tool("DTSRepair"), "-i", source, timecodes, out});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(MediaInfo("General;%VideoCount%|%AudioCount%|%TextCount%|%Title%", out), "1|1|1|标题");
+    EXPECT_EQ(Probe("chapter=start_time,end_time:chapter_tags=title", out),
+              Probe("chapter=start_time,end_time:chapter_tags=title", source));
+    EXPECT_NE(Probe("chapter_tags=title", out).find("第一章"), std::string::npos);
+    EXPECT_EQ(DecodeErrors(out), "");
+}
+
 TEST(DtsRepairErrors, BadTimecodesOrSourceGiveOneLineAndNoOutput) {
     ScratchDir dir;
     const std::string clip = dir / "clip.mp4";

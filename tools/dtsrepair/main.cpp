@@ -82,6 +82,7 @@ int DtsRepair(int argc, char** argv) {
 
     tools::OutputFile output(request.output, "mp4");
     const std::vector<int> map = AddStreams(input, output);
+    output.copyChapters(input.ctx());  // a chapter list added by the mux job must survive the retiming
     output.start();
 
     // The muxer settles each stream's time base in start(); the new times are made in that one.
