@@ -55,6 +55,10 @@ Options ParseOptions(int argc, char** argv) {
         const std::string flag = argv[i];
         if (i + 1 >= argc) throw tools::ToolFailure("option " + flag + " needs a value; " + kUsage);
         const std::string value = argv[++i];
+        // An empty rate in the command text ("-f  -c X264") leaves the next option where the rate belongs.
+        if (flag == "-f" && (value == "-c" || value == "-i" || value == "-o")) {
+            throw tools::ToolFailure("no frame rate given after -f; " + std::string(kUsage));
+        }
         if (flag == "-f") {
             options.frame_rate = ParseFrameRate(value);
             have_rate = true;
