@@ -15,17 +15,19 @@ using namespace tooltest;
 
 namespace {
 
-// A stand-in editor: notes that it started, lingers, then notes that it ended.
+// A stand-in editor: notes that it started, runs until the test creates "release" (or a minute passes), then
+// notes that it ended. No guessed durations: SubResync has returned long before the editor may end.
 void InstallFakeEditor(const ScratchDir& dir, const std::string& name) {
     std::filesystem::create_directory(dir.path() / "bin");
     const std::string script = dir / ("bin/" + name);
-    WriteFile(script, "#!/bin/sh\necho started > '" + (dir / "started") + "'\n/bin/sleep 1\necho ended > '" +
-                          (dir / "ended") + "'\n");
+    WriteFile(script, "#!/bin/sh\necho started > '" + (dir / "started") + "'\ni=0\nwhile [ ! -e '" +
+                          (dir / "release") + "' ] && [ $i -lt 1200 ]; do /bin/sleep 0.05; i=$((i + 1)); done\n" +
+                          "echo ended > '" + (dir / "ended") + "'\n");
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
 }
 
 bool WaitForFile(const std::string& path) {
-    for (int i = 0; i < 100 && !std::filesystem::exists(path); ++i) {
+    for (int i = 0; i < 400 && !std::filesystem::exists(path); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return std::filesystem::exists(path);
@@ -41,6 +43,7 @@ TEST(SubResync, StartsEachKnownEditorAndReturnsAtOnce) {
         EXPECT_EQ(r.exit_code, 0) << name << ": " << r.err;
         EXPECT_FALSE(std::filesystem::exists(dir / "ended")) << name << ": did not wait for the editor";
         EXPECT_TRUE(WaitForFile(dir / "started")) << name;
+        WriteFile(dir / "release", "");
         EXPECT_TRUE(WaitForFile(dir / "ended")) << name;  // the editor runs on after SubResync ended
     }
 }
@@ -62,7 +65,7 @@ TEST(SubResync, WithoutAnEditorShowsANoticeUntilClosed) {
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(WaitForFile(err_path));
     std::string err;
-    for (int i = 0; i < 100 && err.find('\n') == std::string::npos; ++i) {
+    for (int i = 0; i < 400 && err.find('\n') == std::string::npos; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         err = ReadFile(err_path);
     }
