@@ -150,6 +150,27 @@ void WriteUndoRecord(const std::string& journal, const Bytes& encoded) {
     SyncFolderOf(journal);
 }
 
+UndoRecord MakeUndoRecord(int fd, std::uint64_t old_length, const FileChange& change) {
+    UndoRecord record;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) throw tools::ToolFailure(std::string("cannot read the file: ") + std::strerror(errno));
+    record.device = static_cast<std::uint64_t>(st.st_dev);
+    record.inode = static_cast<std::uint64_t>(st.st_ino);
+    record.old_length = old_length;
+    for (const Patch& p : change.patches) {
+        // Bytes appended past the old end have no old content; the truncation takes them away again.
+        const std::uint64_t end = std::min<std::uint64_t>(old_length, p.offset + p.bytes.size());
+        record.old_bytes.push_back({p.offset, p.offset < old_length ? ReadAt(fd, p.offset, end - p.offset) : Bytes{}});
+        record.new_bytes.push_back(p);
+    }
+    // A file that gets shorter loses its tail: that is saved too, or an undo would bring it back as zeros.
+    if (change.new_length < old_length) {
+        record.old_bytes.push_back({change.new_length, ReadAt(fd, change.new_length, old_length - change.new_length)});
+        record.new_bytes.push_back({change.new_length, Bytes{}});
+    }
+    return record;
+}
+
 }  // namespace
 
 std::string JournalPathOf(const std::string& path) {
@@ -190,19 +211,12 @@ bool RollBackInterruptedChange(int fd, const std::string& path) {
     return true;
 }
 
+void SaveUndoRecord(int fd, const std::string& path, std::uint64_t old_length, const FileChange& change) {
+    WriteUndoRecord(JournalPathOf(path), Encode(MakeUndoRecord(fd, old_length, change)));
+}
+
 void ApplyJournaled(int fd, const std::string& path, std::uint64_t old_length, const FileChange& change) {
-    UndoRecord record;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) throw tools::ToolFailure(std::string("cannot read the file: ") + std::strerror(errno));
-    record.device = static_cast<std::uint64_t>(st.st_dev);
-    record.inode = static_cast<std::uint64_t>(st.st_ino);
-    record.old_length = old_length;
-    for (const Patch& p : change.patches) {
-        // Bytes appended past the old end have no old content; the truncation takes them away again.
-        const std::uint64_t end = std::min<std::uint64_t>(old_length, p.offset + p.bytes.size());
-        record.old_bytes.push_back({p.offset, p.offset < old_length ? ReadAt(fd, p.offset, end - p.offset) : Bytes{}});
-        record.new_bytes.push_back(p);
-    }
+    const UndoRecord record = MakeUndoRecord(fd, old_length, change);
     const std::string journal = JournalPathOf(path);
     WriteUndoRecord(journal, Encode(record));
 

@@ -26,7 +26,10 @@ std::string JournalPathOf(const std::string& path);
 // record; an incomplete record (the file was never touched) is just removed. Returns true when it rolled back.
 bool RollBackInterruptedChange(int fd, const std::string& path);
 
-// Saves the bytes that `change` overwrites, together with the old length, in the undo record (flushed to disk),
+// Writes the undo record of `change` (flushed to disk) and nothing else: what ApplyJournaled does first.
+void SaveUndoRecord(int fd, const std::string& path, std::uint64_t old_length, const FileChange& change);
+
+// Saves the bytes that `change` overwrites or cuts off, together with the old length, in the undo record (flushed to disk),
 // applies the change, flushes the file and removes the record. When writing fails (disk full, file-size limit,
 // I/O error) the old bytes are written back and the old length restored before ToolFailure is thrown.
 void ApplyJournaled(int fd, const std::string& path, std::uint64_t old_length, const FileChange& change);
