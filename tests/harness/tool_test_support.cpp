@@ -103,15 +103,15 @@ std::vector<std::string> VideoCodecArgs(int b_frames) {
 
 }  // namespace
 
-void MakeClip(const std::string& path, const ClipSpec& spec) {
-    const std::string seconds = std::to_string(spec.seconds);
+void MakeClip(const std::string& path, const ClipSpec& recipe) {
+    const std::string seconds = std::to_string(recipe.seconds);
     std::vector<std::string> args = {"-f", "lavfi", "-i",
-                                     "testsrc=size=96x64:rate=" + std::to_string(spec.fps) + ":d=" + seconds};
-    if (spec.audio) args.insert(args.end(), {"-f", "lavfi", "-i", "sine=frequency=440:d=" + seconds});
-    const auto video = VideoCodecArgs(spec.b_frames);
+                                     "testsrc=size=96x64:rate=" + std::to_string(recipe.fps) + ":d=" + seconds};
+    if (recipe.audio) args.insert(args.end(), {"-f", "lavfi", "-i", "sine=frequency=440:d=" + seconds});
+    const auto video = VideoCodecArgs(recipe.b_frames);
     args.insert(args.end(), video.begin(), video.end());
-    if (spec.audio) args.insert(args.end(), {"-c:a", "aac", "-b:a", "32k"});
-    if (spec.fast_start) args.insert(args.end(), {"-movflags", "+faststart"});
+    if (recipe.audio) args.insert(args.end(), {"-c:a", "aac", "-b:a", "32k"});
+    if (recipe.fast_start) args.insert(args.end(), {"-movflags", "+faststart"});
     args.push_back(path);
     Ffmpeg(args);
 }

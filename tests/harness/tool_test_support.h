@@ -55,7 +55,7 @@ struct ClipSpec {
     bool fast_start = false;  // movie box in front of the media data
 };
 // An MP4 (H.264 + optional AAC) at `path`.
-void MakeClip(const std::string& path, const ClipSpec& spec);
+void MakeClip(const std::string& path, const ClipSpec& recipe);
 // An MP4 whose video changes frame rate: `first_fps` for 1 s, then `second_fps` for 1 s (audio alongside).
 void MakeVariableRateClip(const std::string& path, int first_fps, int second_fps, int b_frames);
 

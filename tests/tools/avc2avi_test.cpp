@@ -10,11 +10,11 @@ namespace {
 // A raw Annex B stream of `seconds` at `fps`, from a clip made by ffmpeg.
 std::string MakeRawStream(const ScratchDir& dir, int fps, int b_frames) {
     const std::string clip = dir / "clip.mp4";
-    ClipSpec spec;
-    spec.fps = fps;
-    spec.b_frames = b_frames;
-    spec.audio = false;
-    MakeClip(clip, spec);
+    ClipSpec recipe;
+    recipe.fps = fps;
+    recipe.b_frames = b_frames;
+    recipe.audio = false;
+    MakeClip(clip, recipe);
     const std::string raw = dir / "video.h264";
     Ffmpeg({"-i", clip, "-c:v", "copy", "-bsf:v", "h264_mp4toannexb", "-f", "h264", raw});
     std::filesystem::remove(clip);

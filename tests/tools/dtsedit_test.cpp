@@ -39,10 +39,10 @@ protected:
             const int second = c.times.size() == 75 ? 50 : 30;
             MakeVariableRateClip(source_, 25, second, c.b_frames);
         } else {
-            ClipSpec spec;
-            spec.b_frames = c.b_frames;
-            spec.audio = c.audio;
-            MakeClip(source_, spec);
+            ClipSpec recipe;
+            recipe.b_frames = c.b_frames;
+            recipe.audio = c.audio;
+            MakeClip(source_, recipe);
         }
     }
     ScratchDir dir_;

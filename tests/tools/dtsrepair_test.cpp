@@ -45,9 +45,9 @@ TEST_P(DtsRepairCase, OutputFollowsTheTimecodesAndKeepsTheAudio) {
     if (c.variable_rate_source) {
         MakeVariableRateClip(source, 25, 50, c.b_frames);
     } else {
-        ClipSpec spec;
-        spec.b_frames = c.b_frames;
-        MakeClip(source, spec);
+        ClipSpec recipe;
+        recipe.b_frames = c.b_frames;
+        MakeClip(source, recipe);
     }
     const std::string timecodes = dir / "时间码.txt";
     WriteFile(timecodes, c.timecodes);

@@ -138,9 +138,9 @@ class Mp4TagsOddLayout : public ::testing::TestWithParam<Variant> {};
 TEST_P(Mp4TagsOddLayout, TagsAreWrittenAndTheMediaStaysInPlace) {
     ScratchDir dir;
     const std::string file = dir / "clip.mp4";
-    ClipSpec spec;
-    spec.fast_start = GetParam().fast_start;
-    MakeClip(file, spec);
+    ClipSpec recipe;
+    recipe.fast_start = GetParam().fast_start;
+    MakeClip(file, recipe);
     const std::string original = GetParam().make(ReadFile(file));
     WriteFile(file, original);
     ASSERT_EQ(DecodeErrors(file), "") << "the layout itself is valid";

@@ -19,10 +19,10 @@ void PrintTo(const Layout& layout, std::ostream* os) { *os << layout.name; }
 class Mp4TagsLayout : public ::testing::TestWithParam<Layout> {
 protected:
     void SetUp() override {
-        ClipSpec spec;
-        spec.fast_start = GetParam().fast_start;
-        spec.b_frames = 2;
-        MakeClip(file_, spec);
+        ClipSpec recipe;
+        recipe.fast_start = GetParam().fast_start;
+        recipe.b_frames = 2;
+        MakeClip(file_, recipe);
         original_ = ReadFile(file_);
     }
     RunResult Tags(std::vector<std::string> args) {
