@@ -245,7 +245,9 @@ void OutputFile::start(AVDictionary** muxerOptions) {
                       avcodec_get_name(par->codec_id) + " " + (kind ? kind : "data"));
     }
   }
-  fd_ = ::open(temp_.temp_path().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  // The temporary is new and empty. No O_TRUNC: on ext4 a truncating open makes the close start writeback
+  // at once (the protection for rewrite-in-place), which costs a large output a third of its time.
+  fd_ = ::open(temp_.temp_path().c_str(), O_WRONLY | O_CLOEXEC);
   if (fd_ < 0) throw ToolFailure("cannot write \"" + finalPath_ + "\": " + std::strerror(errno));
   ctx_->pb = newIo(&fd_, true);
   ctx_->flags |= AVFMT_FLAG_CUSTOM_IO;

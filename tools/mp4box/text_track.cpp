@@ -211,7 +211,7 @@ std::vector<Cue> readTextTrack(tools::InputFile& input, int index) {
 // Writes `text` to `path` through a temporary file in the same folder.
 void writeFileAtomically(const std::string& path, const std::string& text) {
   tools::AtomicOutput target(path);
-  int fd = ::open(target.temp_path().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  int fd = ::open(target.temp_path().c_str(), O_WRONLY | O_CLOEXEC);  // new and empty: see OutputFile
   if (fd < 0) throw tools::ToolFailure("cannot write \"" + path + "\": " + std::strerror(errno));
   size_t done = 0;
   while (done < text.size()) {
