@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -66,6 +67,20 @@ RunResult RunProgram(const std::vector<std::string>& argv, const RunOptions& opt
 }
 
 std::string Tool(const std::string& name) { return std::string(TOOLS_DIR) + "/" + name; }
+
+RunResult RunTool(const std::string& name, const std::vector<std::string>& args, const RunOptions& options) {
+    std::vector<std::string> argv = {Tool(name)};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return RunProgram(argv, options);
+}
+
+::testing::AssertionResult FailedWithOneLine(const RunResult& r) {
+    if (r.exit_code == 0) return ::testing::AssertionFailure() << "exit code 0; stderr: " << r.err;
+    if (std::count(r.err.begin(), r.err.end(), '\n') != 1 || r.err.back() != '\n') {
+        return ::testing::AssertionFailure() << "stderr is not one line: " << r.err;
+    }
+    return ::testing::AssertionSuccess();
+}
 
 ScratchDir::ScratchDir() {
     std::random_device rd;

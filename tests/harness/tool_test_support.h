@@ -2,6 +2,8 @@
 // by ffmpeg and read back with mediainfo, ffprobe and a full decode.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -26,6 +28,12 @@ RunResult RunProgram(const std::vector<std::string>& argv, const RunOptions& opt
 
 // Path of a tool in the program folder's TOOLS directory.
 std::string Tool(const std::string& name);
+
+// Runs the tool of that name from TOOLS with the arguments.
+RunResult RunTool(const std::string& name, const std::vector<std::string>& args, const RunOptions& options = {});
+
+// How every tool fails: a non-zero exit and exactly one line on standard error.
+::testing::AssertionResult FailedWithOneLine(const RunResult& r);
 
 // A fresh folder under the system's temporary folder, removed with everything in it at the end of the test.
 class ScratchDir {

@@ -91,13 +91,9 @@ TEST(Avc2Avi, BadArgumentsOrInputLeaveNoOutput) {
         {"disk full while writing", {"-f", "25", "-c", "X264", "-i", raw, "-o", avi}, 6000},
     };
     for (const auto& c : cases) {
-        std::vector<std::string> argv = {Tool("avc2avi")};
-        argv.insert(argv.end(), c.args.begin(), c.args.end());
         RunOptions options;
         options.file_size_limit = c.file_size_limit;
-        const RunResult r = RunProgram(argv, options);
-        EXPECT_NE(r.exit_code, 0) << c.what;
-        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.what << ": " << r.err;
+        EXPECT_TRUE(FailedWithOneLine(RunTool("avc2avi", c.args, options))) << c.what;
         EXPECT_EQ(dir.Names(), (std::vector<std::string>{"clip.mp4", "garbage.h264", "notes.txt", "video.h264"}))
             << c.what;
     }

@@ -98,11 +98,7 @@ TEST(DtsEditErrors, BadInputGivesOneLineAndNoOutput) {
         {"missing output folder", {"-tv", "2", clip, "-o", dir / "no/out.txt"}},
     };
     for (const auto& c : cases) {
-        std::vector<std::string> argv = {Tool("DtsEdit")};
-        argv.insert(argv.end(), c.args.begin(), c.args.end());
-        const RunResult r = RunProgram(argv);
-        EXPECT_NE(r.exit_code, 0) << c.what;
-        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.what << ": " << r.err;
+        EXPECT_TRUE(FailedWithOneLine(RunTool("DtsEdit", c.args))) << c.what;
         EXPECT_EQ(dir.Names(), before) << c.what;
     }
 }

@@ -149,13 +149,9 @@ TEST(DtsRepairErrors, BadTimecodesOrSourceGiveOneLineAndNoOutput) {
         {"disk full while writing", {"-i", clip, dir / "v2.txt", out}, 8000},
     };
     for (const auto& c : cases) {
-        std::vector<std::string> argv = {Tool("DTSRepair")};
-        argv.insert(argv.end(), c.args.begin(), c.args.end());
         RunOptions options;
         options.file_size_limit = c.file_size_limit;
-        const RunResult r = RunProgram(argv, options);
-        EXPECT_NE(r.exit_code, 0) << c.what;
-        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.what << ": " << r.err;
+        EXPECT_TRUE(FailedWithOneLine(RunTool("DTSRepair", c.args, options))) << c.what;
         EXPECT_EQ(dir.Names(), before) << c.what;
     }
 }

@@ -215,11 +215,8 @@ TEST(Mp4TagsErrors, BadInputGivesOneLineAndChangesNothing) {
     };
     for (const auto& c : cases) {
         const std::string before = c.target.empty() ? "" : ReadFile(c.target);
-        std::vector<std::string> argv = {Tool("mp4tags")};
-        argv.insert(argv.end(), c.args.begin(), c.args.end());
-        const RunResult r = RunProgram(argv);
-        EXPECT_NE(r.exit_code, 0) << c.what;
-        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.what << ": " << r.err;
+        const RunResult r = RunTool("mp4tags", c.args);
+        EXPECT_TRUE(FailedWithOneLine(r)) << c.what;
         EXPECT_EQ(r.err.rfind("mp4tags: ", 0), 0u) << c.what;
         if (!c.target.empty()) {
             EXPECT_EQ(ReadFile(c.target), before) << c.what;
