@@ -35,12 +35,12 @@ case "$mode" in
     ctest --output-on-failure -j"$(nproc)"
     ;;
   run)
-    if [ -x build/app/tessello ]; then
-      exec build/app/tessello "${@:2}"
+    if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+      echo "Tessello is built (build/app/tessello) but there is no display to open its window on." >&2
+      echo "Start it from a desktop session, or try the converter: build/app/TOOLS/Horlex" >&2
+      exit 1
     fi
-    # Until the window is built, show the converter at work on the shipped sample.
-    build/app/TOOLS/Horlex converter/sample/timecodes_v2.txt build/sample_v1.txt 25
-    cat build/sample_v1.txt
+    exec build/app/tessello "${@:2}"
     ;;
   *)
     echo "usage: ./run.sh [test]" >&2
