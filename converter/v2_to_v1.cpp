@@ -51,11 +51,9 @@ int ConvertV2ToV1(std::FILE* in, std::FILE* out, double assume_fps, double max_d
   };
 
   char line[timecode::kLineBufferSize];
-  bool first_timestamp = true;
-  int frame = -1;            // index of the latest accepted timestamp
-  double previous = 0.0;     // latest accepted timestamp
+  int frame = -1;              // index of the latest accepted timestamp; -1 before the first
+  double previous = 0.0;       // latest accepted timestamp
   Run run{0, 0.0};
-  bool have_reference = false;
   double reference_fps = 0.0;  // rate of the current run's first frame
 
   while (timecode::ReadLine(in, line)) {
@@ -64,21 +62,17 @@ int ConvertV2ToV1(std::FILE* in, std::FILE* out, double assume_fps, double max_d
     double t;
     if (!timecode::ScanDouble(line, &t)) continue;  // not a frame
     if (t < 0) return kConvertInvalidLine;
-    if (first_timestamp) {
+    if (frame < 0) {
       previous = t;
       run.start_time = t;
-      first_timestamp = false;
-      ++frame;
+      frame = 0;
       continue;
     }
     const int j = frame;  // the frame whose duration is now known
     const double duration = t - previous;
     if (!(duration > 0)) return kConvertRangeError;
     const double fps = 1000.0 / duration;
-    if (!have_reference) {
-      reference_fps = fps;
-      have_reference = true;
-    }
+    if (j == 0) reference_fps = fps;  // the first duration sets the first run's rate
     if (std::fabs(fps - reference_fps) > max_diff) {
       // The run holds frames run.first .. j-1; frame j starts at `previous`.
       if (!close_run(run, j - 1, j - run.first, previous)) return kConvertWriteFailed;
@@ -89,7 +83,7 @@ int ConvertV2ToV1(std::FILE* in, std::FILE* out, double assume_fps, double max_d
     ++frame;
   }
 
-  if (!first_timestamp) {
+  if (frame >= 0) {
     // The last frame has no duration of its own but belongs to the last run's range.
     const int count = frame - run.first;
     if (count != 0 && !close_run(run, frame, count, previous)) return kConvertWriteFailed;
