@@ -50,8 +50,6 @@ int ConvertV1ToV2(std::FILE* in, std::FILE* out, int num_frames, double assume_f
       return kConvertWriteFailed;
     }
   }
-  if (frame < num_frames && !Fill(out, num_frames, default_duration, frame, time)) {
-    return kConvertWriteFailed;
-  }
+  if (!Fill(out, num_frames, default_duration, frame, time)) return kConvertWriteFailed;
   return timecode::FinishOutput(out) ? kConvertOk : kConvertWriteFailed;
 }
