@@ -16,7 +16,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDir>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
@@ -323,9 +322,9 @@ void frmTabFormLux::SelectTab(int index)
 {
     if (index < 0 || index >= kTabs)
         return;
+    m_selectedTab = index;
+    m_hoveredTab = index;
     for (int i = 0; i < kTabs; ++i) {
-        m_selectedTab = index;
-        m_hoveredTab = index;
         QFont font = m_lblTab[i]->font();
         if (i == index) {
             m_imgTab[i]->setPixmap(m_skin.tabHigh);
