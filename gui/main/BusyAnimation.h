@@ -2,6 +2,8 @@
 // The busy image of each tab: Timer1(N) ticks every 70 ms while tab N's job runs and shows the next of
 // the twelve frames Image4(0..11) in Image5(N). One frame counter serves all six tabs and is never reset,
 // so two running jobs take turns on the same sequence.
+#include "operations/TabPages.h"
+
 #include <QList>
 #include <QObject>
 #include <QPixmap>
@@ -16,7 +18,7 @@ namespace tessello {
 class BusyAnimation : public QObject {
     Q_OBJECT
 public:
-    static constexpr int kTabs = 6;
+    static constexpr int kTabs = kTabCount;
     static constexpr int kFrames = 12;
     static constexpr int kIntervalMs = 70;
 

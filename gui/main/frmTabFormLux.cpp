@@ -37,7 +37,7 @@ namespace {
 const QColor kHoverColour(0x40, 0x40, 0x40);
 const QColor kSelectedTabColour(0x80, 0x80, 0x80);
 
-constexpr std::array<int, 6> kTabLeft = {840, 2280, 3720, 5160, 6600, 8040};
+constexpr std::array<int, kTabCount> kTabLeft = {840, 2280, 3720, 5160, 6600, 8040};
 constexpr int kTabTopSelected = 70;
 constexpr int kTabTopOther = 100;
 

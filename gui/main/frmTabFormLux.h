@@ -5,6 +5,7 @@
 #include "main/Settings.h"
 #include "main/Twips.h"
 #include "operations/JobContext.h"
+#include "operations/TabPages.h"
 
 #include <QPixmap>
 #include <QWidget>
@@ -35,7 +36,7 @@ class frmTabFormLux : public QWidget {
 public:
     static constexpr int kWidthTwips = 11655;
     static constexpr int kHeightTwips = 7170;
-    static constexpr int kTabs = 6;
+    static constexpr int kTabs = kTabCount;
 
     using PageFactory = std::function<TabPage*(int index, JobContext& context, QWidget* parent)>;
 
