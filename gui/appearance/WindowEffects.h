@@ -4,7 +4,6 @@
 // window to the outline of its background picture, and dragging a window by one of its labels.
 
 #include <QColor>
-#include <QCoreApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QPointF>
@@ -37,9 +36,6 @@ struct SkinPictures {
     QString failedFile;
     bool complete() const { return failedFile.isEmpty(); }
 };
-
-// The program folder: where the executable lives.
-inline QString AppDir() { return QCoreApplication::applicationDirPath(); }
 
 // The path of `fileName` inside `<appDir>/<folder>`, both names matched without regard to case ("SKIN" finds
 // "Skin", "back.gif" finds "BACK.GIF"). Empty when there is no such file.
