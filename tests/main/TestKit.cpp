@@ -55,4 +55,14 @@ AppFolder::AppFolder()
               "#!/bin/sh\ni=0\nwhile [ ! -e \"$1\" ] && [ $i -lt 800 ]; do sleep 0.05; i=$((i+1)); done\n", true);
 }
 
+void WindowHarness::open(std::unique_ptr<Runner> over)
+{
+    runner = std::move(over);
+    window = std::make_unique<frmTabFormLux>(
+        app.path(), *runner, dialogs, sounds,
+        [](int i, JobContext& context, QWidget* parent) { return new ScriptedPage(i, context, parent); });
+    window->setEndProgram([this] { ++endRequests; });
+    window->load();
+}
+
 }  // namespace tessello::testkit

@@ -1,12 +1,16 @@
 #pragma once
-// Stand-ins for the window's ways out (dialogs, sounds) and a tab page whose job a test writes.
+// Stand-ins for the window's ways out (dialogs, sounds), a tab page whose job a test writes, and the window
+// built over them.
 #include "main/DialogService.h"
 #include "main/SoundPlayer.h"
+#include "main/frmTabFormLux.h"
 #include "operations/TabPage.h"
+#include "runner/RecordingRunner.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
+#include <memory>
 
 namespace tessello::testkit {
 
@@ -77,6 +81,21 @@ public:
 
 private:
     QTemporaryDir m_dir;
+};
+
+// The main window over six scripted pages and the stand-ins above, in its own program folder.
+struct WindowHarness {
+    AppFolder app;
+    ScriptedDialogs dialogs;
+    RecordingSounds sounds;
+    std::unique_ptr<Runner> runner;  // declared before the window, so that it outlives it
+    std::unique_ptr<frmTabFormLux> window;
+    int endRequests = 0;  // what ends the program, counted instead
+
+    // Builds the window over the runner and loads it.
+    void open(std::unique_ptr<Runner> over);
+    ScriptedPage& page(int i) const { return *static_cast<ScriptedPage*>(window->picTab(i)); }
+    RecordingRunner& recording() const { return static_cast<RecordingRunner&>(*runner); }
 };
 
 }  // namespace tessello::testkit

@@ -26,29 +26,16 @@ using namespace tessello::testkit;
 namespace {
 
 // A window whose six pages are scripted pages, over the given runner.
-struct Harness {
-    AppFolder app;
-    ScriptedDialogs dialogs;
-    RecordingSounds sounds;
-    std::unique_ptr<Runner> runner;
-    std::unique_ptr<frmTabFormLux> window;
-
+struct Harness : WindowHarness {
     explicit Harness(bool realRunner)
     {
         if (realRunner)
-            runner = std::make_unique<ProcessRunner>(app.path(), PlatformProfile::Posix());
+            open(std::make_unique<ProcessRunner>(app.path(), PlatformProfile::Posix()));
         else
-            runner = std::make_unique<RecordingRunner>(app.path(), PlatformProfile::Posix());
-        window = std::make_unique<frmTabFormLux>(
-            app.path(), *runner, dialogs, sounds,
-            [](int i, JobContext& context, QWidget* parent) { return new ScriptedPage(i, context, parent); });
-        window->setEndProgram([] {});
-        window->load();
+            open(std::make_unique<RecordingRunner>(app.path(), PlatformProfile::Posix()));
         sounds.played.clear();
     }
 
-    ScriptedPage& page(int i) { return *static_cast<ScriptedPage*>(window->picTab(i)); }
-    RecordingRunner& recording() { return static_cast<RecordingRunner&>(*runner); }
     QString sleeper(double seconds) const
     {
         return app.path() + QStringLiteral("/TOOLS/sleeper ") + QString::number(seconds);

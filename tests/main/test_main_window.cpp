@@ -14,7 +14,6 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -23,28 +22,14 @@ using namespace tessello::testkit;
 
 namespace {
 
-struct Harness {
-    AppFolder app;
-    ScriptedDialogs dialogs;
-    RecordingSounds sounds;
-    RecordingRunner runner{QString(), PlatformProfile::Posix()};
-    std::unique_ptr<frmTabFormLux> window;
-    int endRequests = 0;
-
+struct Harness : WindowHarness {
     void writeSettings(const QByteArray& ini)
     {
         QFile file(app.file(QStringLiteral("Setting.ini")));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(ini);
     }
-    void open()
-    {
-        window = std::make_unique<frmTabFormLux>(
-            app.path(), runner, dialogs, sounds,
-            [](int i, JobContext& context, QWidget* parent) { return new ScriptedPage(i, context, parent); });
-        window->setEndProgram([this] { ++endRequests; });
-        window->load();
-    }
+    void open() { WindowHarness::open(std::make_unique<RecordingRunner>(QString(), PlatformProfile::Posix())); }
     QString stored(const QString& key) const
     {
         QFile file(app.file(QStringLiteral("Setting.ini")));
@@ -283,7 +268,7 @@ void MainWindowTest::keys()
 
     QTest::keyClick(w.Texx(), Qt::Key_Delete, Qt::ShiftModifier);
     for (int i = 0; i < 6; ++i)
-        QCOMPARE(static_cast<ScriptedPage*>(w.picTab(i))->deleteKeys, 1);
+        QCOMPARE(h.page(i).deleteKeys, 1);
 
     QTest::keyClick(w.Texx(), Qt::Key_N, Qt::AltModifier);
     QTRY_VERIFY(w.windowState() & Qt::WindowMinimized);
@@ -330,13 +315,13 @@ void MainWindowTest::sidePanel()
     emit w.cmdbutton2()->Click();  // cancelled
     QCOMPARE(h.stored(QStringLiteral("PlayercPath")), QStringLiteral("/usr/bin/vlc"));
 
-    QCOMPARE(h.runner.ConsoleWindowStyle(), 0);
+    QCOMPARE(h.recording().ConsoleWindowStyle(), 0);
     w.Check1()->setChecked(true);
     w.runJob(2);
-    QCOMPARE(h.runner.ConsoleWindowStyle(), 1);
+    QCOMPARE(h.recording().ConsoleWindowStyle(), 1);
     w.Check1()->setChecked(false);
     w.runJob(2);
-    QCOMPARE(h.runner.ConsoleWindowStyle(), 0);
+    QCOMPARE(h.recording().ConsoleWindowStyle(), 0);
 }
 
 void MainWindowTest::clearButtonEmptiesReportAndResets()
@@ -344,7 +329,7 @@ void MainWindowTest::clearButtonEmptiesReportAndResets()
     Harness h;
     h.open();
     frmTabFormLux& w = *h.window;
-    auto& page = *static_cast<ScriptedPage*>(w.picTab(4));
+    ScriptedPage& page = h.page(4);
     page.makeReady(QStringLiteral("a.avi"), QStringLiteral("b.mp4"));
     w.context().CurrentSource = QStringLiteral("a.avi");
     w.Texx()->setPlainText(QStringLiteral("General\nFormat : MPEG-4"));
