@@ -20,6 +20,12 @@ inline bool ReadLine(std::FILE* in, char (&line)[kLineBufferSize]) {
 #endif
 }
 
+// A line that is empty (or only its line end) or a comment: neither format reads data from it.
+inline bool IsSkippedLine(const char* line) {
+  const char c = line[0];
+  return c == '\0' || c == '\n' || c == '\r' || c == '#';
+}
+
 // Writes `length` characters; false when the stream took fewer.
 inline bool WriteText(std::FILE* out, const char* text, std::size_t length) {
 #if defined(__GLIBC__)

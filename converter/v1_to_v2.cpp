@@ -29,8 +29,7 @@ int ConvertV1ToV2(std::FILE* in, std::FILE* out, int num_frames, double assume_f
 
   while (timecode::ReadLine(in, line)) {
     if (frame >= num_frames) break;  // the rest of the input is not read
-    const char c = line[0];
-    if (c == '\0' || c == '\n' || c == '\r' || c == '#') continue;
+    if (timecode::IsSkippedLine(line)) continue;
     const char* comma = std::strchr(line, ',');
     if (comma == nullptr) continue;
     comma = std::strchr(comma + 1, ',');

@@ -57,8 +57,7 @@ int ConvertV2ToV1(std::FILE* in, std::FILE* out, double assume_fps, double max_d
   double reference_fps = 0.0;  // rate of the current run's first frame
 
   while (timecode::ReadLine(in, line)) {
-    const char c = line[0];
-    if (c == '\0' || c == '\n' || c == '\r' || c == '#') continue;
+    if (timecode::IsSkippedLine(line)) continue;
     double t;
     if (!timecode::ScanDouble(line, &t)) continue;  // not a frame
     if (t < 0) return kConvertInvalidLine;
