@@ -147,14 +147,14 @@ bool writeProfileString(const QString& file, const QString& section, const QStri
   std::vector<Line> lines = splitLines(*content);
   const Position at = locate(lines, section, key);
   const Line entry{key.toLocal8Bit() + '=' + value.toLocal8Bit(), kCrLf};
-  // A line taken as the one before new lines must end, or the new text would join it.
+  // A rewritten line, or one that new lines follow, gets CR LF if it had no line end (the last line).
   const auto endLine = [&lines](qsizetype i) {
     if (lines[size_t(i)].end.isEmpty()) lines[size_t(i)].end = kCrLf;
   };
 
   if (at.key >= 0) {
-    const QByteArray end = lines[size_t(at.key)].end;
-    lines[size_t(at.key)] = {entry.text, end.isEmpty() ? kCrLf : end};
+    lines[size_t(at.key)].text = entry.text;
+    endLine(at.key);
   } else if (at.section >= 0) {
     endLine(at.lastFilled);
     lines.insert(lines.begin() + at.lastFilled + 1, entry);
