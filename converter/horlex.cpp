@@ -94,11 +94,7 @@ class Driver {
     in_ = nullptr;
     const bool closed = std::fclose(out_) == 0;
     out_ = nullptr;
-    if (!closed) {
-      std::remove(out_path_);
-      Say("Error writing to output file.");
-      return failure_exit_code;
-    }
+    if (!closed) return Fail(failure_exit_code, "Error writing to output file.");
     Say("All processing completed successfully.");
     return kSuccess;
   }
@@ -113,12 +109,9 @@ class Driver {
 };
 
 int Driver::Run(int argument_count, char** arguments) {
-  if (IsSameFile(in_path_, out_path_)) {
-    // Nothing is created, so nothing may be deleted: the file is the user's input.
-    Say("Error creating new timecode file.");
-    return kCannotCreateOutput;
-  }
-  out_ = OpenBuffered(out_path_, "wb");  // lines end in CR LF, written as such
+  // An output that is the input is not created, so nothing may be deleted: the file is the
+  // user's input. Lines end in CR LF, written as such.
+  if (!IsSameFile(in_path_, out_path_)) out_ = OpenBuffered(out_path_, "wb");
   if (out_ == nullptr) {
     Say("Error creating new timecode file.");
     return kCannotCreateOutput;
