@@ -6,11 +6,8 @@
 #include "tool_failure.h"
 
 extern "C" {
-#include <libavutil/opt.h>
-}
-
-extern "C" {
 #include <libavutil/mathematics.h>
+#include <libavutil/opt.h>
 }
 
 std::vector<int> mediaTracks(const tools::InputFile& input) {
@@ -24,7 +21,6 @@ DemuxSource::DemuxSource(tools::InputFile& input, std::vector<int> streams)
     : input_(input),
       streams_(std::move(streams)),
       outIndex_(static_cast<size_t>(input.streamCount()), -1),
-      delayUs_(static_cast<size_t>(input.streamCount()), 0),
       filters_(static_cast<size_t>(input.streamCount()), nullptr) {
   // The demuxer skips the samples of streams nobody reads.
   for (int i = 0; i < input.streamCount(); ++i)
@@ -34,8 +30,6 @@ DemuxSource::DemuxSource(tools::InputFile& input, std::vector<int> streams)
 DemuxSource::~DemuxSource() {
   for (AVBSFContext*& filter : filters_) av_bsf_free(&filter);
 }
-
-void DemuxSource::setDelay(int stream, int64_t microseconds) { delayUs_[static_cast<size_t>(stream)] = microseconds; }
 
 void DemuxSource::setFilter(int stream, const char* name, AVDictionary** options) {
   const AVBitStreamFilter* kind = av_bsf_get_by_name(name);
@@ -86,11 +80,6 @@ bool DemuxSource::next(AVPacket* pkt, AVRational* timeBase) {
       continue;
     }
     AVStream* st = input_.stream(index);
-    if (int64_t delay = delayUs_[static_cast<size_t>(index)]) {
-      int64_t shift = av_rescale_q(delay, AVRational{1, AV_TIME_BASE}, st->time_base);
-      if (pkt->pts != AV_NOPTS_VALUE) pkt->pts += shift;
-      if (pkt->dts != AV_NOPTS_VALUE) pkt->dts += shift;
-    }
     if (AVBSFContext* filter = filters_[static_cast<size_t>(index)]) {
       tools::CheckAv(av_bsf_send_packet(filter, pkt), "cannot filter \"" + input_.path() + "\"");
       continue;

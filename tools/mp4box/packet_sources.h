@@ -19,13 +19,12 @@ class PacketSource {
   virtual bool next(AVPacket* pkt, AVRational* timeBase) = 0;
 };
 
-// Chosen tracks of a demuxed file, each optionally delayed and passed through a bitstream filter.
+// Chosen tracks of a demuxed file, each optionally passed through a bitstream filter.
 class DemuxSource : public PacketSource {
  public:
   DemuxSource(tools::InputFile& input, std::vector<int> streams);
   ~DemuxSource() override;
 
-  void setDelay(int stream, int64_t microseconds);
   // Runs the named bitstream filter with these options on one stream (e.g. h264_metadata).
   void setFilter(int stream, const char* name, AVDictionary** options);
 
@@ -36,7 +35,6 @@ class DemuxSource : public PacketSource {
   tools::InputFile& input_;
   std::vector<int> streams_;
   std::vector<int> outIndex_;         // per input stream
-  std::vector<int64_t> delayUs_;      // per input stream
   std::vector<AVBSFContext*> filters_;  // per input stream
   bool ended_ = false;
 };
