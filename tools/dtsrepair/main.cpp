@@ -36,19 +36,13 @@ Request ParseRequest(int argc, char** argv) {
     return request;
 }
 
-bool Keeps(const AVStream* st) {
-    const AVMediaType type = st->codecpar->codec_type;
-    if (st->disposition & AV_DISPOSITION_ATTACHED_PIC) return false;  // cover art is not a track
-    return type == AVMEDIA_TYPE_VIDEO || type == AVMEDIA_TYPE_AUDIO || type == AVMEDIA_TYPE_SUBTITLE;
-}
-
 // Copies the kept streams of `input` into `output`; returns the output index of each input stream (-1: dropped).
 std::vector<int> AddStreams(const tools::InputFile& input, tools::OutputFile& output) {
     std::vector<int> map(input.streamCount(), -1);
     av_dict_copy(&output.ctx()->metadata, input.ctx()->metadata, 0);
     for (int i = 0; i < input.streamCount(); ++i) {
         const AVStream* in = input.stream(i);
-        if (!Keeps(in)) continue;
+        if (!tools::InputFile::isMediaTrack(in)) continue;
         AVStream* out = output.addStream(in->codecpar, in->time_base);
         out->codecpar->codec_tag = 0;
         out->disposition = in->disposition;
