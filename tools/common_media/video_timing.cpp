@@ -18,10 +18,9 @@ std::vector<std::int64_t> Sorted(std::vector<std::int64_t> values) {
 }  // namespace
 
 VideoTiming ReadVideoTiming(const std::string& path) {
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "ignore_editlist", "1", 0);
-    InputFile input(path, nullptr, &options);
-    av_dict_free(&options);
+    AvOptions options;
+    options.Set("ignore_editlist", "1");
+    InputFile input(path, nullptr, options.get());
     const int video = input.firstVideoStream();
     if (video < 0) throw ToolFailure("\"" + path + "\" has no video track");
     for (int i = 0; i < input.streamCount(); ++i) {
