@@ -6,6 +6,7 @@
 #include "file_names.h"
 #include "media_file.h"
 #include "operations.h"
+#include "packet_sources.h"
 #include "tool_failure.h"
 
 extern "C" {
@@ -58,9 +59,7 @@ struct Continuation {
 
 std::vector<Continuation> matchStreams(const tools::InputFile& first, const tools::InputFile& next, bool force) {
   std::vector<Continuation> plan(static_cast<size_t>(next.streamCount()));
-  std::vector<int> outputs;  // media streams of the first file, in output order
-  for (int i = 0; i < first.streamCount(); ++i)
-    if (tools::InputFile::isMediaTrack(first.stream(i))) outputs.push_back(i);
+  const std::vector<int> outputs = mediaTracks(first);  // in output order
   std::vector<bool> taken(outputs.size(), false);
   for (int i = 0; i < next.streamCount(); ++i) {
     const AVStream* st = next.stream(i);
@@ -174,8 +173,7 @@ void concatenate(const std::vector<std::string>& names, const std::string& outpu
   for (const auto& file : files) plans.push_back(matchStreams(first, *file, force));
 
   tools::OutputFile out(output, muxerFor(output));
-  for (int i = 0; i < first.streamCount(); ++i)
-    if (tools::InputFile::isMediaTrack(first.stream(i))) out.addCopyOf(first.stream(i));
+  for (int index : mediaTracks(first)) out.addCopyOf(first.stream(index));
   if (out.ctx()->nb_streams == 0) throw tools::ToolFailure("\"" + first.path() + "\" has no track to join");
   av_dict_copy(&out.ctx()->metadata, first.ctx()->metadata, 0);
   // Each file's chapters, moved to where the file starts in the result.
