@@ -24,7 +24,11 @@ namespace {
 constexpr int kReadBufferSize = 32 << 10;
 constexpr int kWriteBufferSize = 1 << 20;
 
-constexpr const char* kDamaged = "damaged, truncated or not a media file";
+// The failure to open or probe an input: invalid data is named in words a user understands.
+ToolFailure ReadFailure(const std::string& path, int code) {
+  return ToolFailure("cannot read \"" + path + "\": " +
+                     (code == AVERROR_INVALIDDATA ? "damaged, truncated or not a media file" : AvErrorText(code)));
+}
 
 int readFd(void* opaque, uint8_t* buf, int size) {
   int fd = *static_cast<int*>(opaque);
@@ -112,7 +116,7 @@ InputFile::InputFile(const std::string& path, const char* formatName, AVDictiona
   if (ret < 0) {
     freeIo(io_);
     ::close(fd_);
-    throw ToolFailure("cannot read \"" + path + "\": " + (ret == AVERROR_INVALIDDATA ? std::string(kDamaged) : AvErrorText(ret)));
+    throw ReadFailure(path, ret);
   }
   ret = avformat_find_stream_info(ctx_, nullptr);
   if (ret >= 0 && indexPointsPast(ctx_, static_cast<int64_t>(info.st_size))) ret = AVERROR_INVALIDDATA;
@@ -120,8 +124,7 @@ InputFile::InputFile(const std::string& path, const char* formatName, AVDictiona
     avformat_close_input(&ctx_);
     freeIo(io_);
     ::close(fd_);
-    throw ToolFailure("cannot read \"" + path + "\": " +
-                    (ret == AVERROR_INVALIDDATA ? std::string(kDamaged) : AvErrorText(ret)));
+    throw ReadFailure(path, ret);
   }
 }
 
