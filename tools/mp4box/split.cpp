@@ -48,6 +48,9 @@ struct SourcePlan {
   std::vector<int> copied;       // streams carried into the pieces
   std::vector<int64_t> keyDts;   // keyframes of the reference track (its time base)
   AVRational refBase{1, 1};      // the reference track's time base
+
+  // When the reference sample decoded at `dts` is shown, in microseconds.
+  int64_t ptsUs(int64_t dts) const { return av_rescale_q(dts + presentationDelay, refBase, kMicro); }
 };
 
 SourcePlan planFor(const std::string& source) {
@@ -86,15 +89,13 @@ struct Piece {
 void writePieces(const std::string& source, const SourcePlan& plan, std::vector<Piece>& pieces,
                  int64_t endUs = INT64_MAX) {
   tools::InputFile input(source);
-  const AVRational refBase = plan.refBase;
   for (int i = 0; i < input.streamCount(); ++i)
     if (std::find(plan.copied.begin(), plan.copied.end(), i) == plan.copied.end()) input.stream(i)->discard = AVDISCARD_ALL;
   std::vector<int> outIndex(static_cast<size_t>(input.streamCount()), -1);
   for (size_t i = 0; i < plan.copied.size(); ++i) outIndex[static_cast<size_t>(plan.copied[i])] = static_cast<int>(i);
   std::vector<int64_t> startUs;
   for (const Piece& p : pieces)
-    startUs.push_back(p.startDts == INT64_MIN ? INT64_MIN
-                                              : av_rescale_q(p.startDts + plan.presentationDelay, refBase, kMicro));
+    startUs.push_back(p.startDts == INT64_MIN ? INT64_MIN : plan.ptsUs(p.startDts));
 
   auto open = [&](Piece& piece) {
     piece.file = std::make_unique<tools::OutputFile>(piece.path, "mp4");
@@ -120,7 +121,7 @@ void writePieces(const std::string& source, const SourcePlan& plan, std::vector<
       auto it = std::upper_bound(pieces.begin(), pieces.end(), when,
                                  [](int64_t t, const Piece& p) { return t < p.startDts; });
       k = static_cast<size_t>(it - pieces.begin());
-      whenUs = av_rescale_q(when + plan.presentationDelay, refBase, kMicro);
+      whenUs = plan.ptsUs(when);
     } else {
       whenUs = av_rescale_q(pkt->pts != AV_NOPTS_VALUE ? pkt->pts : when, st->time_base, kMicro);
       k = static_cast<size_t>(std::upper_bound(startUs.begin(), startUs.end(), whenUs) - startUs.begin());
@@ -155,20 +156,17 @@ std::string pieceName(const std::string& source, size_t number) {
   return pathStem(source) + suffix;
 }
 
-std::vector<Piece> piecesFrom(const std::string& source, const std::vector<int64_t>& cutDts) {
+// Numbered pieces starting at the given reference keyframes; the first one takes everything before too.
+std::vector<Piece> piecesFrom(const std::string& source, const SourcePlan& plan, const std::vector<int64_t>& cutDts) {
   std::vector<Piece> pieces;
   for (size_t i = 0; i < cutDts.size(); ++i) {
     Piece piece;
     piece.path = pieceName(source, i + 1);
     piece.startDts = i == 0 ? INT64_MIN : cutDts[i];
+    if (i > 0) piece.offsetUs = plan.ptsUs(cutDts[i]);
     pieces.push_back(std::move(piece));
   }
   return pieces;
-}
-
-void setOffsets(std::vector<Piece>& pieces, const SourcePlan& plan) {
-  for (size_t i = 1; i < pieces.size(); ++i)
-    pieces[i].offsetUs = av_rescale_q(pieces[i].startDts + plan.presentationDelay, plan.refBase, kMicro);
 }
 
 int64_t parsePositive(const std::string& text, const std::string& option) {
@@ -184,21 +182,17 @@ void splitByDuration(const std::string& source, const std::string& seconds) {
   double duration = parseSeconds(seconds, "-split");
   if (duration <= 0) throw tools::ToolFailure("-split: the duration must be more than 0 seconds");
   SourcePlan plan = planFor(source);
-  const AVRational refBase = plan.refBase;
-  auto ptsUs = [&](int64_t dts) { return av_rescale_q(dts + plan.presentationDelay, refBase, kMicro); };
   const auto step = static_cast<int64_t>(duration * AV_TIME_BASE + 0.5);
   std::vector<int64_t> cuts{plan.keyDts.front()};
   for (int64_t dts : plan.keyDts)
-    if (ptsUs(dts) >= ptsUs(cuts.back()) + step) cuts.push_back(dts);
-  std::vector<Piece> pieces = piecesFrom(source, cuts);
-  setOffsets(pieces, plan);
+    if (plan.ptsUs(dts) >= plan.ptsUs(cuts.back()) + step) cuts.push_back(dts);
+  std::vector<Piece> pieces = piecesFrom(source, plan, cuts);
   writePieces(source, plan, pieces);
 }
 
 void splitBySize(const std::string& source, const std::string& kilobytes) {
   const int64_t limit = parsePositive(kilobytes, "-splits") * 1024;
   SourcePlan plan = planFor(source);
-  const AVRational refBase = plan.refBase;
   tools::InputFile input(source);
 
   // Bytes and samples that come before each keyframe, counted over all copied tracks.
@@ -213,8 +207,7 @@ void splitBySize(const std::string& source, const std::string& kilobytes) {
       // A sample belongs before keyframe k when it is routed to an earlier piece (same rule as writePieces).
       auto before = [&](size_t cut) {
         if (index == plan.reference) return s.dts < plan.keyDts[cut];
-        return av_rescale_q(s.dts, st->time_base, kMicro) <
-               av_rescale_q(plan.keyDts[cut] + plan.presentationDelay, refBase, kMicro);
+        return av_rescale_q(s.dts, st->time_base, kMicro) < plan.ptsUs(plan.keyDts[cut]);
       };
       while (k < cuts && !before(k)) {
         bytesBefore[k] += bytes;
@@ -241,8 +234,7 @@ void splitBySize(const std::string& source, const std::string& kilobytes) {
     while (to < cuts && pieceSize(from, to + 1) <= limit) ++to;
     from = to;
   }
-  std::vector<Piece> pieces = piecesFrom(source, starts);
-  setOffsets(pieces, plan);
+  std::vector<Piece> pieces = piecesFrom(source, plan, starts);
   writePieces(source, plan, pieces);
 }
 
@@ -253,14 +245,13 @@ void splitRange(const std::string& source, const std::string& range) {
   double start = parseSeconds(startText, "-splitx"), end = parseSeconds(endText, "-splitx");
   if (end <= start) throw tools::ToolFailure("-splitx: the end " + endText + " is not after the start " + startText);
   SourcePlan plan = planFor(source);
-  const AVRational refBase = plan.refBase;
   const auto startUs = static_cast<int64_t>(start * AV_TIME_BASE + 0.5);
   int64_t cut = plan.keyDts.front();
   for (int64_t dts : plan.keyDts)
-    if (av_rescale_q(dts + plan.presentationDelay, refBase, kMicro) <= startUs) cut = dts;
+    if (plan.ptsUs(dts) <= startUs) cut = dts;
   std::vector<Piece> pieces(1);
   pieces[0].path = pathStem(source) + "_" + startText + "_" + endText + ".mp4";
   pieces[0].startDts = cut;
-  pieces[0].offsetUs = av_rescale_q(cut + plan.presentationDelay, refBase, kMicro);
+  pieces[0].offsetUs = plan.ptsUs(cut);
   writePieces(source, plan, pieces, static_cast<int64_t>(end * AV_TIME_BASE + 0.5));
 }
