@@ -173,15 +173,6 @@ bool InputFile::read(AVPacket* pkt) {
   return true;
 }
 
-void InputFile::rewind() {
-  for (int i = 0; i < streamCount(); ++i) {
-    if (avformat_seek_file(ctx_, i, INT64_MIN, stream(i)->start_time == AV_NOPTS_VALUE ? 0 : stream(i)->start_time,
-                           INT64_MAX, AVSEEK_FLAG_BACKWARD) >= 0)
-      return;
-  }
-  CheckAv(avio_seek(ctx_->pb, 0, SEEK_SET) < 0 ? -1 : 0, "cannot rewind \"" + path_ + "\"");
-}
-
 // ---------------------------------------------------------------------------------------------------------
 // OutputFile
 

@@ -6,7 +6,6 @@ extern "C" {
 }
 
 #include <string>
-#include <vector>
 
 #include "atomic_output.h"
 
@@ -38,8 +37,6 @@ class InputFile {
 
   // Next packet in file order; false at the end. Throws tools::ToolFailure on a read error (corrupt data).
   bool read(AVPacket* pkt);
-  // Back to the first packet.
-  void rewind();
 
  private:
   std::string path_;
