@@ -8,6 +8,8 @@
 
 #include <cstdio>
 
+using namespace tessello;
+
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const int runs = argc > 1 ? std::atoi(argv[1]) : 200;

@@ -1,9 +1,8 @@
 #include "main/CompletionNotice.h"
 
 #include "appearance/WindowEffects.h"
-#include "main/FilePattern.h"
 #include "main/FinishForm.h"
-#include "main/SoundPlayer.h"
+#include "services/SoundPlayer.h"
 
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -30,11 +29,8 @@ void CompletionNotice::setIcon(const QIcon& icon)
     m_tray->setIcon(icon);
 }
 
-bool CompletionNotice::show(const QString& pattern)
+void CompletionNotice::show()
 {
-    if (!anyFileMatches(pattern))
-        return false;
-
     if (m_mainWindow)
         m_tray->setToolTip(m_mainWindow->windowTitle());
     m_tray->show();
@@ -51,8 +47,7 @@ bool CompletionNotice::show(const QString& pattern)
     m_finish->activateWindow();
 
     m_sounds.play(SkinFilePath(m_appDir, QStringLiteral("AUDIO"), QStringLiteral("JS.WAV")));
-    emit shown(pattern);
-    return true;
+    emit shown();
 }
 
 void CompletionNotice::removeIcon()

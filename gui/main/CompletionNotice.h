@@ -1,6 +1,6 @@
 #pragma once
 // Announces a finished job: a tray balloon "Tessello提示" / "转换已完成", the form finish and the sound
-// JS.WAV, but only when the job's completion pattern matches a file. Timer2 removes the tray icon 12 s after it
+// JS.WAV. The job frame raises it only for real success. Timer2 removes the tray icon 12 s after it
 // was first enabled; a second notice while it runs does not prolong the icon's stay.
 #include "main/FinishForm.h"
 
@@ -23,8 +23,7 @@ public:
 
     CompletionNotice(QString appDir, QWidget* mainWindow, SoundPlayer& sounds, QObject* parent = nullptr);
 
-    // Returns true when the notice was shown.
-    bool show(const QString& pattern);
+    void show();
 
     void setIcon(const QIcon& icon);
     QTimer* Timer2() const { return m_timer2; }
@@ -35,7 +34,7 @@ public:
     void removeIcon();
 
 signals:
-    void shown(const QString& pattern);
+    void shown();
 
 private:
 

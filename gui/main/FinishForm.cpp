@@ -1,6 +1,6 @@
 #include "main/FinishForm.h"
 
-#include "main/Twips.h"
+#include "services/Twips.h"
 #include "appearance/WindowEffects.h"
 
 #include <QKeyEvent>

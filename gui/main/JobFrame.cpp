@@ -2,62 +2,70 @@
 
 #include "main/BusyAnimation.h"
 #include "main/CompletionNotice.h"
-#include "main/DialogService.h"
-#include "operations/JobContext.h"
-#include "operations/TabPage.h"
+#include "operations/common/JobContext.h"
+#include "operations/common/JobRun.h"
+#include "operations/common/TabPage.h"
+#include "services/DialogService.h"
 
 namespace tessello {
 
-JobFrame::JobFrame(JobContext& context, BusyAnimation& animation, CompletionNotice& notice, QWidget* owner,
-                   QObject* parent)
-    : QObject(parent), m_context(context), m_animation(animation), m_notice(notice), m_owner(owner)
-{
+JobFrame::JobFrame(JobContext& context, DialogService& dialogs, BusyAnimation& animation, CompletionNotice& notice,
+                   QWidget* owner, QObject* parent)
+    : QObject(parent), context_(context), dialogs_(dialogs), animation_(animation), notice_(notice), owner_(owner) {}
+
+void JobFrame::LockTab(TabPage& page) {
+  page.LockForJob();
+  animation_.start(page.Index());
 }
 
-void JobFrame::LockTab(TabPage& page)
-{
-    page.lockForJob();
-    m_animation.start(page.index());
+void JobFrame::Tell(const QString& text) {
+  dialogs_.message(owner_, QMessageBox::Warning, QStringLiteral("Tessello"), text);
 }
 
-JobFrame::Outcome JobFrame::run(TabPage& page)
-{
-    const int tab = page.index();
-    // The record is read before the lock hides the path boxes.
-    std::unique_ptr<TabJob> job = page.makeJob();
-    LockTab(page);
-    ++m_running;
-    emit jobStarted(tab);
+JobFrame::Outcome JobFrame::Run(TabPage& page) {
+  const int tab = page.Index();
+  // The record is read before the lock hides the path boxes.
+  const std::unique_ptr<TabJob> job = page.MakeJob();
+  if (!job) return Outcome::Refused;
+  if (const QString refusal = job->Refusal(context_); !refusal.isEmpty()) {
+    Tell(refusal);
+    emit JobEnded(tab, Outcome::Refused);
+    return Outcome::Refused;
+  }
 
-    QString pattern;
-    QString problem;
-    Outcome outcome = Outcome::NoOutput;
-    try {
-        if (m_updateConsoleStyle)
-            m_updateConsoleStyle();
-        if (job)
-            pattern = job->runSteps(m_context);
-    } catch (const ToolMissing& missing) {
-        outcome = Outcome::ToolMissing;
-        problem = QStringLiteral("无法启动工具：%1\n请确认它在程序的 TOOLS 文件夹中并且可以执行。本次任务已停止。")
-                      .arg(missing.tool());
-        if (!missing.reason().isEmpty())
-            problem += QStringLiteral("\n(%1)").arg(missing.reason());
-    } catch (const std::exception& error) {
-        outcome = Outcome::Failed;
-        problem = QStringLiteral("任务出错，已停止：%1").arg(QString::fromLocal8Bit(error.what()));
+  LockTab(page);
+  ++running_;
+  emit JobStarted(tab);
+
+  JobRun run(context_);
+  QString problem;
+  Outcome outcome = Outcome::Notified;
+  try {
+    if (updateConsoleStyle_) updateConsoleStyle_();
+    job->RunSteps(run);
+    run.WaitForRemaining();
+    if (!run.HasPromises()) {
+      outcome = Outcome::NoOutput;  // nothing was asked of the tools: nothing to announce
+    } else if (const QString missing = run.BrokenPromise(); !missing.isEmpty()) {
+      outcome = Outcome::NoOutput;
+      problem = BrokenPromiseMessage(missing, run.LastToolLine());
     }
+  } catch (const StepFailed& failed) {
+    outcome = Outcome::Failed;
+    problem = StepFailureMessage(failed.Failure());
+  } catch (const std::exception& error) {
+    outcome = Outcome::Failed;
+    problem = QStringLiteral("任务出错，已停止：%1").arg(QString::fromLocal8Bit(error.what()));
+  }
 
-    m_animation.stop(tab);
-    if (problem.isEmpty() && m_notice.show(pattern))
-        outcome = Outcome::Notified;
-    page.reset();
-    --m_running;
+  animation_.stop(tab);
+  if (outcome == Outcome::Notified) notice_.show();
+  page.Reset();
+  --running_;
 
-    if (!problem.isEmpty())
-        m_context.dialogs().message(m_owner, QMessageBox::Warning, QStringLiteral("Tessello"), problem);
-    emit jobEnded(tab, outcome);
-    return outcome;
+  if (!problem.isEmpty()) Tell(problem);
+  emit JobEnded(tab, outcome);
+  return outcome;
 }
 
 }  // namespace tessello

@@ -1,9 +1,14 @@
 #pragma once
-// The frame every tab's job runs in: LockTab, the console style, the job's steps, the end of the busy
-// animation, CompletionNotice with the job's pattern, and the tab's reset, which always runs.
-// Waits inside the steps keep the window alive, so another tab's job may run to its end inside them;
-// each run keeps its own state on the stack, and only the running tab is locked.
+// The frame every tab's job runs in. Start makes the job from the page; a job that refuses is told
+// to the user and nothing else happens. Otherwise: LockTab, the console style, the job's steps, the
+// end of the busy animation, the completion notice only for real success (every tool exited 0 and
+// every promised output is new or renewed), else one message saying what failed or is missing, and
+// always the tab's reset. Waits inside the steps keep the window alive, so another tab's job may run
+// to its end inside them; each run keeps its own state on the stack, and only the running tab is
+// locked.
+
 #include <QObject>
+
 #include <functional>
 
 class QWidget;
@@ -12,41 +17,46 @@ namespace tessello {
 
 class BusyAnimation;
 class CompletionNotice;
+class DialogService;
 class JobContext;
 class TabPage;
 
 class JobFrame : public QObject {
-    Q_OBJECT
-public:
-    enum class Outcome { Notified, NoOutput, ToolMissing, Failed };
-    Q_ENUM(Outcome)
+  Q_OBJECT
 
-    JobFrame(JobContext& context, BusyAnimation& animation, CompletionNotice& notice, QWidget* owner,
-             QObject* parent = nullptr);
+ public:
+  enum class Outcome { Notified, Refused, Failed, NoOutput };
+  Q_ENUM(Outcome)
 
-    // Sets ConsoleWindowStyle from the side panel's check box; run once at the start of every job.
-    void setUpdateConsoleStyle(std::function<void()> update) { m_updateConsoleStyle = std::move(update); }
+  JobFrame(JobContext& context, DialogService& dialogs, BusyAnimation& animation, CompletionNotice& notice,
+           QWidget* owner, QObject* parent = nullptr);
 
-    // The job of one tab, from the click on its Start button to its reset.
-    Outcome run(TabPage& page);
+  // Sets ConsoleWindowStyle from the side panel's check box; run once at the start of every job.
+  void SetUpdateConsoleStyle(std::function<void()> update) { updateConsoleStyle_ = std::move(update); }
 
-    // Locks the tab for its job and starts its busy animation.
-    void LockTab(TabPage& page);
+  // The job of one tab, from the click on its Start button to its reset.
+  Outcome Run(TabPage& page);
 
-    // Jobs started and not yet ended (a job on another tab may run inside a first job's wait).
-    int runningJobs() const { return m_running; }
+  // Locks the tab for its job and starts its busy animation.
+  void LockTab(TabPage& page);
 
-signals:
-    void jobStarted(int tab);
-    void jobEnded(int tab, tessello::JobFrame::Outcome outcome);
+  // Jobs started and not yet ended (a job on another tab may run inside a first job's wait).
+  int RunningJobs() const { return running_; }
 
-private:
-    JobContext& m_context;
-    BusyAnimation& m_animation;
-    CompletionNotice& m_notice;
-    QWidget* m_owner;
-    std::function<void()> m_updateConsoleStyle;
-    int m_running = 0;
+ signals:
+  void JobStarted(int tab);
+  void JobEnded(int tab, tessello::JobFrame::Outcome outcome);
+
+ private:
+  void Tell(const QString& text);
+
+  JobContext& context_;
+  DialogService& dialogs_;
+  BusyAnimation& animation_;
+  CompletionNotice& notice_;
+  QWidget* owner_;
+  std::function<void()> updateConsoleStyle_;
+  int running_ = 0;
 };
 
 }  // namespace tessello

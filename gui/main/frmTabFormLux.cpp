@@ -3,14 +3,13 @@
 #include "controls/xpcmdbutton.h"
 #include "main/BusyAnimation.h"
 #include "main/CompletionNotice.h"
-#include "main/CoverPreview.h"
-#include "main/DialogService.h"
+#include "services/DialogService.h"
 #include "main/JobFrame.h"
-#include "main/SoundPlayer.h"
-#include "main/TextFiles.h"
-#include "operations/TabPage.h"
+#include "services/SoundPlayer.h"
+#include "services/TextFiles.h"
+#include "operations/common/TabPage.h"
 #include "operations/TabPages.h"
-#include "runner/MediaProperties.h"
+#include "commands/MediaProperties.h"
 #include "runner/Runner.h"
 
 #include <QApplication>
@@ -92,15 +91,15 @@ void startupStep(Step&& step)
 
 }  // namespace
 
-frmTabFormLux::frmTabFormLux(QString appDir, Runner& runner, DialogService& dialogs, SoundPlayer& sounds,
+frmTabFormLux::frmTabFormLux(Runner& runner, DialogService& dialogs, SoundPlayer& sounds,
                              PageFactory pages, QWidget* parent)
     : QWidget(parent, Qt::FramelessWindowHint | Qt::Window),
-      m_appDir(std::move(appDir)),
+      m_appDir(runner.AppDir()),
       m_runner(runner),
       m_dialogs(dialogs),
       m_sounds(sounds),
       m_settings(m_appDir),
-      m_context(m_appDir, runner, dialogs),
+      m_context(runner, m_state),
       m_endProgram([this] { endAtOnce(); })
 {
     setObjectName(QStringLiteral("frmTabFormLux"));
@@ -117,11 +116,11 @@ frmTabFormLux::frmTabFormLux(QString appDir, Runner& runner, DialogService& dial
     m_animation->setFrames(frames);
     m_notice = new CompletionNotice(m_appDir, this, m_sounds, this);
     m_notice->setIcon(icon);
-    m_frame = new JobFrame(m_context, *m_animation, *m_notice, this, this);
-    m_frame->setUpdateConsoleStyle([this] { m_runner.UpdateConsoleStyle(m_check1->isChecked() ? 1 : 0); });
+    m_frame = new JobFrame(m_context, m_dialogs, *m_animation, *m_notice, this, this);
+    m_frame->SetUpdateConsoleStyle([this] { m_runner.UpdateConsoleStyle(m_check1->isChecked() ? 1 : 0); });
 
     buildTitleStrip();
-    buildTabs(pages ? pages : PageFactory(makeTabPage));
+    buildTabs(pages ? pages : PageFactory(MakeTabPage));
     buildSidePanel();
 
     // Key preview: keys reach the window before the control that has the focus.
@@ -167,21 +166,21 @@ void frmTabFormLux::buildTabs(const PageFactory& pages)
         m_imgTab[i]->setScaledContents(true);
         m_imgTab[i]->installEventFilter(this);
 
-        m_lblTab[i] = new QLabel(tabCaption(i), m_imgTab[i]);
+        m_lblTab[i] = new QLabel(TabCaption(i), m_imgTab[i]);
         m_lblTab[i]->setObjectName(QStringLiteral("lblTab(%1)").arg(i));
         m_lblTab[i]->setAlignment(Qt::AlignCenter);
         m_lblTab[i]->setGeometry(m_imgTab[i]->rect());
         m_lblTab[i]->setMouseTracking(true);
         m_lblTab[i]->installEventFilter(this);
 
-        m_pages[i] = pages(i, m_context, m_stack);
+        m_pages[i] = pages(i, m_context, m_dialogs, m_stack);
         m_stack->addWidget(m_pages[i]);
         m_pages[i]->setGeometry(m_stack->rect());
-        m_animation->setImage(i, m_pages[i]->busyImage());
-        connect(m_pages[i], &TabPage::startRequested, this, &frmTabFormLux::runJob);
-        connect(m_pages[i], &TabPage::clearRequested, this, [this](int tab) {
+        m_animation->setImage(i, m_pages[i]->BusyImage());
+        connect(m_pages[i], &TabPage::StartRequested, this, &frmTabFormLux::runJob);
+        connect(m_pages[i], &TabPage::ClearRequested, this, [this](int tab) {
             m_texx->clear();
-            m_pages[tab]->reset();
+            m_pages[tab]->Reset();
         });
     }
 }
@@ -269,9 +268,9 @@ void frmTabFormLux::applyStoredPreferences()
 
 void frmTabFormLux::clearScratchFiles()
 {
-    cleartxt(m_context.appPath(QStringLiteral("chapterB.txt")));
-    clearchapterB = false;
-    cleartxt(m_context.appPath(QStringLiteral("Info.txt")));
+    cleartxt(m_context.AppPath(QStringLiteral("chapterB.txt")));
+    m_state.clearchapterB = false;
+    cleartxt(m_context.AppPath(QStringLiteral("Info.txt")));
 }
 
 // ---------------------------------------------------------------------------------------------- skin
@@ -338,8 +337,7 @@ void frmTabFormLux::SelectTab(int index)
                 m_sounds.play(SkinFilePath(m_appDir, QStringLiteral("AUDIO"), QStringLiteral("QH.WAV")));
                 m_lastSoundedTab = index;
             }
-            if (i == 5)
-                PaintCoverPreview();
+            m_pages[i]->Shown();
         } else {
             m_imgTab[i]->setPixmap(m_skin.tabLow);
             m_imgTab[i]->move(twips(kTabLeft[i]), twips(kTabTopOther));
@@ -371,14 +369,10 @@ void frmTabFormLux::ResetHover()
 
 void frmTabFormLux::ResetOptionLabels()
 {
-    // The pages' own option and check captions (La1, La2, La3(1..2)) and the cover box join in with their pages.
     setLabelColour(m_la3, Qt::black);
-}
-
-void frmTabFormLux::PaintCoverPreview()
-{
-    if (QLabel* box = m_pages[5]->coverBox())
-        tessello::PaintCoverPreview(*box, Image1);
+    // The pages' own option and check captions (La1, La2, La3(1..2)) and the cover box.
+    for (TabPage* page : m_pages)
+        page->ResetOptionLabels();
 }
 
 void frmTabFormLux::SetOpacityLevel(int level)
@@ -438,12 +432,12 @@ void frmTabFormLux::menuYYJT()
 void frmTabFormLux::runJob(int tab)
 {
     if (tab >= 0 && tab < kTabs)
-        m_frame->run(*m_pages[tab]);
+        m_frame->Run(*m_pages[tab]);
 }
 
 void frmTabFormLux::showProperties()
 {
-    m_texx->setPlainText(ShowCurrentSourceProperties(m_runner, m_context.CurrentSource, m_context.JoinList));
+    m_texx->setPlainText(ShowCurrentSourceProperties(m_runner, m_state.CurrentSource, m_state.JoinFiles));
 }
 
 void frmTabFormLux::choosePlayer()
@@ -465,7 +459,7 @@ void frmTabFormLux::minimiseWindow()
 
 void frmTabFormLux::endAtOnce()
 {
-    if (m_frame->runningJobs() == 0) {
+    if (m_frame->RunningJobs() == 0) {
         QCoreApplication::exit(0);
         return;
     }
@@ -496,7 +490,7 @@ bool frmTabFormLux::keyDown(int key, Qt::KeyboardModifiers modifiers)
     }
     if (key == Qt::Key_Delete) {
         for (TabPage* page : m_pages)
-            page->deleteKeyPressed();
+            page->DeleteKeyPressed();
     }
     return false;
 }
@@ -597,7 +591,7 @@ void frmTabFormLux::mouseMoveEvent(QMouseEvent* event)
 void frmTabFormLux::mousePressEvent(QMouseEvent* event)
 {
     for (TabPage* page : m_pages)
-        page->windowBackgroundPressed();
+        page->WindowBackgroundPressed();
     if (event->button() == Qt::RightButton)
         emit mainMenuRequested(event->globalPosition().toPoint());
     QWidget::mousePressEvent(event);

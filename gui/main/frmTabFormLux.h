@@ -3,9 +3,10 @@
 // its close and minimise images, the start-up sequence and the job frame every tab runs in.
 #include "appearance/WindowEffects.h"
 #include "main/Settings.h"
-#include "main/Twips.h"
-#include "operations/JobContext.h"
 #include "operations/TabPages.h"
+#include "operations/common/JobContext.h"
+#include "operations/common/RunState.h"
+#include "services/Twips.h"
 
 #include <QPixmap>
 #include <QWidget>
@@ -19,11 +20,11 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QStackedWidget;
-class Runner;
 class xpcmdbutton;
 
 namespace tessello {
 
+class Runner;
 class BusyAnimation;
 class CompletionNotice;
 class DialogService;
@@ -38,11 +39,11 @@ public:
     static constexpr int kHeightTwips = 7170;
     static constexpr int kTabs = kTabCount;
 
-    using PageFactory = std::function<TabPage*(int index, JobContext& context, QWidget* parent)>;
+    using PageFactory = std::function<TabPage*(int index, JobContext& context, DialogService& dialogs, QWidget* parent)>;
 
-    // appDir: <app>, the program folder. The runner, the dialogs and the sounds are the window's only ways
+    // The runner's program folder is <app>. The runner, the dialogs and the sounds are the window's only ways
     // out, so tests can stand in for each. Without a factory the program's own pages are used.
-    frmTabFormLux(QString appDir, Runner& runner, DialogService& dialogs, SoundPlayer& sounds,
+    frmTabFormLux(Runner& runner, DialogService& dialogs, SoundPlayer& sounds,
                   PageFactory pages = {}, QWidget* parent = nullptr);
     ~frmTabFormLux() override;
 
@@ -54,7 +55,6 @@ public:
     void ApplySkin();
     void ResetHover();
     void ResetOptionLabels();
-    void PaintCoverPreview();
     void SetOpacityLevel(int level);
     // Runs the job of tab N in the job frame (a click on Co1(N)).
     void runJob(int tab);
@@ -80,10 +80,9 @@ public:
     int hoveredTab() const { return m_hoveredTab; }
     int lastSoundedTab() const { return m_lastSoundedTab; }
     int Zcdtou() const { return m_zcdtou; }
-    bool clearchapterB = false;
-    QString OpenFileName;  // the cover picture of the tags tab
-    QPixmap Image1;        // that picture, loaded
 
+    // What outlives a job: the current source, the join list, the serials, the chapter table, ...
+    RunState& state() { return m_state; }
     JobContext& context() { return m_context; }
     Settings& settings() { return m_settings; }
     BusyAnimation& animation() { return *m_animation; }
@@ -145,6 +144,7 @@ private:
     DialogService& m_dialogs;
     SoundPlayer& m_sounds;
     Settings m_settings;
+    RunState m_state;
     JobContext m_context;
     std::function<void()> m_endProgram;
 

@@ -1,6 +1,6 @@
 // Tessello: the MP4 toolbox's window. <app> is the folder of this executable.
-#include "main/DialogService.h"
-#include "main/SoundPlayer.h"
+#include "services/DialogService.h"
+#include "services/SoundPlayer.h"
 #include "main/frmTabFormLux.h"
 #include "runner/ProcessRunner.h"
 
@@ -13,10 +13,10 @@ int main(int argc, char* argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     const QString appDir = QCoreApplication::applicationDirPath();
 
-    ProcessRunner runner(appDir);
+    tessello::ProcessRunner runner(appDir);
     tessello::QtDialogService dialogs;
     tessello::QtSoundPlayer sounds;
-    tessello::frmTabFormLux window(appDir, runner, dialogs, sounds);
+    tessello::frmTabFormLux window(runner, dialogs, sounds);
     window.load();
     window.show();
     return QApplication::exec();

@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+namespace tessello {
+
 namespace {
 
 bool IsBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
@@ -128,3 +130,5 @@ SplitCommand SplitCommandText(const QString& text, const FileExists& isFile) {
   command.arguments = SplitArguments(rest);
   return command;
 }
+
+}  // namespace tessello

@@ -15,6 +15,8 @@
 
 #include <functional>
 
+namespace tessello {
+
 struct SplitCommand {
   QString program;              // empty when the text holds no program name
   QStringList arguments;        // argv[1..]
@@ -30,3 +32,5 @@ SplitCommand SplitCommandText(const QString& text, const FileExists& isFile = {}
 
 // Only the C runtime's splitting of an argument text (argv[1..]).
 QStringList SplitArguments(const QString& text);
+
+}  // namespace tessello

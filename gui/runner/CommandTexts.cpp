@@ -1,5 +1,7 @@
 #include "runner/CommandTexts.h"
 
+namespace tessello {
+
 QString XcopyCommand(const PlatformProfile& profile, const QString& app, const QString& source,
                      const QString& destination) {
   return profile.Join(profile.ToolsFolder(app), QStringLiteral("xcopy ")) + Quoted(source) +
@@ -33,3 +35,5 @@ QString MediaInfoQueryCommand(const PlatformProfile& profile, const QString& app
 QString RawTextPath(const PlatformProfile& profile, const QString& app) {
   return profile.Join(app, QStringLiteral("raw.txt"));
 }
+
+}  // namespace tessello

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+namespace tessello {
+
 // <app>\TOOLS\xcopy "<source>" "<destination>"   (xcopy carries no program suffix)
 QString XcopyCommand(const PlatformProfile& profile, const QString& app, const QString& source,
                      const QString& destination);
@@ -27,3 +29,5 @@ QString MediaInfoQueryCommand(const PlatformProfile& profile, const QString& app
 
 // <app>\raw.txt, the scratch file of Qkg.
 QString RawTextPath(const PlatformProfile& profile, const QString& app);
+
+}  // namespace tessello

@@ -1,5 +1,7 @@
 #include "runner/PathCheck.h"
 
+namespace tessello {
+
 bool HasDoubleQuote(const QString& path) { return path.contains(QLatin1Char('"')); }
 
 QString DoubleQuotePathError(const QString& path) {
@@ -12,3 +14,5 @@ QString WildcardNameError(const QString& path) {
   if (!name.contains(QLatin1Char('*')) && !name.contains(QLatin1Char('?'))) return {};
   return QStringLiteral("文件名中含有通配符（* 或 ?），无法收集输出文件，请改名后再试：") + path;
 }
+
+}  // namespace tessello

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace tessello {
+
 bool HasDoubleQuote(const QString& path);
 
 // Empty when the path can be used; otherwise the message to show the user.
@@ -14,3 +16,5 @@ QString DoubleQuotePathError(const QString& path);
 // would widen that pattern to other files of the user's (names on Windows cannot hold them), so
 // the tabs that collect outputs this way refuse such a source. Empty when the name can be used.
 QString WildcardNameError(const QString& path);
+
+}  // namespace tessello

@@ -1,5 +1,7 @@
 #include "runner/PlatformProfile.h"
 
+namespace tessello {
+
 PlatformProfile PlatformProfile::Windows() { return {QStringLiteral("\\"), QStringLiteral(".exe")}; }
 
 PlatformProfile PlatformProfile::Posix() { return {QStringLiteral("/"), QString()}; }
@@ -30,8 +32,30 @@ QString Quoted(const QString& text) {
   return QLatin1Char('"') + text + QString(trailing, QLatin1Char('\\')) + QLatin1Char('"');
 }
 
+QString QuotedValue(const QString& text) {
+  QString quoted(QLatin1Char('"'));
+  qsizetype backslashes = 0;
+  for (const QChar c : text) {
+    if (c == QLatin1Char('\\')) {
+      ++backslashes;
+      continue;
+    }
+    if (c == QLatin1Char('"')) {
+      quoted += QString(2 * backslashes + 1, QLatin1Char('\\'));
+    } else {
+      quoted += QString(backslashes, QLatin1Char('\\'));
+    }
+    backslashes = 0;
+    quoted += c;
+  }
+  quoted += QString(2 * backslashes, QLatin1Char('\\'));
+  return quoted + QLatin1Char('"');
+}
+
 QString ShellSingleQuoted(const QString& text) {
   QString word = text;
   word.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
   return QLatin1Char('\'') + word + QLatin1Char('\'');
 }
+
+}  // namespace tessello

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace tessello {
+
 struct PlatformProfile {
   QString separator;      // "\\" on Windows, "/" on POSIX
   QString programSuffix;  // ".exe" on Windows, "" on POSIX
@@ -27,5 +29,14 @@ struct PlatformProfile {
 // the text are not escaped: callers refuse paths holding a double quote beforehand (see PathCheck.h).
 QString Quoted(const QString& text);
 
+// A value (a tag text, say) as one argument under the Microsoft C runtime's rules: in double quotes,
+// every quote inside preceded by a backslash and the backslashes before a quote (or before the
+// closing quote) doubled. Whatever the value holds, the tool gets it back whole as one argument, so
+// no value can end its quotes early and turn into options. A value without quotes or trailing
+// backslashes comes out as Quoted gives it.
+QString QuotedValue(const QString& text);
+
 // The text as one POSIX sh word in single quotes: no character inside is interpreted.
 QString ShellSingleQuoted(const QString& text);
+
+}  // namespace tessello

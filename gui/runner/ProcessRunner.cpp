@@ -28,6 +28,8 @@
 
 extern char** environ;
 
+namespace tessello {
+
 namespace {
 
 constexpr int kPollMilliseconds = 50;
@@ -55,8 +57,9 @@ struct Started {
   QString error;
 };
 
-// Starts the command text directly (no shell). captureFd >= 0 becomes standard output and error.
-Started Spawn(const QString& commandText, int captureFd) {
+// Starts the command text directly (no shell). captureFd >= 0 becomes standard output and error;
+// errorFd >= 0 becomes standard error alone.
+Started Spawn(const QString& commandText, int captureFd, int errorFd = -1) {
   const SplitCommand command = SplitCommandText(commandText);
   if (command.program.isEmpty()) return {0, QStringLiteral("empty command")};
   // The shell would start even for a missing script; the command interpreter would not.
@@ -78,6 +81,7 @@ Started Spawn(const QString& commandText, int captureFd) {
     posix_spawn_file_actions_adddup2(&actions, captureFd, 1);
     posix_spawn_file_actions_adddup2(&actions, captureFd, 2);
   }
+  if (errorFd >= 0) posix_spawn_file_actions_adddup2(&actions, errorFd, 2);
   const QByteArray outputFile = command.standardOutputFile.toLocal8Bit();
   if (!command.standardOutputFile.isEmpty()) {
     posix_spawn_file_actions_addopen(&actions, 1, outputFile.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
@@ -109,7 +113,6 @@ Started Spawn(const QString& commandText, int captureFd) {
   if (result != 0) {
     return {0, command.program + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(result))};
   }
-  ChildWatcher::Instance().Watch(pid);
   return {pid, {}};
 }
 
@@ -160,38 +163,51 @@ ProcessRunner::ProcessRunner(QString app, PlatformProfile profile) : Runner(std:
 qint64 ProcessRunner::StartTool(const QString& commandText, int windowStyle) {
   // There are no console windows here: hidden and shown tools start alike.
   Q_UNUSED(windowStyle);
-  ChildWatcher::Instance().ReapFinished();
-  const Started started = Spawn(commandText, -1);
+  ChildWatcher& watcher = ChildWatcher::Instance();
+  watcher.ReapFinished();
+  // Standard error goes through a pipe of ours, so that a failed step can show the tool's last line.
+  int errorPipe[2] = {-1, -1};
+  const bool keepErrors = ::pipe2(errorPipe, O_CLOEXEC) == 0;
+  const Started started = Spawn(commandText, -1, keepErrors ? errorPipe[1] : -1);
+  if (keepErrors) {
+    ::close(errorPipe[1]);
+    if (started.pid == 0) {
+      ::close(errorPipe[0]);
+    } else {
+      ::fcntl(errorPipe[0], F_SETFL, ::fcntl(errorPipe[0], F_GETFL) | O_NONBLOCK);
+    }
+  }
+  if (started.pid != 0) watcher.Watch(started.pid, keepErrors ? errorPipe[0] : -1);
   lastStartError_ = started.error;
   return started.pid;
 }
 
-void ProcessRunner::Shellabc(qint64 processId) {
+ToolExit ProcessRunner::Shellabc(qint64 processId) {
   ChildWatcher& watcher = ChildWatcher::Instance();
   if (processId <= 0) {
     OnePoll();
-    return;
+    return {};
   }
   if (!watcher.IsRunning(processId)) {
-    if (watcher.HasEnded(processId)) {  // ours and already reaped: nothing left to wait for
+    if (const std::optional<ToolExit> ended = watcher.ExitOf(processId)) {  // ours and already reaped
       if (HaveEventLoop()) QCoreApplication::processEvents();
-      return;
+      return *ended;
     }
     WaitForForeignProcess(processId);
-    return;
+    return {};
   }
   if (!HaveEventLoop()) {
-    // No events to run: sleep on the pidfd, at most one poll at a time.
+    // No events to run: sleep on the pidfd and the error pipe, at most one poll at a time.
     while (watcher.IsRunning(processId)) {
-      const int pidfd = watcher.PidFd(processId);
-      if (pidfd >= 0) {
-        pollfd entry{pidfd, POLLIN, 0};
-        ::poll(&entry, 1, kPollMilliseconds);
+      pollfd entries[2] = {{watcher.PidFd(processId), POLLIN, 0}, {watcher.ErrorFd(processId), POLLIN, 0}};
+      if (entries[0].fd >= 0 || entries[1].fd >= 0) {
+        ::poll(entries, 2, kPollMilliseconds);  // negative descriptors are skipped
       } else {
         ::usleep(kPollMilliseconds * 1000);
       }
+      watcher.DrainError(processId);
     }
-    return;
+    return watcher.ExitOf(processId).value_or(ToolExit{});
   }
   // Wake when the process ends (pidfd) and also on every poll, in case no pidfd is available.
   // A job started from an event inside this loop runs its own nested wait to the end first.
@@ -206,6 +222,7 @@ void ProcessRunner::Shellabc(qint64 processId) {
   poll.start(kPollMilliseconds);
   if (watcher.IsRunning(processId)) loop.exec();
   QObject::disconnect(connection);
+  return watcher.ExitOf(processId).value_or(ToolExit{});
 }
 
 QString ProcessRunner::RunCaptured(const QString& commandText, int chunkSize, int timeoutSeconds) {
@@ -220,6 +237,7 @@ QString ProcessRunner::RunCaptured(const QString& commandText, int chunkSize, in
     ::close(pipeFds[0]);
     return QStringLiteral("File   or   command   not   found");
   }
+  ChildWatcher::Instance().Watch(started.pid);
 
   const qint64 startSeconds = QDateTime::currentSecsSinceEpoch();
   std::vector<char> chunk(static_cast<size_t>(qMax(1, chunkSize)));
@@ -252,14 +270,17 @@ QString ProcessRunner::RunCaptured(const QString& commandText, int chunkSize, in
   return TrimSpaces(QString::fromLocal8Bit(captured));
 }
 
-void ProcessRunner::MoveWithXcopy(const QString& destination, const QString& source) {
+ToolExit ProcessRunner::MoveWithXcopy(const QString& destination, const QString& source) {
   // Which files xcopy will copy, and what stood at their targets before it ran.
   const xcopy::Plan plan =
       xcopy::PlanCopies(source.toLocal8Bit().toStdString(), destination.toLocal8Bit().toStdString());
   std::vector<std::optional<FileIdentity>> before;
   for (const xcopy::Copy& copy : plan.copies) before.push_back(IdentityOf(copy.to));
 
-  Shellabc(StartTool(XcopyCommand(Profile(), AppDir(), source, destination), kWindowHidden));
+  const QString command = XcopyCommand(Profile(), AppDir(), source, destination);
+  const qint64 pid = StartTool(command, kWindowHidden);
+  if (pid == 0) return {127, LastStartError()};
+  const ToolExit copied = Shellabc(pid);
 
   // Delete a source-side file only when its copy is really there: a failed copy (full disk,
   // missing folder) must not lose the pieces or any file of the user's that matches the pattern,
@@ -274,9 +295,10 @@ void ProcessRunner::MoveWithXcopy(const QString& destination, const QString& sou
     std::error_code error;
     fs::remove(copy.from, error);  // a failing delete is ignored
   }
+  return copied;
 }
 
-void ProcessRunner::CopyViaBatch(const QString& source, const QString& destination) {
+ToolExit ProcessRunner::CopyViaBatch(const QString& source, const QString& destination) {
   const QString batch = BatchFilePath(Profile(), AppDir());
   const QByteArray line = (BatchCopyLine(Profile(), source, destination) + QStringLiteral("\r\n")).toLocal8Bit();
   QSaveFile file(batch);
@@ -284,9 +306,11 @@ void ProcessRunner::CopyViaBatch(const QString& source, const QString& destinati
   if (!file.open(QIODevice::WriteOnly) || file.write(line) != line.size() || !file.flush() || !file.commit()) {
     // An earlier file.bat would copy some other file over some other destination: never run it.
     QFile::remove(batch);
-    return;
+    return {1, QStringLiteral("无法写入 ") + batch};
   }
-  Shellabc(StartTool(batch, kWindowHidden));
+  const qint64 pid = StartTool(batch, kWindowHidden);
+  if (pid == 0) return {127, LastStartError()};
+  return Shellabc(pid);
 }
 
 QString ProcessRunner::Qkg(const QString& text) {
@@ -299,3 +323,5 @@ QString ProcessRunner::Qkg(const QString& text) {
   }
   return FirstField(text);  // the scratch file cannot be written: read the text itself
 }
+
+}  // namespace tessello

@@ -6,19 +6,23 @@
 
 #include "runner/Runner.h"
 
+namespace tessello {
+
 class ProcessRunner : public Runner {
  public:
   // app: the program folder (Tessello passes QCoreApplication::applicationDirPath()).
   explicit ProcessRunner(QString app, PlatformProfile profile = PlatformProfile::Native());
 
   qint64 StartTool(const QString& commandText, int windowStyle) override;
-  void Shellabc(qint64 processId) override;
+  ToolExit Shellabc(qint64 processId) override;
   QString RunCaptured(const QString& commandText, int chunkSize, int timeoutSeconds) override;
-  void MoveWithXcopy(const QString& destination, const QString& source) override;
-  void CopyViaBatch(const QString& source, const QString& destination) override;
+  ToolExit MoveWithXcopy(const QString& destination, const QString& source) override;
+  ToolExit CopyViaBatch(const QString& source, const QString& destination) override;
   QString Qkg(const QString& text) override;
   QString LastStartError() const override { return lastStartError_; }
 
  private:
   QString lastStartError_;
 };
+
+}  // namespace tessello

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <utility>
 
+namespace tessello {
+
 RecordingRunner::RecordingRunner(QString app, PlatformProfile profile)
     : Runner(std::move(app), std::move(profile)) {}
 
@@ -29,6 +31,14 @@ void RecordingRunner::CreateFileOnStart(const QString& commandText, const QStrin
 }
 
 void RecordingRunner::SetStartHook(std::function<void(const QString&)> hook) { startHook_ = std::move(hook); }
+
+void RecordingRunner::SetToolExit(const QString& commandText, const ToolExit& exit) {
+  exits_.insert(commandText, exit);
+}
+
+void RecordingRunner::SetStartFailure(const QString& commandText, const QString& reason) {
+  startFailures_.insert(commandText, reason);
+}
 
 void RecordingRunner::SetPerformFileOperations(bool perform) { performFileOperations_ = perform; }
 
@@ -59,7 +69,14 @@ void RecordingRunner::UpdateConsoleStyle(int checkBoxValue) {
 }
 
 qint64 RecordingRunner::StartTool(const QString& commandText, int windowStyle) {
+  if (startFailures_.contains(commandText)) {
+    lastStartError_ = startFailures_.value(commandText);
+    calls_.append({QStringLiteral("StartTool"), commandText, {commandText}, 0, windowStyle});
+    return 0;
+  }
+  lastStartError_.clear();
   const qint64 pid = nextProcessId_++;
+  started_.insert(pid, commandText);
   calls_.append({QStringLiteral("StartTool"), commandText, {commandText}, pid, windowStyle});
   for (const auto& [path, content] : filesOnStart_.value(commandText)) {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -70,8 +87,9 @@ qint64 RecordingRunner::StartTool(const QString& commandText, int windowStyle) {
   return pid;
 }
 
-void RecordingRunner::Shellabc(qint64 processId) {
+ToolExit RecordingRunner::Shellabc(qint64 processId) {
   calls_.append({QStringLiteral("Shellabc"), {}, {}, processId, -1});
+  return exits_.value(started_.value(processId));
 }
 
 QString RecordingRunner::RunCaptured(const QString& commandText, int chunkSize, int timeoutSeconds) {
@@ -86,10 +104,10 @@ QString RecordingRunner::Output(const QString& queryTemplate, const QString& fil
   return Answer(text);
 }
 
-void RecordingRunner::MoveWithXcopy(const QString& destination, const QString& source) {
-  calls_.append({QStringLiteral("MoveWithXcopy"), XcopyCommand(Profile(), AppDir(), source, destination),
-                 {destination, source}, 0, kWindowHidden});
-  if (!performFileOperations_) return;
+ToolExit RecordingRunner::MoveWithXcopy(const QString& destination, const QString& source) {
+  const QString text = XcopyCommand(Profile(), AppDir(), source, destination);
+  calls_.append({QStringLiteral("MoveWithXcopy"), text, {destination, source}, 0, kWindowHidden});
+  if (!performFileOperations_) return exits_.value(text);
   namespace fs = std::filesystem;
   const xcopy::Plan plan = xcopy::PlanCopies(source.toStdString(), destination.toStdString());
   for (const xcopy::Copy& copy : plan.copies) {
@@ -97,22 +115,29 @@ void RecordingRunner::MoveWithXcopy(const QString& destination, const QString& s
     if (fs::exists(copy.to, error) && fs::equivalent(copy.from, copy.to, error)) continue;
     if (fs::copy_file(copy.from, copy.to, fs::copy_options::overwrite_existing, error)) fs::remove(copy.from, error);
   }
+  return exits_.value(text);
 }
 
-void RecordingRunner::CopyViaBatch(const QString& source, const QString& destination) {
-  calls_.append({QStringLiteral("CopyViaBatch"), BatchCopyLine(Profile(), source, destination),
-                 {source, destination}, 0, kWindowHidden});
-  if (!performFileOperations_) return;
+ToolExit RecordingRunner::CopyViaBatch(const QString& source, const QString& destination) {
+  const QString line = BatchCopyLine(Profile(), source, destination);
+  calls_.append({QStringLiteral("CopyViaBatch"), line, {source, destination}, 0, kWindowHidden});
+  if (!performFileOperations_) return exits_.value(line);
   // Through a temporary name, as the real file.bat does: a copy onto the source itself, or one that
   // fails, loses nothing.
   const QString part = destination + QStringLiteral(".tessello-copy");
   QFile::remove(part);
-  if (!QFile::copy(source, part)) return;
+  if (!QFile::copy(source, part)) return {1, QStringLiteral("cp: cannot copy ") + source};
   QFile::remove(destination);
-  if (!QFile::rename(part, destination)) QFile::remove(part);
+  if (!QFile::rename(part, destination)) {
+    QFile::remove(part);
+    return {1, QStringLiteral("mv: cannot move to ") + destination};
+  }
+  return exits_.value(line);
 }
 
 QString RecordingRunner::Qkg(const QString& text) {
   calls_.append({QStringLiteral("Qkg"), text, {text}, 0, -1});
   return FirstField(text);
 }
+
+}  // namespace tessello

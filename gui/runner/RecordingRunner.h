@@ -13,6 +13,8 @@
 
 #include <functional>
 
+namespace tessello {
+
 struct RunnerCall {
   QString operation;      // "UpdateConsoleStyle", "StartTool", "Shellabc", "RunCaptured",
                           // "MoveWithXcopy", "CopyViaBatch", "Output", "Qkg"
@@ -40,6 +42,10 @@ class RecordingRunner : public Runner {
                          const QByteArray& content = QByteArrayLiteral("data"));
   // Called for every started command text (StartTool), after the files above are made.
   void SetStartHook(std::function<void(const QString& commandText)> hook);
+  // How the tool started with this exact command text ends (Shellabc's answer); 0 and no line otherwise.
+  void SetToolExit(const QString& commandText, const ToolExit& exit);
+  // Make StartTool fail (return 0) for this exact command text, with the reason LastStartError gives.
+  void SetStartFailure(const QString& commandText, const QString& reason);
   // Perform MoveWithXcopy and CopyViaBatch on the real file system (same naming and no-loss rules
   // as the real runner), for tests that run a job against a temporary folder. Off by default.
   void SetPerformFileOperations(bool perform);
@@ -55,12 +61,13 @@ class RecordingRunner : public Runner {
   // --- Runner ---
   void UpdateConsoleStyle(int checkBoxValue) override;
   qint64 StartTool(const QString& commandText, int windowStyle) override;
-  void Shellabc(qint64 processId) override;
+  ToolExit Shellabc(qint64 processId) override;
   QString RunCaptured(const QString& commandText, int chunkSize, int timeoutSeconds) override;
-  void MoveWithXcopy(const QString& destination, const QString& source) override;
-  void CopyViaBatch(const QString& source, const QString& destination) override;
+  ToolExit MoveWithXcopy(const QString& destination, const QString& source) override;
+  ToolExit CopyViaBatch(const QString& source, const QString& destination) override;
   QString Output(const QString& queryTemplate, const QString& file) override;
   QString Qkg(const QString& text) override;
+  QString LastStartError() const override { return lastStartError_; }
 
  private:
   QString Answer(const QString& commandText) const;
@@ -70,6 +77,12 @@ class RecordingRunner : public Runner {
   QString defaultAnswer_;
   QHash<QString, QList<QPair<QString, QByteArray>>> filesOnStart_;
   std::function<void(const QString&)> startHook_;
+  QHash<QString, ToolExit> exits_;
+  QHash<QString, QString> startFailures_;
+  QHash<qint64, QString> started_;  // process id -> command text
+  QString lastStartError_;
   bool performFileOperations_ = false;
   qint64 nextProcessId_ = 1000;
 };
+
+}  // namespace tessello

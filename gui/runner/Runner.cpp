@@ -4,6 +4,8 @@
 
 #include <utility>
 
+namespace tessello {
+
 Runner::Runner(QString app, PlatformProfile profile) : app_(std::move(app)), profile_(std::move(profile)) {}
 
 Runner::~Runner() = default;
@@ -19,3 +21,5 @@ void Runner::UpdateConsoleStyle(int checkBoxValue) {
 QString Runner::Output(const QString& queryTemplate, const QString& file) {
   return RunCaptured(MediaInfoQueryCommand(profile_, app_, queryTemplate, file), 256, 0);
 }
+
+}  // namespace tessello

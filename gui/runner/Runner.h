@@ -4,9 +4,12 @@
 // RecordingRunner (tests) records the command texts.
 
 #include "runner/PlatformProfile.h"
+#include "runner/ToolExit.h"
 
 #include <QString>
 #include <QtGlobal>
+
+namespace tessello {
 
 // Window styles for StartTool; ConsoleWindowStyle holds one of them.
 enum WindowStyle : int {
@@ -31,21 +34,24 @@ class Runner {
   virtual void UpdateConsoleStyle(int checkBoxValue);
 
   // Starts the command text and returns the process id at once; 0 when nothing could be started
-  // (LastStartError then says why).
+  // (LastStartError then says why). What the tool writes to standard error is kept, bounded, for
+  // the ToolExit that Shellabc returns; the tool itself sees no difference.
   virtual qint64 StartTool(const QString& commandText, int windowStyle) = 0;
-  // Returns when that process has ended, letting pending events run meanwhile. Re-entrant.
-  // An id of 0 (or of a process that is gone) returns after one poll.
-  virtual void Shellabc(qint64 processId) = 0;
+  // Returns when that process has ended, letting pending events run meanwhile, with its exit status
+  // and the last non-empty line of its standard error. Re-entrant. An id of 0 (nothing was started)
+  // or of a process that is not ours returns after one poll with status 0.
+  virtual ToolExit Shellabc(qint64 processId) = 0;
   // The tool's standard output and error, NULs removed and spaces trimmed at both ends; or
   // "CreatePipe   failed.   Error:   <n>.", "File   or   command   not   found", "Timeout".
   virtual QString RunCaptured(const QString& commandText, int chunkSize, int timeoutSeconds) = 0;
   // Runs <app>\TOOLS\xcopy "<source>" "<destination>", waits, then deletes each file matching the
   // source pattern whose copy exists at the destination with the same size and was written by this
-  // run (a file that stood there before proves nothing).
-  virtual void MoveWithXcopy(const QString& destination, const QString& source) = 0;
+  // run (a file that stood there before proves nothing). Returns how xcopy ended.
+  virtual ToolExit MoveWithXcopy(const QString& destination, const QString& source) = 0;
   // Writes <app>\file.bat with the copy line, runs it hidden and waits for it. When file.bat cannot
-  // be written in full nothing runs (an older file.bat would copy the wrong file).
-  virtual void CopyViaBatch(const QString& source, const QString& destination) = 0;
+  // be written in full nothing runs (an older file.bat would copy the wrong file) and the result
+  // says so.
+  virtual ToolExit CopyViaBatch(const QString& source, const QString& destination) = 0;
   // MediaInfo's answer: MediaInfoQueryCommand run through RunCaptured(text, 256, 0), unchanged.
   virtual QString Output(const QString& queryTemplate, const QString& file);
   // The first field of the text, trimmed, read back through <app>\raw.txt.
@@ -59,3 +65,5 @@ class Runner {
   PlatformProfile profile_;
   int consoleWindowStyle_ = kWindowHidden;
 };
+
+}  // namespace tessello

@@ -1,5 +1,7 @@
 #include "runner/TextHelpers.h"
 
+namespace tessello {
+
 QString LowerExtension(const QString& name) {
   const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
   return name.mid(dot + 1).toLower();  // no dot: dot + 1 == 0, the whole name
@@ -28,3 +30,5 @@ QString FirstField(const QString& text) {
   }
   return TrimSpaces(text.mid(i, end - i));
 }
+
+}  // namespace tessello

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+namespace tessello {
+
 // The characters after the last "." lower-cased; the whole name lower-cased when there is no dot;
 // empty for a name that ends with a dot.
 QString LowerExtension(const QString& name);
@@ -14,3 +16,5 @@ QString FirstField(const QString& text);
 
 // Removes spaces (only the space character) at both ends.
 QString TrimSpaces(const QString& text);
+
+}  // namespace tessello

@@ -1,6 +1,6 @@
 #include "EndToEnd.h"
 
-#include "runner/MediaAnswers.h"
+#include "commands/MediaAnswers.h"
 #include "tool_test_support.h"
 
 #include <QDir>

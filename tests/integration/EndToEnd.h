@@ -5,7 +5,7 @@
 // folder. At the end every source file must be byte for byte what it was, and nothing may be left
 // beside the sources (pieces and raw streams the tools write there are moved away by the jobs).
 
-#include "runner/Mp4BoxCommands.h"
+#include "commands/Mp4BoxCommands.h"
 #include "runner/PlatformProfile.h"
 #include "runner/ProcessRunner.h"
 
@@ -19,6 +19,8 @@
 
 #include <memory>
 #include <optional>
+
+using namespace tessello;
 
 // How a source clip is made: H.264 (keyframe every `gop` frames, no B-frames) and AAC.
 struct SourceClip {

@@ -3,7 +3,7 @@
 
 #include "EndToEnd.h"
 
-#include "runner/MediaAnswers.h"
+#include "commands/MediaAnswers.h"
 #include "tool_test_support.h"
 
 #include <QFileInfo>
@@ -18,18 +18,18 @@ class ExtractJob : public EndToEnd {
   }
   // The first character of the id answer, as the job takes the video track id.
   QString FirstId(const char* queryTemplate) {
-    const std::optional<QStringList> ids = TrackIds(runner().Qkg(runner().Output(queryTemplate, source_)));
-    return ids && !ids->isEmpty() ? ids->first() : QString();
+    const std::optional<QList<int>> ids = TrackIds(runner().Qkg(runner().Output(queryTemplate, source_)));
+    return ids && !ids->isEmpty() ? QString::number(ids->first()) : QString();
   }
   QString Out(const QString& name) const { return In(OutDir(), name); }
 
   QString source_;
 };
 
-TEST_F(ExtractJob, TrackIdsComeFromMediaInfoOneDigitEach) {
-  EXPECT_EQ(TrackIds(runner().Qkg(runner().Output(MediaQuery::kVideoId, source_))), QStringList{"1"});
-  EXPECT_EQ(TrackIds(runner().Qkg(runner().Output(MediaQuery::kAudioId, source_))), QStringList{"2"});
-  EXPECT_EQ(TrackIds(runner().Qkg(runner().Output(MediaQuery::kTextId, source_))), QStringList{"3"});
+TEST_F(ExtractJob, TrackIdsComeFromMediaInfo) {
+  EXPECT_EQ(TrackIds(runner().Qkg(runner().Output(MediaQuery::kVideoId, source_))), QList<int>{1});
+  EXPECT_EQ(TrackIds(runner().Qkg(runner().Output(MediaQuery::kAudioId, source_))), QList<int>{2});
+  EXPECT_EQ(TrackIds(runner().Qkg(runner().Output(MediaQuery::kTextId, source_))), QList<int>{3});
   const std::optional<qint64> video = DurationMs(MediaQuery::kVideoDuration, source_);
   const std::optional<qint64> audio = DurationMs(MediaQuery::kAudioDuration, source_);
   ASSERT_TRUE(video && audio);
@@ -38,11 +38,11 @@ TEST_F(ExtractJob, TrackIdsComeFromMediaInfoOneDigitEach) {
 }
 
 TEST_F(ExtractJob, SubtitleAsSrtForEveryTextTrack) {
-  const std::optional<QStringList> textIds = TrackIds(runner().Qkg(runner().Output(MediaQuery::kTextId, source_)));
+  const std::optional<QList<int>> textIds = TrackIds(runner().Qkg(runner().Output(MediaQuery::kTextId, source_)));
   ASSERT_TRUE(textIds && !textIds->isEmpty());
   int serial = 0;
-  for (const QString& id : *textIds) {
-    Run(box().Track(QStringLiteral("-srt"), id, source_, Out(QString::number(serial) + QStringLiteral(".srt"))));
+  for (const int id : *textIds) {
+    Run(box().Track(TrackOption::kSrt, QString::number(id), source_, Out(QString::number(serial) + QStringLiteral(".srt"))));
     ++serial;
   }
   const std::string srt = tooltest::ReadFile(S(Out(QStringLiteral("0.srt"))));
@@ -54,7 +54,7 @@ TEST_F(ExtractJob, SubtitleAsSrtForEveryTextTrack) {
 
 struct TrackCase {
   const char* name;
-  const char* option;        // the MP4Box track option
+  TrackOption option;        // the MP4Box track option
   const char* idQuery;       // whose id it is given
   const char* outputBase;    // -out "<dir>/<base>" as the job writes it
   const char* written;       // the file the job then looks for
@@ -68,7 +68,7 @@ class ExtractTrack : public ExtractJob, public ::testing::WithParamInterface<Tra
 
 TEST_P(ExtractTrack, WritesTheFileTheJobLooksFor) {
   const TrackCase& c = GetParam();
-  Run(box().Track(QString::fromLatin1(c.option), FirstId(c.idQuery), source_, Out(QString::fromLatin1(c.outputBase))));
+  Run(box().Track(c.option, FirstId(c.idQuery), source_, Out(QString::fromLatin1(c.outputBase))));
   const QString written = Out(QString::fromLatin1(c.written));
   ASSERT_TRUE(QFileInfo::exists(written)) << c.written;
   EXPECT_EQ(tooltest::DecodeErrors(S(written)), "");
@@ -79,11 +79,11 @@ TEST_P(ExtractTrack, WritesTheFileTheJobLooksFor) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, ExtractTrack,
     ::testing::Values(
-        TrackCase{"RemoveVideo", "-rem", MediaQuery::kVideoId, "0Audio.mp4", "0Audio.mp4", "", "1"},
-        TrackCase{"RemoveAudio", "-rem", MediaQuery::kAudioId, "0Video.mp4", "0Video.mp4", "1", ""},
-        TrackCase{"SingleAudio", "-single", MediaQuery::kAudioId, "2dumpA", "2dumpA.mp4", "", "1"},
-        TrackCase{"SingleVideo", "-single", MediaQuery::kVideoId, "4dumpV", "4dumpV.mp4", "1", ""},
-        TrackCase{"VideoAsAvi", "-avi", MediaQuery::kVideoId, "5dumpV", "5dumpV.avi", "1", ""}),
+        TrackCase{"RemoveVideo", TrackOption::kRemove, MediaQuery::kVideoId, "0Audio.mp4", "0Audio.mp4", "", "1"},
+        TrackCase{"RemoveAudio", TrackOption::kRemove, MediaQuery::kAudioId, "0Video.mp4", "0Video.mp4", "1", ""},
+        TrackCase{"SingleAudio", TrackOption::kSingle, MediaQuery::kAudioId, "2dumpA", "2dumpA.mp4", "", "1"},
+        TrackCase{"SingleVideo", TrackOption::kSingle, MediaQuery::kVideoId, "4dumpV", "4dumpV.mp4", "1", ""},
+        TrackCase{"VideoAsAvi", TrackOption::kAvi, MediaQuery::kVideoId, "5dumpV", "5dumpV.avi", "1", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // -raw writes <stem>_track<id>.* beside the source; the job moves it to <dir>/<n>dumpR* and the convert
@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ExtractJob, RawVideoMovedOutThenWrappedAsAviByAvc2avi) {
   const QString videoId = FirstId(MediaQuery::kVideoId);
   ASSERT_EQ(videoId, QStringLiteral("1"));
-  Run(box().Track(QStringLiteral("-raw"), videoId, source_, QString()));
+  Run(box().Track(TrackOption::kRaw, videoId, source_, QString()));
   const QString stem = source_.left(source_.size() - 4);
   runner().MoveWithXcopy(In(OutDir(), QStringLiteral("0dumpR*")), stem + QStringLiteral("_track*"));
   const QStringList raw = Matching(OutDir(), QStringLiteral("0dumpR*"));

@@ -4,7 +4,7 @@
 
 #include "EndToEnd.h"
 
-#include "runner/MediaProperties.h"
+#include "commands/MediaProperties.h"
 #include "tool_test_support.h"
 
 #include <QFile>
@@ -17,9 +17,9 @@ namespace {
 TEST_F(EndToEnd, TrackOutputNamingTheSourceIsRefusedAndTheSourceKept) {
   const QString source = MakeSource(QStringLiteral("一 it's.mp4"), SourceClip{.seconds = 1});
   const QString base = source.left(source.size() - 4);
-  Run(box().Track(QStringLiteral("-rem"), QStringLiteral("1"), source, source));
-  Run(box().Track(QStringLiteral("-single"), QStringLiteral("2"), source, base));
-  Run(box().Track(QStringLiteral("-srt"), QStringLiteral("1"), source, source));
+  Run(box().Track(TrackOption::kRemove, QStringLiteral("1"), source, source));
+  Run(box().Track(TrackOption::kSingle, QStringLiteral("2"), source, base));
+  Run(box().Track(TrackOption::kSrt, QStringLiteral("1"), source, source));
   Run(box().Par(source, QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("3"), source));
   // The sources are compared byte for byte when the test ends.
 }

@@ -4,7 +4,7 @@
 
 #include "EndToEnd.h"
 
-#include "runner/MediaAnswers.h"
+#include "commands/MediaAnswers.h"
 #include "tool_test_support.h"
 
 #include <QFile>
@@ -16,19 +16,24 @@ namespace {
 
 TEST_F(EndToEnd, ExtractedStreamsMuxBackWithDelaySubtitlesAndChapters) {
   const QString source = MakeSource(QStringLiteral("原片 it's.mp4"), SourceClip{.seconds = 3, .subtitles = true});
-  auto ids = [&](const char* query) { return TrackIds(runner().Qkg(runner().Output(query, source))).value_or(QStringList{}); };
+  auto ids = [&](const char* query) {
+    QStringList texts;
+    for (const int id : TrackIds(runner().Qkg(runner().Output(query, source))).value_or(QList<int>{}))
+      texts.append(QString::number(id));
+    return texts;
+  };
   const QStringList video = ids(MediaQuery::kVideoId), audio = ids(MediaQuery::kAudioId), text = ids(MediaQuery::kTextId);
   ASSERT_EQ(video.size(), 1);
   ASSERT_EQ(audio.size(), 1);
   ASSERT_EQ(text.size(), 1);
 
   // Extract tab: raw video moved out as 0dumpR*, audio as 1dumpA.mp4, subtitles as 2.srt.
-  Run(box().Track(QStringLiteral("-raw"), video.first(), source, QString()));
+  Run(box().Track(TrackOption::kRaw, video.first(), source, QString()));
   runner().MoveWithXcopy(In(OutDir(), QStringLiteral("0dumpR*")), source.left(source.size() - 4) + QStringLiteral("_track*"));
   const QStringList raw = Matching(OutDir(), QStringLiteral("0dumpR*"));
   ASSERT_EQ(raw.size(), 1);
-  Run(box().Track(QStringLiteral("-single"), audio.first(), source, In(OutDir(), QStringLiteral("1dumpA"))));
-  Run(box().Track(QStringLiteral("-srt"), text.first(), source, In(OutDir(), QStringLiteral("2.srt"))));
+  Run(box().Track(TrackOption::kSingle, audio.first(), source, In(OutDir(), QStringLiteral("1dumpA"))));
+  Run(box().Track(TrackOption::kSrt, text.first(), source, In(OutDir(), QStringLiteral("2.srt"))));
   const QString chapters = In(OutDir(), QStringLiteral("章节 list.txt"));
   tooltest::WriteFile(S(chapters), "CHAPTER01=00:00:00.000\r\nCHAPTER01NAME=Opening\r\n"
                                    "CHAPTER02=00:00:01.500\r\nCHAPTER02NAME=Second part\r\n");

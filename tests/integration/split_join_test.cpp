@@ -3,7 +3,7 @@
 
 #include "EndToEnd.h"
 
-#include "runner/MediaAnswers.h"
+#include "commands/MediaAnswers.h"
 #include "runner/TextHelpers.h"
 #include "tool_test_support.h"
 
@@ -13,7 +13,7 @@ namespace {
 
 struct SplitCase {
   const char* name;
-  const char* mode;       // -splits, -split or -splitx
+  SplitMode mode;
   const char* value;      // seconds or <start>:<end>; for -splits empty: a third of the source's size
   int pieces;             // expected number of pieces, 0 for "two or more"
   qint64 totalMs;         // expected sum of the pieces' durations
@@ -33,7 +33,7 @@ TEST_P(SplitJob, PiecesEndUpInTheOutputFolderUnderTheSerialName) {
   QString value = QString::fromLatin1(c.value);
   const qint64 limitBytes = QFileInfo(source).size() / 3 + 1024;
   if (value.isEmpty()) value = QString::number(limitBytes / 1024);
-  Run(box().Split(QString::fromLatin1(c.mode), value, source));
+  Run(box().Split(c.mode, value, source));
 
   // The job's move: <stem>_*.mp4 beside the source into <output>/<serial>FG*.mp4.
   const QString stem = source.left(source.size() - LowerExtension(source).size() - 1);
@@ -54,7 +54,7 @@ TEST_P(SplitJob, PiecesEndUpInTheOutputFolderUnderTheSerialName) {
     const std::optional<qint64> ms = DurationMs(MediaQuery::kGeneralDuration, piece);
     ASSERT_TRUE(ms.has_value()) << S(name);
     totalMs += *ms;
-    if (QString::fromLatin1(c.mode) == QStringLiteral("-splits")) {
+    if (c.mode == SplitMode::kBySize) {
       EXPECT_LE(QFileInfo(piece).size(), limitBytes / 1024 * 1024) << S(name);
     }
   }
@@ -62,9 +62,9 @@ TEST_P(SplitJob, PiecesEndUpInTheOutputFolderUnderTheSerialName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, SplitJob,
-                         ::testing::Values(SplitCase{"ByDuration", "-split", "2", 3, 5000},
-                                           SplitCase{"BySize", "-splits", "", 0, 5000},
-                                           SplitCase{"OneRange", "-splitx", "1:3", 1, 2000}),
+                         ::testing::Values(SplitCase{"ByDuration", SplitMode::kByDuration, "2", 3, 5000},
+                                           SplitCase{"BySize", SplitMode::kBySize, "", 0, 5000},
+                                           SplitCase{"OneRange", SplitMode::kRange, "1:3", 1, 2000}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A second job of the run uses the next serial: its pieces join the first job's without replacing them.
@@ -73,7 +73,7 @@ TEST_F(EndToEnd, SecondSplitOfTheRunKeepsTheFirstJobsPieces) {
   const QString stemPattern = source.left(source.size() - 4) + QStringLiteral("_*.mp4");
   int serial = 0;
   for (const QString& value : {QStringLiteral("2"), QStringLiteral("1")}) {
-    Run(box().Split(QStringLiteral("-split"), value, source));
+    Run(box().Split(SplitMode::kByDuration, value, source));
     runner().MoveWithXcopy(In(OutDir(), QString::number(serial) + QStringLiteral("FG*.mp4")), stemPattern);
     ++serial;
   }
@@ -88,7 +88,7 @@ TEST_P(JoinJob, OutputHoldsTheFirstFileFollowedByTheSecond) {
   const QString first = MakeSource(QStringLiteral("甲 a's.mp4"), SourceClip{.seconds = 2});
   const QString second = MakeSource(QStringLiteral("乙 b.mp4"), SourceClip{.seconds = 3});
   const QString output = In(OutDir(), QStringLiteral("合并 it's.mp4"));
-  Run(box().Cat(force, first, second, output));
+  Run(box().Cat(force ? CatMode::kForced : CatMode::kPlain, first, second, output));
 
   ASSERT_TRUE(QFileInfo::exists(output));
   EXPECT_EQ(tooltest::DecodeErrors(S(output)), "");
@@ -97,8 +97,8 @@ TEST_P(JoinJob, OutputHoldsTheFirstFileFollowedByTheSecond) {
   EXPECT_NEAR(*ms, 5000, 150);
   EXPECT_EQ(tooltest::MediaInfo("Video;%FrameCount%", S(output)), "125");
   // The join keeps one video and one audio track, with the ids the next job would query.
-  EXPECT_EQ(TrackIds(runner().Qkg(runner().Output(MediaQuery::kVideoId, output))), QStringList{"1"});
-  EXPECT_EQ(TrackIds(runner().Qkg(runner().Output(MediaQuery::kAudioId, output))), QStringList{"2"});
+  EXPECT_EQ(TrackIds(runner().Qkg(runner().Output(MediaQuery::kVideoId, output))), QList<int>{1});
+  EXPECT_EQ(TrackIds(runner().Qkg(runner().Output(MediaQuery::kAudioId, output))), QList<int>{2});
 }
 
 INSTANTIATE_TEST_SUITE_P(Cat, JoinJob, ::testing::Bool(),

@@ -4,7 +4,7 @@
 
 #include "EndToEnd.h"
 
-#include "runner/MediaAnswers.h"
+#include "commands/MediaAnswers.h"
 #include "tool_test_support.h"
 
 #include <QFile>

@@ -10,11 +10,19 @@ namespace {
 
 class ScriptedJob final : public TabJob {
 public:
-    explicit ScriptedJob(ScriptedPage::Steps steps) : m_steps(std::move(steps)) {}
-    QString runSteps(JobContext& context) override { return m_steps ? m_steps(context) : QString(); }
+    ScriptedJob(ScriptedPage::Steps steps, QString refusal) : m_steps(std::move(steps)), m_refusal(std::move(refusal))
+    {
+    }
+    QString Refusal(const JobContext&) const override { return m_refusal; }
+    void RunSteps(JobRun& run) override
+    {
+        if (m_steps)
+            m_steps(run);
+    }
 
 private:
     ScriptedPage::Steps m_steps;
+    QString m_refusal;
 };
 
 void writeFile(const QString& path, const QByteArray& content, bool executable = false)
@@ -29,16 +37,15 @@ void writeFile(const QString& path, const QByteArray& content, bool executable =
 
 }  // namespace
 
-std::unique_ptr<TabJob> ScriptedPage::makeJob()
+std::unique_ptr<TabJob> ScriptedPage::MakeJob()
 {
-    return std::make_unique<ScriptedJob>(steps);
+    return std::make_unique<ScriptedJob>(steps, refusal);
 }
 
 void ScriptedPage::makeReady(const QString& source, const QString& output)
 {
-    sourcePath()->setText(source);
-    outputPath()->setText(output);
-    updateStartButton();
+    ShowPath(SourceBox(), source);
+    ShowPath(OutputBox(), output);
 }
 
 AppFolder::AppFolder()
@@ -53,14 +60,20 @@ AppFolder::AppFolder()
     // Ends once the file named by its argument exists, or after 40 s so that a broken test fails instead of hanging.
     writeFile(dir.filePath(QStringLiteral("TOOLS/waiter")),
               "#!/bin/sh\ni=0\nwhile [ ! -e \"$1\" ] && [ $i -lt 800 ]; do sleep 0.05; i=$((i+1)); done\n", true);
+    writeFile(dir.filePath(QStringLiteral("TOOLS/failer")),
+              "#!/bin/sh\necho 'working' >&2\necho 'failer: cannot write the output: No space left on device' >&2\n"
+              "exit \"$1\"\n",
+              true);
 }
 
 void WindowHarness::open(std::unique_ptr<Runner> over)
 {
     runner = std::move(over);
     window = std::make_unique<frmTabFormLux>(
-        app.path(), *runner, dialogs, sounds,
-        [](int i, JobContext& context, QWidget* parent) { return new ScriptedPage(i, context, parent); });
+        *runner, dialogs, sounds,
+        [](int i, JobContext& context, DialogService& dialogs, QWidget* parent) {
+            return new ScriptedPage(i, context, dialogs, parent);
+        });
     window->setEndProgram([this] { ++endRequests; });
     window->load();
 }

@@ -1,11 +1,12 @@
 #pragma once
 // Stand-ins for the window's ways out (dialogs, sounds), a tab page whose job a test writes, and the window
 // built over them.
-#include "main/DialogService.h"
-#include "main/SoundPlayer.h"
 #include "main/frmTabFormLux.h"
-#include "operations/TabPage.h"
+#include "operations/common/JobRun.h"
+#include "operations/common/TabPage.h"
 #include "runner/RecordingRunner.h"
+#include "services/DialogService.h"
+#include "services/SoundPlayer.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -47,31 +48,39 @@ public:
     void play(const QString& wavPath) override { played.append(wavPath); }
 };
 
-// A page whose job runs the steps a test gives it and that counts its resets.
+// A page whose job runs the steps a test gives it (or refuses with the text a test gives it) and that counts its
+// resets and the hooks the window calls.
 class ScriptedPage final : public TabPage {
 public:
-    using Steps = std::function<QString(JobContext&)>;
+    using Steps = std::function<void(JobRun&)>;
 
-    ScriptedPage(int index, JobContext& context, QWidget* parent) : TabPage(index, context, parent) {}
+    ScriptedPage(int index, JobContext& context, DialogService& dialogs, QWidget* parent)
+        : TabPage(TabLayout(index), context, dialogs, parent)
+    {
+    }
 
     Steps steps;
+    QString refusal;
     int resets = 0;
     int deleteKeys = 0;
+    int shown = 0;
 
-    std::unique_ptr<TabJob> makeJob() override;
-    void reset() override
+    std::unique_ptr<TabJob> MakeJob() override;
+    void Reset() override
     {
-        TabPage::reset();
+        TabPage::Reset();
         ++resets;
     }
-    void deleteKeyPressed() override { ++deleteKeys; }
+    void DeleteKeyPressed() override { ++deleteKeys; }
+    void Shown() override { ++shown; }
     // Fills both path boxes so that Start shows, as a page's own handlers would.
     void makeReady(const QString& source, const QString& output);
 };
 
 // A program folder in a temporary directory, with the sounds the window plays (empty files are enough for a
-// recording player), a "sleeper" tool that sleeps for the seconds given as its argument and a "waiter" tool that
-// runs until the file given as its argument exists (tests end a tool when they are ready, not after a guessed time).
+// recording player), a "sleeper" tool that sleeps for the seconds given as its argument, a "waiter" tool that
+// runs until the file given as its argument exists (tests end a tool when they are ready, not after a guessed time)
+// and a "failer" tool that writes two lines to standard error and exits with the code given as its argument.
 class AppFolder {
 public:
     AppFolder();

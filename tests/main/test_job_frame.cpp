@@ -7,8 +7,8 @@
 #include "main/FinishForm.h"
 #include "main/JobFrame.h"
 #include "main/frmTabFormLux.h"
-#include "operations/JobContext.h"
-#include "operations/JobSteps.h"
+#include "operations/common/JobContext.h"
+#include "operations/common/JobRun.h"
 #include "runner/ProcessRunner.h"
 #include "runner/RecordingRunner.h"
 
@@ -36,6 +36,10 @@ struct Harness : WindowHarness {
         sounds.played.clear();
     }
 
+    QString failer(int exitCode) const
+    {
+        return app.path() + QStringLiteral("/TOOLS/failer ") + QString::number(exitCode);
+    }
     QString sleeper(double seconds) const
     {
         return app.path() + QStringLiteral("/TOOLS/sleeper ") + QString::number(seconds);
@@ -60,7 +64,7 @@ struct Harness : WindowHarness {
     }
     int shownFrame(int tab) const
     {
-        const QPixmap shown = window->picTab(tab)->busyImage()->pixmap();
+        const QPixmap shown = window->picTab(tab)->BusyImage()->pixmap();
         if (shown.isNull())
             return -1;
         return qRed(shown.toImage().pixel(0, 0)) / 10;
@@ -69,15 +73,15 @@ struct Harness : WindowHarness {
 
 bool isLocked(ScriptedPage& page)
 {
-    return !page.clearButton()->isEnabled() && !page.addButton()->isEnabled() && !page.outputButton()->isEnabled()
-        && page.startButton()->isHidden() && page.sourcePath()->isReadOnly() && page.sourcePath()->isHidden();
+    return !page.ClearButton()->isEnabled() && !page.AddButton()->isEnabled() && !page.OutputButton()->isEnabled()
+        && page.StartButton()->isHidden() && page.SourceBox()->isReadOnly() && page.SourceBox()->isHidden();
 }
 
 bool isIdle(ScriptedPage& page)
 {
-    return page.clearButton()->isEnabled() && page.addButton()->isEnabled() && page.outputButton()->isEnabled()
-        && page.startButton()->isHidden() && !page.sourcePath()->isReadOnly() && page.sourcePath()->text().isEmpty()
-        && page.outputPath()->text().isEmpty();
+    return page.ClearButton()->isEnabled() && page.AddButton()->isEnabled() && page.OutputButton()->isEnabled()
+        && page.StartButton()->isHidden() && !page.SourceBox()->isReadOnly() && page.SourceBox()->text().isEmpty()
+        && page.OutputBox()->text().isEmpty();
 }
 
 }  // namespace
@@ -92,6 +96,9 @@ private slots:
     void animationSharesOneCounterAcrossTabs();
     void secondJobEndsInsideFirstJobsWait();
     void missingToolStopsJobAndNamesTool();
+    void failingToolStopsJobWithItsOwnLine();
+    void refusedJobRunsNothingAndKeepsInputs();
+    void remainingToolsAreCheckedToo();
 };
 
 // Start on a ready tab: the record is read, the tab is locked while its tools run in order through the runner,
@@ -105,19 +112,19 @@ void JobFrameTest::lockStepsNoticeAndReset()
     ScriptedPage& page = h.page(0);
     bool lockedDuringSteps = false;
     bool timerRunningDuringSteps = false;
-    page.steps = [&](JobContext& context) {
+    page.steps = [&](JobRun& run) {
         lockedDuringSteps = isLocked(page);
         timerRunningDuringSteps = h.window->animation().timer(0)->isActive();
-        RunTool(context, QStringLiteral("mp4box -split 10 a.mp4"));
-        RunTool(context, QStringLiteral("mp4box -info a.mp4"));
-        return out + QStringLiteral("/0FG*.mp4");
+        run.Promise(out + QStringLiteral("/0FG*.mp4"));
+        run.RunTool(QStringLiteral("mp4box -split 10 a.mp4"), QStringLiteral("a.mp4"));
+        run.RunTool(QStringLiteral("mp4box -info a.mp4"), QStringLiteral("a.mp4"));
     };
     page.makeReady(QStringLiteral("a.mp4"), out);
     h.window->Check1()->setChecked(true);
-    QVERIFY(page.startButton()->isVisible() || !page.startButton()->isHidden());
+    QVERIFY(page.StartButton()->isVisible() || !page.StartButton()->isHidden());
 
-    QSignalSpy ended(&h.window->jobFrame(), &JobFrame::jobEnded);
-    emit page.startButton()->Click();
+    QSignalSpy ended(&h.window->jobFrame(), &JobFrame::JobEnded);
+    emit page.StartButton()->Click();
 
     QCOMPARE(ended.count(), 1);
     QCOMPARE(ended[0][1].value<JobFrame::Outcome>(), JobFrame::Outcome::Notified);
@@ -130,10 +137,10 @@ void JobFrameTest::lockStepsNoticeAndReset()
     QCOMPARE(h.recording().Calls()[2].processId, h.recording().Calls()[1].processId);
 
     QVERIFY(!h.window->animation().timer(0)->isActive());
-    QVERIFY(page.busyImage()->pixmap().isNull());
+    QVERIFY(page.BusyImage()->pixmap().isNull());
     QCOMPARE(page.resets, 1);
     QVERIFY(isIdle(page));
-    QVERIFY(h.window->context().CurrentSource.isEmpty());
+    QVERIFY(h.window->state().CurrentSource.isEmpty());
 
     QVERIFY(h.window->notice().iconInTray());
     QVERIFY(h.window->notice().Timer2()->isActive());
@@ -145,40 +152,55 @@ void JobFrameTest::lockStepsNoticeAndReset()
 
 void JobFrameTest::noNoticeWithoutOutputButResetAlways_data()
 {
-    QTest::addColumn<QString>("created");
-    QTest::addColumn<QString>("pattern");
-    QTest::newRow("nothing written") << QString() << QStringLiteral("out.mp4");
-    QTest::newRow("other serial") << QStringLiteral("1FG_001.mp4") << QStringLiteral("0FG*.mp4");
-    QTest::newRow("folder, not file") << QStringLiteral("sub/x") << QStringLiteral("sub");
-    QTest::newRow("empty pattern") << QStringLiteral("a.mp4") << QString();
-    QTest::newRow("bracket is literal") << QStringLiteral("a1.mp4") << QStringLiteral("a[1].mp4");
+    QTest::addColumn<QString>("before");   // a file that stood there before the job
+    QTest::addColumn<QString>("written");  // the file the tool writes
+    QTest::addColumn<QString>("pattern");  // the output the job promised
+    QTest::newRow("nothing written") << QString() << QString() << QStringLiteral("out.mp4");
+    QTest::newRow("other serial") << QString() << QStringLiteral("1FG_001.mp4") << QStringLiteral("0FG*.mp4");
+    QTest::newRow("folder, not file") << QString() << QStringLiteral("sub/x") << QStringLiteral("sub");
+    QTest::newRow("bracket is literal") << QString() << QStringLiteral("a1.mp4") << QStringLiteral("a[1].mp4");
+    // A file of a former run (or of the user's) under the output's name proves nothing.
+    QTest::newRow("stood there before") << QStringLiteral("out.mp4") << QString() << QStringLiteral("out.mp4");
+    QTest::newRow("old piece, nothing new") << QStringLiteral("0FG_001.mp4") << QString() << QStringLiteral("0FG*.mp4");
 }
 
-// A job whose expected output is missing ends silently (no balloon, no form, no sound), yet the tab is reset.
+// A job whose promised output is not new or renewed earns no balloon, form or sound; the user is told what is
+// missing, and the tab is reset all the same.
 void JobFrameTest::noNoticeWithoutOutputButResetAlways()
 {
-    QFETCH(QString, created);
+    QFETCH(QString, before);
+    QFETCH(QString, written);
     QFETCH(QString, pattern);
     Harness h(false);
-    if (!created.isEmpty()) {
-        QDir().mkpath(QFileInfo(h.app.file(created)).path());
-        QFile file(h.app.file(created));
+    const auto create = [&](const QString& name) {
+        QDir().mkpath(QFileInfo(h.app.file(name)).path());
+        QFile file(h.app.file(name));
         QVERIFY(file.open(QIODevice::WriteOnly));
-    }
+        file.write("old");
+    };
+    if (!before.isEmpty())
+        create(before);
+    const QString command = QStringLiteral("mp4box -add v.h264 out.mp4");
+    if (!written.isEmpty())
+        h.recording().SetStartHook([&](const QString&) { create(written); });
     ScriptedPage& page = h.page(3);
-    page.steps = [&](JobContext& context) {
-        RunTool(context, QStringLiteral("mp4box -add v.h264 out.mp4"));
-        return pattern.isEmpty() ? QString() : h.app.file(pattern);
+    page.steps = [&](JobRun& run) {
+        run.Promise(h.app.file(pattern));
+        run.RunTool(command, h.app.file(QStringLiteral("out.mp4")));
     };
     page.makeReady(QStringLiteral("v.h264"), QStringLiteral("out.mp4"));
+    QSignalSpy ended(&h.window->jobFrame(), &JobFrame::JobEnded);
     h.window->runJob(3);
 
+    QCOMPARE(ended[0][1].value<JobFrame::Outcome>(), JobFrame::Outcome::NoOutput);
     QCOMPARE(page.resets, 1);
     QVERIFY(isIdle(page));
     QVERIFY(!h.window->notice().iconInTray());
     QVERIFY(!h.window->notice().finish());
     QVERIFY(h.sounds.played.isEmpty());
-    QVERIFY(h.dialogs.messages.isEmpty());
+    QCOMPARE(h.dialogs.messages.size(), 1);
+    QVERIFY(h.dialogs.messages[0].text.contains(QStringLiteral("没有生成")));
+    QVERIFY(h.dialogs.messages[0].text.contains(h.app.file(pattern)));
 }
 
 // Two completions within 12 s: the second does not restart Timer2, so the icon leaves 12 s after the first.
@@ -191,11 +213,11 @@ void JobFrameTest::iconRemovedTwelveSecondsAfterFirstNotice()
     CompletionNotice& notice = h.window->notice();
     QCOMPARE(notice.Timer2()->interval(), 12000);
 
-    QVERIFY(notice.show(h.app.file(QStringLiteral("DONE.mp4"))));  // names compare without regard to case
+    notice.show();
     // Compared with the time left after the first notice: a coarse timer may be scheduled a little late.
     const int leftAfterFirst = notice.Timer2()->remainingTime();
     QTest::qWait(400);
-    QVERIFY(notice.show(h.app.file(QStringLiteral("d?ne.*"))));
+    notice.show();
     const int leftAfterSecond = notice.Timer2()->remainingTime();
     QVERIFY2(leftAfterSecond <= leftAfterFirst - 300,
              qPrintable(QStringLiteral("%1 then %2").arg(leftAfterFirst).arg(leftAfterSecond)));
@@ -234,14 +256,10 @@ void JobFrameTest::animationSharesOneCounterAcrossTabs()
             }
         });
     }
-    h.page(4).steps = [&](JobContext& context) {
-        RunTool(context, h.waiter(QStringLiteral("tab4")));
-        return QString();
-    };
-    h.page(2).steps = [&](JobContext& context) {
+    h.page(4).steps = [&](JobRun& run) { run.RunTool(h.waiter(QStringLiteral("tab4")), QString()); };
+    h.page(2).steps = [&](JobRun& run) {
         QTimer::singleShot(0, this, [&] { h.window->runJob(4); });  // started while tab 2's tool runs
-        RunTool(context, h.waiter(QStringLiteral("tab2")));
-        return QString();
+        run.RunTool(h.waiter(QStringLiteral("tab2")), QString());
     };
     h.window->runJob(2);
 
@@ -267,33 +285,33 @@ void JobFrameTest::secondJobEndsInsideFirstJobsWait()
     const QString first = h.app.file(QStringLiteral("first.mp4"));
     const QString second = h.app.file(QStringLiteral("second.mp4"));
     bool firstLockedWhileSecondRan = false;
-    h.page(1).steps = [&](JobContext& context) {
+    h.page(1).steps = [&](JobRun& run) {
         firstLockedWhileSecondRan = isLocked(h.page(0));
-        RunTool(context, h.sleeper(0.1));
+        run.Promise(second);
+        run.RunTool(h.sleeper(0.1), second);
         QFile(second).open(QIODevice::WriteOnly);
         order << QStringLiteral("second done");
-        return second;
     };
     // Tab 0's tool ends only when tab 1's job has ended.
-    connect(&h.window->jobFrame(), &JobFrame::jobEnded, this, [&](int tab) {
+    connect(&h.window->jobFrame(), &JobFrame::JobEnded, this, [&](int tab) {
         if (tab == 1)
             h.release(QStringLiteral("second ended"));
     });
-    h.page(0).steps = [&](JobContext& context) {
+    h.page(0).steps = [&](JobRun& run) {
+        run.Promise(first);
         // The user presses Start on tab 1 while tab 0's tool still runs.
         QTimer::singleShot(0, this, [&] {
             h.page(1).makeReady(QStringLiteral("b.mp4"), second);
-            emit h.page(1).startButton()->Click();
+            emit h.page(1).StartButton()->Click();
         });
-        RunTool(context, h.waiter(QStringLiteral("second ended")));
+        run.RunTool(h.waiter(QStringLiteral("second ended")), first);
         order << QStringLiteral("first tool ended");
         QFile(first).open(QIODevice::WriteOnly);
-        return first;
     };
     h.window->show();
     h.page(0).makeReady(QStringLiteral("a.mp4"), first);
-    QSignalSpy ended(&h.window->jobFrame(), &JobFrame::jobEnded);
-    QTest::mouseClick(h.page(0).startButton(), Qt::LeftButton);
+    QSignalSpy ended(&h.window->jobFrame(), &JobFrame::JobEnded);
+    QTest::mouseClick(h.page(0).StartButton(), Qt::LeftButton);
 
     QCOMPARE(order, (QStringList{"second done", "first tool ended"}));
     QCOMPARE(ended.count(), 2);
@@ -304,7 +322,7 @@ void JobFrameTest::secondJobEndsInsideFirstJobsWait()
     QCOMPARE(h.page(1).resets, 1);
     QVERIFY(isIdle(h.page(0)) && isIdle(h.page(1)));
     QCOMPARE(h.sounds.played.size(), 2);
-    QCOMPARE(h.window->jobFrame().runningJobs(), 0);
+    QCOMPARE(h.window->jobFrame().RunningJobs(), 0);
 }
 
 // A tool that cannot be started stops the job before its later tools, resets the tab and names the tool.
@@ -313,19 +331,19 @@ void JobFrameTest::missingToolStopsJobAndNamesTool()
     Harness h(true);
     const QString missing = h.app.path() + QStringLiteral("/TOOLS/mp4box");
     bool laterStepRan = false;
-    h.page(5).steps = [&](JobContext& context) {
-        RunTool(context, missing + QStringLiteral(" -itags x \"") + h.app.file(QStringLiteral("t.mp4")) + "\"");
+    h.page(5).steps = [&](JobRun& run) {
+        run.RunTool(missing + QStringLiteral(" -itags x \"") + h.app.file(QStringLiteral("t.mp4")) + "\"",
+                    h.app.file(QStringLiteral("t.mp4")));
         laterStepRan = true;
-        return h.app.file(QStringLiteral("t.mp4"));
     };
     h.page(5).makeReady(QStringLiteral("t.mp4"), QStringLiteral("t.mp4"));
     QFile(h.app.file(QStringLiteral("t.mp4"))).open(QIODevice::WriteOnly);  // the notice would show if reached
 
-    QSignalSpy ended(&h.window->jobFrame(), &JobFrame::jobEnded);
+    QSignalSpy ended(&h.window->jobFrame(), &JobFrame::JobEnded);
     h.window->runJob(5);
 
     QCOMPARE(ended.count(), 1);
-    QCOMPARE(ended[0][1].value<JobFrame::Outcome>(), JobFrame::Outcome::ToolMissing);
+    QCOMPARE(ended[0][1].value<JobFrame::Outcome>(), JobFrame::Outcome::Failed);
     QVERIFY(!laterStepRan);
     QCOMPARE(h.page(5).resets, 1);
     QVERIFY(isIdle(h.page(5)));
@@ -335,6 +353,95 @@ void JobFrameTest::missingToolStopsJobAndNamesTool()
     QCOMPARE(h.dialogs.messages[0].icon, QMessageBox::Warning);
     QVERIFY2(h.dialogs.messages[0].text.contains(missing), qPrintable(h.dialogs.messages[0].text));
     QVERIFY(h.dialogs.messages[0].text.contains(QStringLiteral("无法启动工具")));
+}
+
+// A tool that exits non-zero fails its step: later steps do not run, no notice though the output it wrote is
+// there, and the user reads which step, which file and the tool's own last line.
+void JobFrameTest::failingToolStopsJobWithItsOwnLine()
+{
+    Harness h(true);
+    const QString output = h.app.file(QStringLiteral("out 1.mp4"));
+    bool laterStepRan = false;
+    h.page(1).steps = [&](JobRun& run) {
+        run.Promise(output);
+        run.RunTool(h.sleeper(0), output);
+        QFile(output).open(QIODevice::WriteOnly);  // a partial output
+        run.RunTool(h.failer(3), output);
+        laterStepRan = true;
+    };
+    h.page(1).makeReady(QStringLiteral("a.mp4"), output);
+    QSignalSpy ended(&h.window->jobFrame(), &JobFrame::JobEnded);
+    h.window->runJob(1);
+
+    QCOMPARE(ended[0][1].value<JobFrame::Outcome>(), JobFrame::Outcome::Failed);
+    QVERIFY(!laterStepRan);
+    QVERIFY(!h.window->notice().iconInTray());
+    QVERIFY(h.sounds.played.isEmpty());
+    QCOMPARE(h.page(1).resets, 1);
+    QCOMPARE(h.dialogs.messages.size(), 1);
+    const QString text = h.dialogs.messages[0].text;
+    QVERIFY2(text.contains(QStringLiteral("第 2 步")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("failer")));
+    QVERIFY(text.contains(output));
+    QVERIFY(text.contains(QStringLiteral("退出码 3")));
+    QVERIFY(text.contains(QStringLiteral("failer: cannot write the output: No space left on device")));
+    QVERIFY(!text.contains(QStringLiteral("working")));  // the last line, not the whole output
+}
+
+// A job that refuses at Start runs nothing: no lock, no tool, no reset; the page keeps what the user chose and
+// the user reads why.
+void JobFrameTest::refusedJobRunsNothingAndKeepsInputs()
+{
+    Harness h(false);
+    ScriptedPage& page = h.page(2);
+    bool stepsRan = false;
+    page.refusal = QStringLiteral("路径中含有双引号");
+    page.steps = [&](JobRun&) { stepsRan = true; };
+    page.makeReady(QStringLiteral("/v/a\"b.mp4"), QStringLiteral("/out"));
+    h.window->state().CurrentSource = QStringLiteral("/v/a\"b.mp4");
+    QSignalSpy started(&h.window->jobFrame(), &JobFrame::JobStarted);
+    QSignalSpy ended(&h.window->jobFrame(), &JobFrame::JobEnded);
+    emit page.StartButton()->Click();
+
+    QVERIFY(!stepsRan);
+    QCOMPARE(started.count(), 0);
+    QCOMPARE(ended[0][1].value<JobFrame::Outcome>(), JobFrame::Outcome::Refused);
+    QVERIFY(h.recording().Calls().isEmpty());
+    QCOMPARE(page.resets, 0);
+    QCOMPARE(page.SourceBox()->text(), QStringLiteral("/v/a\"b.mp4"));
+    QCOMPARE(page.OutputBox()->text(), QStringLiteral("/out"));
+    QVERIFY(!page.StartButton()->isHidden());
+    QVERIFY(page.ClearButton()->isEnabled());
+    QVERIFY(!h.window->animation().timer(2)->isActive());
+    QCOMPARE(h.window->state().CurrentSource, QStringLiteral("/v/a\"b.mp4"));
+    QCOMPARE(h.dialogs.messages.size(), 1);
+    QCOMPARE(h.dialogs.messages[0].text, page.refusal);
+}
+
+// A tool started without waiting is waited for at the end of the job, and its failure counts like any other.
+void JobFrameTest::remainingToolsAreCheckedToo()
+{
+    Harness h(false);
+    const QString output = h.app.file(QStringLiteral("0tcv1.txt"));
+    const QString first = QStringLiteral("DtsEdit -tv 1 a.mp4 -o  0tcv1.txt");
+    const QString second = QStringLiteral("DtsEdit -tv 2 a.mp4 -o  0tcv2.txt");
+    h.recording().SetToolExit(first, {1, QStringLiteral("DtsEdit: a.mp4: no video track")});
+    h.recording().CreateFileOnStart(second, h.app.file(QStringLiteral("0tcv2.txt")));
+    h.page(2).steps = [&](JobRun& run) {
+        run.Promise(h.app.file(QStringLiteral("0tcv*.txt")));
+        run.StartTool(first, output);
+        run.Wait(run.StartTool(second, h.app.file(QStringLiteral("0tcv2.txt"))));
+    };
+    h.page(2).makeReady(QStringLiteral("a.mp4"), h.app.path());
+    QSignalSpy ended(&h.window->jobFrame(), &JobFrame::JobEnded);
+    h.window->runJob(2);
+
+    QCOMPARE(ended[0][1].value<JobFrame::Outcome>(), JobFrame::Outcome::Failed);
+    QVERIFY(h.sounds.played.isEmpty());
+    QCOMPARE(h.dialogs.messages.size(), 1);
+    QVERIFY(h.dialogs.messages[0].text.contains(QStringLiteral("no video track")));
+    QCOMPARE(h.recording().Operations(),
+             (QStringList{"UpdateConsoleStyle", "StartTool", "StartTool", "Shellabc", "Shellabc"}));
 }
 
 QTEST_MAIN(JobFrameTest)

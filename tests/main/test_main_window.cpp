@@ -29,7 +29,7 @@ struct Harness : WindowHarness {
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(ini);
     }
-    void open() { WindowHarness::open(std::make_unique<RecordingRunner>(QString(), PlatformProfile::Posix())); }
+    void open() { WindowHarness::open(std::make_unique<RecordingRunner>(app.path(), PlatformProfile::Posix())); }
     QString stored(const QString& key) const
     {
         QFile file(app.file(QStringLiteral("Setting.ini")));
@@ -83,8 +83,8 @@ void MainWindowTest::layoutAndCaptions()
         QCOMPARE(w.lblTab(i)->text(), captions[i]);
         QCOMPARE(w.imgTab(i)->geometry(), QRect(left[i], i == 0 ? 5 : 7, 84, 26));
         QCOMPARE(w.picTab(i)->geometry().size(), QSize(401, 349));
-        QCOMPARE(w.picTab(i)->startButton()->objectName(), QStringLiteral("Co1(%1)").arg(i));
-        QVERIFY(w.picTab(i)->startButton()->isHidden());
+        QCOMPARE(w.picTab(i)->StartButton()->objectName(), QStringLiteral("Co1(%1)").arg(i));
+        QVERIFY(w.picTab(i)->StartButton()->isHidden());
     }
     QCOMPARE(w.Go()->pos(), QPoint(748, 9));
     QCOMPARE(w.small()->pos(), QPoint(708, 12));
@@ -94,6 +94,42 @@ void MainWindowTest::layoutAndCaptions()
     QCOMPARE(w.lblForm(1)->geometry(), QRect(616, 0, 137, 36));
     QCOMPARE(w.La3()->text(), QStringLiteral("启用DOS控制台观看后台进度"));
     QVERIFY(!w.Check1()->isChecked());
+
+    // Every page's shared controls carry the names, captions, tips and places of the tab's layout table
+    // (twips / 15): "-" at 720,240, "+" at 1320,240, "......" at 5040,240, path boxes at 2160,240 and 2160,480.
+    const struct {
+        const char *clear, *add, *addTip, *output, *outputTip, *source, *outputBox;
+        int startTop, busyTop;
+    } pages[] = {
+        {"x3", "Co4", "添加视频源文件", "x4", "输出文件夹路径", "Te1", "Text12", 300, 295},
+        {"clear", "comman1", "添加视频源文件", "comman2", "输出视频文件", "Txt_bj", "Text2", 300, 295},
+        {"x5", "Com1", "添加视频源文件", "x6", "输出文件夹路径", "Tex1", "Text13", 300, 295},
+        {"x7", "comm1", "添加视频、音频、字幕、章节、时间戳文件", "comm5", "输出视频文件", "Text0", "TextT5", 301, 295},
+        {"x8", "commm1", "添加源文件", "commm3", "输出视频文件", "Texttt1", "Texttt3", 301, 296},
+        {"x2", "cc2", "添加视频源文件", "x1", "输出视频文件", "Text7", "Text10", 301, 296},
+    };
+    for (int i = 0; i < 6; ++i) {
+        TabPage* page = w.picTab(i);
+        const auto button = [&](const char* name) { return page->findChild<xpcmdbutton*>(QString::fromUtf8(name)); };
+        QVERIFY2(button(pages[i].clear) && button(pages[i].add) && button(pages[i].output), pages[i].clear);
+        QCOMPARE(button(pages[i].clear)->geometry(), QRect(48, 16, 33, 33));
+        QCOMPARE(button(pages[i].add)->geometry(), QRect(88, 16, 33, 33));
+        QCOMPARE(button(pages[i].output)->geometry(), QRect(336, 16, 33, 33));
+        QCOMPARE(button(pages[i].clear)->Caption(), QStringLiteral("-"));
+        QCOMPARE(button(pages[i].add)->Caption(), QStringLiteral("+"));
+        QCOMPARE(button(pages[i].output)->Caption(), QStringLiteral("......"));
+        QCOMPARE(button(pages[i].clear)->toolTip(), QStringLiteral("清空输入"));
+        QCOMPARE(button(pages[i].add)->toolTip(), QString::fromUtf8(pages[i].addTip));
+        QCOMPARE(button(pages[i].output)->toolTip(), QString::fromUtf8(pages[i].outputTip));
+        QCOMPARE(page->SourceBox()->objectName(), QString::fromUtf8(pages[i].source));
+        QCOMPARE(page->OutputBox()->objectName(), QString::fromUtf8(pages[i].outputBox));
+        QCOMPARE(page->OutputBox()->geometry(), QRect(144, 32, 169, 18));
+        if (i != 3)  // the mux tab's Text0 is never shown
+            QCOMPARE(page->SourceBox()->geometry(), QRect(144, 16, 169, 18));
+        QCOMPARE(page->StartButton()->geometry(), QRect(48, pages[i].startTop, 33, 33));
+        QCOMPARE(page->BusyImage()->objectName(), QStringLiteral("Image5(%1)").arg(i));
+        QCOMPARE(page->BusyImage()->geometry(), QRect(336, pages[i].busyTop, 41, 41));
+    }
 }
 
 // No Setting.ini: tab 0 in front without a sound, 90 % opacity, switches off, and afterwards the file holds
@@ -120,7 +156,7 @@ void MainWindowTest::startupWithoutSettings()
     QVERIFY(w.sText()->text().isEmpty());
     QCOMPARE(h.contents(QStringLiteral("Info.txt")), QByteArray());
     QCOMPARE(h.contents(QStringLiteral("chapterB.txt")), QByteArray());
-    QVERIFY(!w.clearchapterB);
+    QVERIFY(!w.state().clearchapterB);
 }
 
 void MainWindowTest::startupAppliesStoredSettings_data()
@@ -196,8 +232,10 @@ void MainWindowTest::tabSwitchingPlaysSoundOnlyOnChange()
     QTest::mouseClick(w.lblTab(2), Qt::LeftButton);  // the tab in front again
     QCOMPARE(h.sounds.played.size(), 1);
 
+    const int shownBefore = h.page(5).shown;
     QTest::mouseClick(w.lblTab(5), Qt::LeftButton);  // the caption selects as the image does
     QCOMPARE(w.selectedTab(), 5);
+    QCOMPARE(h.page(5).shown, shownBefore + 1);  // the page's own hook (the tags page paints its cover there)
     QCOMPARE(h.sounds.played.size(), 2);
     w.SelectTab(5);
     QCOMPARE(h.sounds.played.size(), 2);
@@ -331,15 +369,15 @@ void MainWindowTest::clearButtonEmptiesReportAndResets()
     frmTabFormLux& w = *h.window;
     ScriptedPage& page = h.page(4);
     page.makeReady(QStringLiteral("a.avi"), QStringLiteral("b.mp4"));
-    w.context().CurrentSource = QStringLiteral("a.avi");
+    w.state().CurrentSource = QStringLiteral("a.avi");
     w.Texx()->setPlainText(QStringLiteral("General\nFormat : MPEG-4"));
-    QVERIFY(!page.startButton()->isHidden());
-    emit page.clearButton()->Click();
+    QVERIFY(!page.StartButton()->isHidden());
+    emit page.ClearButton()->Click();
     QVERIFY(w.Texx()->toPlainText().isEmpty());
     QCOMPARE(page.resets, 1);
-    QVERIFY(page.startButton()->isHidden());
-    QVERIFY(page.sourcePath()->text().isEmpty());
-    QVERIFY(w.context().CurrentSource.isEmpty());
+    QVERIFY(page.StartButton()->isHidden());
+    QVERIFY(page.SourceBox()->text().isEmpty());
+    QVERIFY(w.state().CurrentSource.isEmpty());
 }
 
 // The properties button asks the real MediaInfo about a real file and shows the report in Texx and Info.txt.
@@ -359,12 +397,12 @@ void MainWindowTest::propertiesButtonShowsMediaInfoReport()
     ScriptedDialogs dialogs;
     RecordingSounds sounds;
     ProcessRunner runner(app.path(), PlatformProfile::Posix());
-    frmTabFormLux w(app.path(), runner, dialogs, sounds);
+    frmTabFormLux w(runner, dialogs, sounds);
     w.load();
     QVERIFY(!w.animation().frame(0).isNull());  // the busy frames are kept with the form
     QVERIFY(!w.animation().frame(11).isNull());
 
-    w.context().CurrentSource = film;
+    w.state().CurrentSource = film;
     emit w.xpcmdbutton1()->Click();
     const QString report = w.Texx()->toPlainText();
     QVERIFY2(report.contains(QStringLiteral("General")), qPrintable(report));

@@ -2,11 +2,11 @@
 // dialog, scratch files and dialog filters.
 #include "TestKit.h"
 
-#include "main/CoverPreview.h"
-#include "main/FilePattern.h"
+#include "operations/tags/CoverPreview.h"
+#include "services/FilePattern.h"
 #include "main/FinishForm.h"
-#include "main/OutputFolder.h"
-#include "main/TextFiles.h"
+#include "services/OutputFolder.h"
+#include "services/TextFiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -8,6 +8,8 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+using namespace tessello;
+
 namespace {
 
 struct SplitCase {

@@ -13,6 +13,8 @@
 #include <csignal>
 #include <sys/resource.h>
 
+using namespace tessello;
+
 namespace {
 
 // Lowers the soft file-size limit for this process and the tools it starts, while in scope.

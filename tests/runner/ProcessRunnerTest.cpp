@@ -17,6 +17,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using namespace tessello;
+
 namespace {
 
 class ProcessRunnerTest : public testing::Test {
@@ -86,6 +88,36 @@ TEST_F(ProcessRunnerTest, ShellabcWaitsForTheEndAndReapsIt) {
   EXPECT_FALSE(ProcessExists(pid));  // reaped, not a zombie
   runner.Shellabc(pid);              // waiting again on an ended id returns
   runner.Shellabc(0);                // and so does id 0, after one poll
+}
+
+// Waiting yields the tool's exit status and the last non-empty line it wrote to standard error, however much
+// it wrote there (more than a pipe holds must not stall it); standard output is not part of it.
+TEST_F(ProcessRunnerTest, ShellabcReportsExitStatusAndLastErrorLine) {
+  const struct {
+    QString arguments;
+    int exitCode;
+    const char* line;
+  } cases[] = {
+      {" print out", 0, ""},
+      {" err first\nsecond\n\n exit 4", 4, "second"},
+      {" print not-this err \"mp4box: cannot open 'a b.mp4'\" exit 1", 1, "mp4box: cannot open 'a b.mp4'"},
+  };
+  for (const auto& c : cases) {
+    const qint64 pid = runner.StartTool(Probe() + c.arguments, kWindowHidden);
+    ASSERT_GT(pid, 0);
+    const ToolExit exit = runner.Shellabc(pid);
+    EXPECT_EQ(exit.exitCode, c.exitCode) << c.arguments.toStdString();
+    EXPECT_EQ(exit.errorLine, c.line) << c.arguments.toStdString();
+  }
+}
+
+TEST_F(ProcessRunnerTest, AToolWritingMuchToStandardErrorIsNotStalled) {
+  // 200 kB on standard error, far more than a pipe holds.
+  const qint64 pid = runner.StartTool(Probe() + " err-repeat 20000 0123456789\n err done exit 0", kWindowHidden);
+  ASSERT_GT(pid, 0);
+  const ToolExit exit = runner.Shellabc(pid);
+  EXPECT_EQ(exit.exitCode, 0);
+  EXPECT_EQ(exit.errorLine, "done");
 }
 
 TEST_F(ProcessRunnerTest, ToolsNobodyWaitsForAreReaped) {

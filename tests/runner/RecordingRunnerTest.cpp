@@ -7,6 +7,8 @@
 
 #include <QFile>
 
+using namespace tessello;
+
 namespace {
 
 TEST(RecordingRunner, RecordsCallsInOrderAndAnswersFromTheTable) {

@@ -6,6 +6,10 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "runner/PlatformProfile.h"
+
+using namespace tessello;
+
 class TestFolder {
  public:
   TestFolder();

@@ -7,6 +7,7 @@
 
 #include <QDir>
 
+
 namespace {
 
 TEST(XcopyNaming, DestinationWildcardsTakeWhatTheSourceWildcardsMatched) {

@@ -4,6 +4,7 @@
 //   repeat <n> <text>  write text n times
 //   nul           write one NUL byte
 //   err <text>    write text to standard error
+//   err-repeat <n> <text>  write text n times to standard error
 //   sleep <ms>    sleep
 //   touch <file>  create the file with the text "done"
 //   waitfor <file>  wait until the file exists (at most a minute)
@@ -38,6 +39,11 @@ int main(int argc, char** argv) {
       i += 2;
     } else if (command == "nul") {
       std::fputc('\0', stdout);
+    } else if (command == "err-repeat") {
+      const int times = std::atoi(value);
+      const char* text = i + 2 < argc ? argv[i + 2] : "";
+      for (int k = 0; k < times; ++k) std::fputs(text, stderr);
+      i += 2;
     } else if (command == "err") {
       std::fflush(stdout);
       std::fputs(value, stderr);

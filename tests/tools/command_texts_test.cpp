@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tessello;
+
 using namespace tooltest;
 
 namespace {

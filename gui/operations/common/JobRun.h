@@ -1,0 +1,110 @@
+#pragma once
+// One run of a tab's job: starts its tools through the runner with the console style, stops at the
+// first step that fails, and keeps what the completion notice is judged by. A job promises each
+// output before the tools run; the notice is due only when every tool exited 0 and every promised
+// output was created or renewed by this run (a file that stood there before proves nothing).
+
+#include "runner/ToolExit.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <exception>
+
+namespace tessello {
+
+class JobContext;
+class Runner;
+
+// Why a step failed.
+struct StepFailure {
+  int step = 0;       // which tool run of the job, from 1
+  QString program;    // the program as the command text names it
+  QString file;       // the file the step was making or reading
+  bool started = true;
+  QString startError;  // why it could not be started, when it was not
+  ToolExit exit;
+};
+
+class StepFailed : public std::exception {
+ public:
+  explicit StepFailed(StepFailure failure) : failure_(std::move(failure)) {}
+  const StepFailure& Failure() const { return failure_; }
+  const char* what() const noexcept override { return "a job step failed"; }
+
+ private:
+  StepFailure failure_;
+};
+
+// A file's identity and state, to tell a file this run wrote from one that stood there before.
+struct FileStamp {
+  quint64 device = 0;
+  quint64 inode = 0;
+  qint64 size = -1;
+  qint64 modifiedNs = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
+class JobRun {
+ public:
+  explicit JobRun(JobContext& context);
+
+  JobContext& Context() const { return context_; }
+  Runner& runner() const;
+
+  // Notes an output this run will create or renew: a path whose last part may hold * and ?. Call it
+  // before the tools that write it start.
+  void Promise(const QString& pattern);
+
+  // Starts the command text with ConsoleWindowStyle and waits for it. A tool that cannot be started
+  // or that exits non-zero fails the step: StepFailed is thrown, naming file.
+  void RunTool(const QString& commandText, const QString& file);
+  // Starts a tool without waiting; Wait checks it as RunTool would.
+  qint64 StartTool(const QString& commandText, const QString& file);
+  void Wait(qint64 processId);
+  // Waits for the tools started and not yet waited for, checking each as Wait does.
+  void WaitForRemaining();
+  // Moves each file into the destination pattern's folder through MoveWithXcopy, one file at a
+  // time, so that only those files move; a failing move fails the step.
+  void MoveEach(const QString& destination, const QStringList& sources);
+  // CopyViaBatch; a failed copy fails the step.
+  void CopyViaBatch(const QString& source, const QString& destination);
+
+  // Empty when every promise was kept; otherwise the first promised pattern no file of this run
+  // matches.
+  QString BrokenPromise() const;
+  // False for a run that promised nothing (a job that found nothing to do): it earns no notice.
+  bool HasPromises() const { return !promises_.isEmpty(); }
+  // The last line a tool of this run wrote to standard error (for a message about a missing output).
+  const QString& LastToolLine() const { return lastToolLine_; }
+
+ private:
+  struct Pending {
+    int step = 0;
+    QString program;
+    QString file;
+  };
+  struct Promised {
+    QString pattern;
+    QHash<QString, FileStamp> before;
+  };
+  void Check(const Pending& step, const ToolExit& exit);
+  Pending NextStep(const QString& commandText, const QString& file);
+
+  JobContext& context_;
+  int steps_ = 0;
+  QHash<qint64, Pending> pending_;
+  QList<Promised> promises_;
+  QString lastToolLine_;
+};
+
+// The stamps of the files that match a pattern now (last path part may hold * and ?).
+QHash<QString, FileStamp> StampFiles(const QString& pattern);
+
+// The messages the user reads, in the program's language.
+QString StepFailureMessage(const StepFailure& failure);
+QString BrokenPromiseMessage(const QString& pattern, const QString& toolLine);
+
+}  // namespace tessello

@@ -1,0 +1,103 @@
+#include "operations/common/TabPage.h"
+
+#include "controls/xpcmdbutton.h"
+#include "operations/common/JobContext.h"
+#include "operations/common/RunState.h"
+#include "services/TextFiles.h"
+#include "services/Twips.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace tessello {
+
+namespace {
+
+QRect Pixels(const TwipsBox& box) { return twipsRect(box.x, box.y, box.width, box.height); }
+
+xpcmdbutton* MakeButton(QWidget* page, const PageControl& control) {
+  auto* button = new xpcmdbutton(control.caption, page);
+  button->setObjectName(control.name);
+  button->setToolTip(control.toolTip);
+  button->setGeometry(Pixels(control.place));
+  return button;
+}
+
+QLineEdit* MakePathBox(QWidget* page, const PageControl& control) {
+  auto* box = new QLineEdit(page);
+  box->setObjectName(control.name);
+  if (!control.place.IsEmpty()) box->setGeometry(Pixels(control.place));
+  box->hide();
+  return box;
+}
+
+}  // namespace
+
+TabPage::TabPage(const PageLayout& layout, JobContext& context, DialogService& dialogs, QWidget* parent)
+    : QWidget(parent), layout_(layout), context_(context), dialogs_(dialogs) {
+  setObjectName(QStringLiteral("picTab(%1)").arg(layout.index));
+  setAutoFillBackground(true);
+  // The page is a control of its own: mouse input on it is not input on the window background (which
+  // resets the hover colours and opens the main popup menu).
+  setAttribute(Qt::WA_NoMousePropagation);
+
+  clear_ = MakeButton(this, layout.clear);
+  add_ = MakeButton(this, layout.add);
+  output_ = MakeButton(this, layout.output);
+  start_ = MakeButton(this, {QStringLiteral("Co1(%1)").arg(layout.index), QStringLiteral("S"),
+                             QStringLiteral("转换视频源文件"), layout.start});
+  start_->hide();
+
+  busy_ = new QLabel(this);
+  busy_->setObjectName(QStringLiteral("Image5(%1)").arg(layout.index));
+  busy_->setGeometry(Pixels(layout.busy));
+  busy_->setScaledContents(true);
+
+  sourceBox_ = MakePathBox(this, layout.sourceBox);
+  outputBox_ = MakePathBox(this, layout.outputBox);
+
+  connect(start_, &xpcmdbutton::Click, this, [this] { emit StartRequested(Index()); });
+  connect(clear_, &xpcmdbutton::Click, this, [this] { emit ClearRequested(Index()); });
+}
+
+void TabPage::LockForJob() {
+  SetInputsLocked(true);
+  start_->hide();
+  clear_->setEnabled(false);
+  add_->setEnabled(false);
+  output_->setEnabled(false);
+  sourceBox_->hide();
+  outputBox_->hide();
+}
+
+void TabPage::Reset() {
+  clear_->setEnabled(true);
+  add_->setEnabled(true);
+  output_->setEnabled(true);
+  SetInputsLocked(false);
+  sourceBox_->clear();
+  sourceBox_->hide();
+  outputBox_->clear();
+  outputBox_->hide();
+  start_->hide();
+  context_.State().CurrentSource.clear();
+  cleartxt(context_.AppPath(QStringLiteral("Info.txt")));
+}
+
+bool TabPage::ReadyToStart() const { return !sourceBox_->text().isEmpty() && !outputBox_->text().isEmpty(); }
+
+void TabPage::UpdateStartButton() { start_->setVisible(ReadyToStart()); }
+
+void TabPage::ShowPath(QLineEdit* box, const QString& path) {
+  box->setText(path);
+  const bool placed = box == sourceBox_ ? !layout_.sourceBox.place.IsEmpty() : !layout_.outputBox.place.IsEmpty();
+  box->setVisible(!path.isEmpty() && placed);
+  UpdateStartButton();
+}
+
+void TabPage::SetInputsLocked(bool locked) {
+  sourceBox_->setReadOnly(locked);
+  outputBox_->setReadOnly(locked);
+}
+
+}  // namespace tessello
