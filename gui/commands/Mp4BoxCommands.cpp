@@ -8,21 +8,30 @@ namespace {
 
 QString SplitOption(SplitMode mode) {
   switch (mode) {
-    case SplitMode::kBySize: return QStringLiteral("-splits");
-    case SplitMode::kByDuration: return QStringLiteral("-split");
-    case SplitMode::kRange: return QStringLiteral("-splitx");
+    case SplitMode::kBySize:
+      return QStringLiteral("-splits");
+    case SplitMode::kByDuration:
+      return QStringLiteral("-split");
+    case SplitMode::kRange:
+      return QStringLiteral("-splitx");
   }
   return {};
 }
 
 QString TrackOptionText(TrackOption option) {
   switch (option) {
-    case TrackOption::kRemove: return QStringLiteral("-rem");
-    case TrackOption::kSrt: return QStringLiteral("-srt");
-    case TrackOption::kTtxt: return QStringLiteral("-ttxt");
-    case TrackOption::kSingle: return QStringLiteral("-single");
-    case TrackOption::kAvi: return QStringLiteral("-avi");
-    case TrackOption::kRaw: return QStringLiteral("-raw");
+    case TrackOption::kRemove:
+      return QStringLiteral("-rem");
+    case TrackOption::kSrt:
+      return QStringLiteral("-srt");
+    case TrackOption::kTtxt:
+      return QStringLiteral("-ttxt");
+    case TrackOption::kSingle:
+      return QStringLiteral("-single");
+    case TrackOption::kAvi:
+      return QStringLiteral("-avi");
+    case TrackOption::kRaw:
+      return QStringLiteral("-raw");
   }
   return {};
 }
@@ -35,11 +44,11 @@ Mp4BoxCommands::Mp4BoxCommands(PlatformProfile profile, QString app)
 QString Mp4BoxCommands::Program() const { return profile_.ToolPath(app_, QStringLiteral("mp4box")); }
 
 QString Mp4BoxCommands::Split(SplitMode mode, const QString& value, const QString& source) const {
-  return Program() + QLatin1Char(' ') + SplitOption(mode) + QLatin1Char(' ') + value + QLatin1Char(' ') + Quoted(source);
+  return Program() + QLatin1Char(' ') + SplitOption(mode) + QLatin1Char(' ') + value + QLatin1Char(' ') +
+         Quoted(source);
 }
 
-QString Mp4BoxCommands::Cat(CatMode mode, const QString& first, const QString& second,
-                            const QString& output) const {
+QString Mp4BoxCommands::Cat(CatMode mode, const QString& first, const QString& second, const QString& output) const {
   const QString option = mode == CatMode::kForced ? QStringLiteral("-force-cat -add") : QStringLiteral("-cat");
   return Program() + QLatin1Char(' ') + option + QLatin1Char(' ') + Quoted(first) + QStringLiteral(" -cat ") +
          Quoted(second) + QLatin1Char(' ') + Quoted(output);
@@ -54,8 +63,7 @@ QString Mp4BoxCommands::Track(TrackOption option, const QString& id, const QStri
 }
 
 QString Mp4BoxCommands::AviRaw(const QString& source, const QString& output) const {
-  return Program() + QStringLiteral(" -aviraw video ") + Quoted(source) + QStringLiteral(" -out ") +
-         Quoted(output);
+  return Program() + QStringLiteral(" -aviraw video ") + Quoted(source) + QStringLiteral(" -out ") + Quoted(output);
 }
 
 QString Mp4BoxCommands::FpsAdd(const QString& rate, const QString& video, const QString& audio,
@@ -77,10 +85,10 @@ QString Mp4BoxCommands::Chap(const QString& chapters, const QString& output) con
   return Program() + QStringLiteral(" -chap ") + Quoted(chapters) + QLatin1Char(' ') + Quoted(output);
 }
 
-QString Mp4BoxCommands::Par(const QString& source, const QString& id, const QString& width,
-                            const QString& height, const QString& output) const {
-  return Program() + QLatin1Char(' ') + Quoted(source) + QStringLiteral(" -par ") + id + QLatin1Char('=') +
-         width + QLatin1Char(':') + height + QStringLiteral(" -out ") + Quoted(output);
+QString Mp4BoxCommands::Par(const QString& source, const QString& id, const QString& width, const QString& height,
+                            const QString& output) const {
+  return Program() + QLatin1Char(' ') + Quoted(source) + QStringLiteral(" -par ") + id + QLatin1Char('=') + width +
+         QLatin1Char(':') + height + QStringLiteral(" -out ") + Quoted(output);
 }
 
 QString Mp4BoxCommands::Hint(HintMode mode, const QString& source, const QString& output) const {

@@ -12,8 +12,7 @@ QString VersionDigit(TimecodeVersion version) {
 
 }  // namespace
 
-ToolCommands::ToolCommands(PlatformProfile profile, QString app)
-    : profile_(std::move(profile)), app_(std::move(app)) {}
+ToolCommands::ToolCommands(PlatformProfile profile, QString app) : profile_(std::move(profile)), app_(std::move(app)) {}
 
 QString ToolCommands::Tool(const QString& name) const { return profile_.ToolPath(app_, name); }
 
@@ -40,8 +39,7 @@ QString ToolCommands::Mp4TagsSet(QChar letter, const QString& value, const QStri
 }
 
 QString ToolCommands::Mp4TagsPicture(const QString& picture, const QString& output) const {
-  return Tool(QStringLiteral("mp4tags")) + QStringLiteral(" -P ") + Quoted(picture) + QLatin1Char(' ') +
-         Quoted(output);
+  return Tool(QStringLiteral("mp4tags")) + QStringLiteral(" -P ") + Quoted(picture) + QLatin1Char(' ') + Quoted(output);
 }
 
 QString ToolCommands::Mp4TagsErase(const QString& output) const {

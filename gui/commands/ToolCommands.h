@@ -30,8 +30,7 @@ class ToolCommands {
   // <app>\TOOLS\DtsEdit.exe -tv 1 "<src>" -o  "<out>"   (two spaces after -o)
   QString DtsEdit(TimecodeVersion version, const QString& source, const QString& output) const;
   // <app>\TOOLS\DTSRepair.exe -i "<mp4>" "<timecodes>" "<out>"   (-i1 for a v1 file)
-  QString DTSRepair(TimecodeVersion version, const QString& mp4, const QString& timecodes,
-                    const QString& output) const;
+  QString DTSRepair(TimecodeVersion version, const QString& mp4, const QString& timecodes, const QString& output) const;
   // <app>\TOOLS\avc2avi.exe -f <fps> -c X264 -i "<src>" -o "<out>"
   QString Avc2Avi(const QString& fps, const QString& source, const QString& output) const;
   // <app>\TOOLS\mp4tags.exe -<letter> "<value>" "<out>"

@@ -17,73 +17,77 @@
 
 class QLabel;
 
+namespace tessello {
+
 class xpcmdbutton : public QWidget {
-    Q_OBJECT
-    Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
-    Q_PROPERTY(bool Enabled READ isEnabled WRITE setEnabled)
-    Q_PROPERTY(QFont Font READ font WRITE setFont)
-    Q_PROPERTY(int State READ State WRITE setState)
+  Q_OBJECT
+  Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+  Q_PROPERTY(bool Enabled READ isEnabled WRITE setEnabled)
+  Q_PROPERTY(QFont Font READ font WRITE setFont)
+  Q_PROPERTY(int State READ State WRITE SetState)
 
-public:
-    // Cell indices of the strip.
-    enum Cell { RestCell = 0, PressedCell = 1, DisabledCell = 2, HoverCell = 3, RestCellState1 = 4 };
+ public:
+  // Cell indices of the strip.
+  enum Cell { RestCell = 0, PressedCell = 1, DisabledCell = 2, HoverCell = 3, RestCellState1 = 4 };
 
-    static constexpr int CellWidth = 18;
-    static constexpr int CellHeight = 21;
-    static constexpr int Border = 3;
-    static constexpr int LeaveCheckMs = 10;
+  static constexpr int CellWidth = 18;
+  static constexpr int CellHeight = 21;
+  static constexpr int Border = 3;
+  static constexpr int LeaveCheckMs = 10;
 
-    explicit xpcmdbutton(QWidget *parent = nullptr);
-    explicit xpcmdbutton(const QString &caption, QWidget *parent = nullptr);
+  explicit xpcmdbutton(QWidget* parent = nullptr);
+  explicit xpcmdbutton(const QString& caption, QWidget* parent = nullptr);
 
-    QString Caption() const;
-    void setCaption(const QString &caption);
+  QString Caption() const;
+  void SetCaption(const QString& caption);
 
-    // Which cell stands for the mouse being away: 0 -> cell 0, 1 -> cell 4, other values keep the last choice.
-    int State() const { return m_state; }
-    void setState(int state);
+  // Which cell stands for the mouse being away: 0 -> cell 0, 1 -> cell 4, other values keep the last choice.
+  int State() const { return state_; }
+  void SetState(int state);
 
-    // The cell painted now (for callers that mirror the look, and for tests).
-    int currentCell() const { return m_cell; }
-    QLabel *captionLabel() const { return m_lbl; }
-    bool leaveTimerActive() const { return m_leaveTimer.isActive(); }
+  // The cell painted now (for callers that mirror the look, and for tests).
+  int CurrentCell() const { return cell_; }
+  QLabel* CaptionLabel() const { return lbl_; }
+  bool LeaveTimerActive() const { return leaveTimer_.isActive(); }
 
-    QSize sizeHint() const override;
+  QSize sizeHint() const override;
 
-signals:
-    void Click();
-    void KeyDown(int KeyCode, int Shift);
-    void KeyPress(int KeyAscii);
-    void KeyUp(int KeyCode, int Shift);
-    void MouseOut();
-    void MouseDown(int Button, int Shift, double X, double Y);
-    void MouseMove(int Button, int Shift, double X, double Y);
-    void MouseUp(int Button, int Shift, double X, double Y);
+ signals:
+  void Click();
+  void KeyDown(int KeyCode, int Shift);
+  void KeyPress(int KeyAscii);
+  void KeyUp(int KeyCode, int Shift);
+  void MouseOut();
+  void MouseDown(int Button, int Shift, double X, double Y);
+  void MouseMove(int Button, int Shift, double X, double Y);
+  void MouseUp(int Button, int Shift, double X, double Y);
 
-protected:
-    bool event(QEvent *e) override;
-    void paintEvent(QPaintEvent *e) override;
-    void resizeEvent(QResizeEvent *e) override;
-    void changeEvent(QEvent *e) override;
-    void mousePressEvent(QMouseEvent *e) override;
-    void mouseMoveEvent(QMouseEvent *e) override;
-    void mouseReleaseEvent(QMouseEvent *e) override;
-    void keyPressEvent(QKeyEvent *e) override;
-    void keyReleaseEvent(QKeyEvent *e) override;
+ protected:
+  bool event(QEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void changeEvent(QEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void keyReleaseEvent(QKeyEvent* e) override;
 
-private:
-    void PaintBase();
-    void paintCell(int cell);
-    void centreCaption();
-    void updateCaptionColour();
-    void updateAccessKey();
-    void checkCursorLeft();
+ private:
+  void PaintBase();
+  void PaintCell(int cell);
+  void CentreCaption();
+  void UpdateCaptionColour();
+  void UpdateAccessKey();
+  void CheckCursorLeft();
 
-    QLabel *m_lbl = nullptr;
-    QPixmap m_strip;
-    QTimer m_leaveTimer;
-    int m_state = 0;
-    int m_baseCell = RestCell;
-    int m_cell = RestCell;
-    int m_accessKeyId = 0;
+  QLabel* lbl_ = nullptr;
+  QPixmap strip_;
+  QTimer leaveTimer_;
+  int state_ = 0;
+  int baseCell_ = RestCell;
+  int cell_ = RestCell;
+  int accessKeyId_ = 0;
 };
+
+}  // namespace tessello

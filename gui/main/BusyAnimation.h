@@ -16,34 +16,34 @@ class QTimer;
 namespace tessello {
 
 class BusyAnimation : public QObject {
-    Q_OBJECT
-public:
-    static constexpr int kTabs = kTabCount;
-    static constexpr int kFrames = 12;
-    static constexpr int kIntervalMs = 70;
+  Q_OBJECT
+ public:
+  static constexpr int kTabs = kTabCount;
+  static constexpr int kFrames = 12;
+  static constexpr int kIntervalMs = 70;
 
-    explicit BusyAnimation(QObject* parent = nullptr);
+  explicit BusyAnimation(QObject* parent = nullptr);
 
-    // Image4(0..11); missing frames show as empty pictures.
-    void setFrames(const QList<QPixmap>& frames);
-    const QPixmap& frame(int i) const { return m_frames[i]; }
+  // Image4(0..11); missing frames show as empty pictures.
+  void SetFrames(const QList<QPixmap>& frames);
+  const QPixmap& Frame(int i) const { return frames_[i]; }
 
-    // Image5(N) of tab N.
-    void setImage(int tab, QLabel* image) { m_images[tab] = image; }
+  // Image5(N) of tab N.
+  void SetImage(int tab, QLabel* image) { images_[tab] = image; }
 
-    void start(int tab);   // enables Timer1(N)
-    void stop(int tab);    // clears Image5(N), disables Timer1(N)
+  void Start(int tab);  // enables Timer1(N)
+  void Stop(int tab);   // clears Image5(N), disables Timer1(N)
 
-    QTimer* timer(int tab) const { return m_timers[tab]; }
-    int nextFrame() const { return m_nextFrame; }
+  QTimer* Timer(int tab) const { return timers_[tab]; }
+  int NextFrame() const { return nextFrame_; }
 
-private:
-    void tick(int tab);
+ private:
+  void Tick(int tab);
 
-    std::array<QPixmap, kFrames> m_frames;
-    std::array<QLabel*, kTabs> m_images{};
-    std::array<QTimer*, kTabs> m_timers{};
-    int m_nextFrame = 0;
+  std::array<QPixmap, kFrames> frames_;
+  std::array<QLabel*, kTabs> images_{};
+  std::array<QTimer*, kTabs> timers_{};
+  int nextFrame_ = 0;
 };
 
 }  // namespace tessello

@@ -17,34 +17,33 @@ namespace tessello {
 class SoundPlayer;
 
 class CompletionNotice : public QObject {
-    Q_OBJECT
-public:
-    static constexpr int kIconLifetimeMs = 12000;
+  Q_OBJECT
+ public:
+  static constexpr int kIconLifetimeMs = 12000;
 
-    CompletionNotice(QString appDir, QWidget* mainWindow, SoundPlayer& sounds, QObject* parent = nullptr);
+  CompletionNotice(QString appDir, QWidget* mainWindow, SoundPlayer& sounds, QObject* parent = nullptr);
 
-    void show();
+  void Show();
 
-    void setIcon(const QIcon& icon);
-    QTimer* Timer2() const { return m_timer2; }
-    bool iconInTray() const { return m_iconInTray; }
-    FinishForm* finish() const { return m_finish; }
+  void SetIcon(const QIcon& icon);
+  QTimer* Timer2() const { return timer2_; }
+  bool IconInTray() const { return iconInTray_; }
+  FinishForm* finish() const { return finish_; }
 
-    // Takes the notification icon out of the tray (Timer2's work; also done when the program ends).
-    void removeIcon();
+  // Takes the notification icon out of the tray (Timer2's work; also done when the program ends).
+  void RemoveIcon();
 
-signals:
-    void shown();
+ signals:
+  void Shown();
 
-private:
-
-    QString m_appDir;
-    QWidget* m_mainWindow;
-    SoundPlayer& m_sounds;
-    QSystemTrayIcon* m_tray;
-    QTimer* m_timer2;
-    QPointer<FinishForm> m_finish;
-    bool m_iconInTray = false;
+ private:
+  QString appDir_;
+  QWidget* mainWindow_;
+  SoundPlayer& sounds_;
+  QSystemTrayIcon* tray_;
+  QTimer* timer2_;
+  QPointer<FinishForm> finish_;
+  bool iconInTray_ = false;
 };
 
 }  // namespace tessello

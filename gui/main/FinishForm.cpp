@@ -1,7 +1,7 @@
 #include "main/FinishForm.h"
 
-#include "services/Twips.h"
 #include "appearance/WindowEffects.h"
+#include "services/Twips.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -11,85 +11,78 @@
 namespace tessello {
 
 FinishForm::FinishForm(const QString& appDir, QWidget* mainWindow)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
-{
-    setObjectName(QStringLiteral("finish"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setMouseTracking(true);
-    resize(twips(4230), twips(2010));
-    if (mainWindow)
-        move(mainWindow->pos() + QPoint(twips(4000), twips(2700)));
-    setWindowOpacity(kAlpha / 255.0);
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+  setObjectName(QStringLiteral("finish"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  setMouseTracking(true);
+  resize(Twips(4230), Twips(2010));
+  if (mainWindow) move(mainWindow->pos() + QPoint(Twips(4000), Twips(2700)));
+  setWindowOpacity(kAlpha / 255.0);
 
-    const auto skin = [&](const char* name) { return LoadSkinPicture(appDir, QStringLiteral("Skin"), name); };
-    m_background = skin("finish.gif");
-    m_sb1 = skin("sb1.gif");
-    m_sb2 = skin("sb2.gif");
+  const auto skin = [&](const char* name) { return LoadSkinPicture(appDir, QStringLiteral("Skin"), name); };
+  background_ = skin("finish.gif");
+  sb1_ = skin("sb1.gif");
+  sb2_ = skin("sb2.gif");
 
-    m_label = new QLabel(this);
-    m_label->setObjectName(QStringLiteral("lblFormm"));
-    m_label->setGeometry(0, 0, width(), twips(1100));
-    m_label->setMouseTracking(true);
-    m_label->installEventFilter(this);
+  label_ = new QLabel(this);
+  label_->setObjectName(QStringLiteral("lblFormm"));
+  label_->setGeometry(0, 0, width(), Twips(1100));
+  label_->setMouseTracking(true);
+  label_->installEventFilter(this);
 
-    m_sb = new QLabel(this);
-    m_sb->setObjectName(QStringLiteral("sb"));
-    m_sb->setGeometry(twipsRect(1460, 1200, 900, 300));
-    m_sb->setScaledContents(true);
-    m_sb->setPixmap(m_sb1);
-    m_sb->setMouseTracking(true);
-    m_sb->installEventFilter(this);
+  sb_ = new QLabel(this);
+  sb_->setObjectName(QStringLiteral("sb"));
+  sb_->setGeometry(TwipsRect(1460, 1200, 900, 300));
+  sb_->setScaledContents(true);
+  sb_->setPixmap(sb1_);
+  sb_->setMouseTracking(true);
+  sb_->installEventFilter(this);
 
-    if (!m_background.isNull())
-        ShapeWindow(this, m_background.toImage().scaled(size()), QColor(0xFF, 0xFF, 0xFF));
+  if (!background_.isNull()) ShapeWindow(this, background_.toImage().scaled(size()), QColor(0xFF, 0xFF, 0xFF));
 }
 
-bool FinishForm::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_sb) {
-        if (event->type() == QEvent::MouseMove) {
-            m_sb->setPixmap(m_sb2);
-            return true;
-        } else if (event->type() == QEvent::MouseButtonPress
-                   && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            m_sb->setPixmap(m_sb2);
-            close();
-            return true;
-        }
-    } else if (watched == m_label) {
-        if (event->type() == QEvent::MouseMove) {
-            m_sb->setPixmap(m_sb1);
-            return true;
-        } else if (event->type() == QEvent::MouseButtonPress) {
-            DragWindow(m_label, static_cast<QMouseEvent*>(event)->globalPosition());
-            return true;
-        }
+bool FinishForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == sb_) {
+    if (event->type() == QEvent::MouseMove) {
+      sb_->setPixmap(sb2_);
+      return true;
+    } else if (event->type() == QEvent::MouseButtonPress &&
+               static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+      sb_->setPixmap(sb2_);
+      close();
+      return true;
     }
-    return QWidget::eventFilter(watched, event);
-}
-
-void FinishForm::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        close();
-        return;
+  } else if (watched == label_) {
+    if (event->type() == QEvent::MouseMove) {
+      sb_->setPixmap(sb1_);
+      return true;
+    } else if (event->type() == QEvent::MouseButtonPress) {
+      DragWindow(label_, static_cast<QMouseEvent*>(event)->globalPosition());
+      return true;
     }
-    QWidget::keyPressEvent(event);
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
-void FinishForm::mouseMoveEvent(QMouseEvent* event)
-{
-    m_sb->setPixmap(m_sb1);
-    QWidget::mouseMoveEvent(event);
+void FinishForm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
-void FinishForm::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    if (!m_background.isNull())
-        painter.drawPixmap(rect(), m_background);
-    else
-        painter.fillRect(rect(), palette().window());
+void FinishForm::mouseMoveEvent(QMouseEvent* event) {
+  sb_->setPixmap(sb1_);
+  QWidget::mouseMoveEvent(event);
+}
+
+void FinishForm::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  if (!background_.isNull())
+    painter.drawPixmap(rect(), background_);
+  else
+    painter.fillRect(rect(), palette().window());
 }
 
 }  // namespace tessello

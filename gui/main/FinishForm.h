@@ -9,28 +9,28 @@ class QLabel;
 namespace tessello {
 
 class FinishForm : public QWidget {
-    Q_OBJECT
-public:
-    static constexpr int kAlpha = 190;
+  Q_OBJECT
+ public:
+  static constexpr int kAlpha = 190;
 
-    // Loads the form: pictures from <app>/Skin, position relative to the main window.
-    FinishForm(const QString& appDir, QWidget* mainWindow);
+  // Loads the form: pictures from <app>/Skin, position relative to the main window.
+  FinishForm(const QString& appDir, QWidget* mainWindow);
 
-    QLabel* sb() const { return m_sb; }
-    QLabel* lblFormm() const { return m_label; }
+  QLabel* sb() const { return sb_; }
+  QLabel* lblFormm() const { return label_; }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
-private:
-    QPixmap m_background;
-    QPixmap m_sb1;
-    QPixmap m_sb2;
-    QLabel* m_sb;
-    QLabel* m_label;
+ private:
+  QPixmap background_;
+  QPixmap sb1_;
+  QPixmap sb2_;
+  QLabel* sb_;
+  QLabel* label_;
 };
 
 }  // namespace tessello

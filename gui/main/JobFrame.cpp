@@ -15,11 +15,11 @@ JobFrame::JobFrame(JobContext& context, DialogService& dialogs, BusyAnimation& a
 
 void JobFrame::LockTab(TabPage& page) {
   page.LockForJob();
-  animation_.start(page.Index());
+  animation_.Start(page.Index());
 }
 
 void JobFrame::Tell(const QString& text) {
-  dialogs_.message(owner_, QMessageBox::Warning, QStringLiteral("Tessello"), text);
+  dialogs_.Message(owner_, QMessageBox::Warning, QStringLiteral("Tessello"), text);
 }
 
 JobFrame::Outcome JobFrame::Run(TabPage& page) {
@@ -58,8 +58,8 @@ JobFrame::Outcome JobFrame::Run(TabPage& page) {
     problem = QStringLiteral("任务出错，已停止：%1").arg(QString::fromLocal8Bit(error.what()));
   }
 
-  animation_.stop(tab);
-  if (outcome == Outcome::Notified) notice_.show();
+  animation_.Stop(tab);
+  if (outcome == Outcome::Notified) notice_.Show();
   page.Reset();
   --running_;
 

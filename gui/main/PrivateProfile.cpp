@@ -70,8 +70,8 @@ bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::Case
 
 // Where a section and a key sit in the lines; -1 for what is not there.
 struct Position {
-  qsizetype section = -1;    // the header line
-  qsizetype lastFilled = -1; // the last non-blank line of the section (the header if none)
+  qsizetype section = -1;     // the header line
+  qsizetype lastFilled = -1;  // the last non-blank line of the section (the header if none)
   qsizetype key = -1;
 };
 
@@ -137,10 +137,8 @@ QString readProfileString(const QString& file, const QString& section, const QSt
   return decodeCut(withoutQuotes(entry->value), kProfileValueLimit);
 }
 
-bool writeProfileString(const QString& file, const QString& section, const QString& key,
-                        const QString& value) {
-  if (value.contains(QLatin1Char('\r')) || value.contains(QLatin1Char('\n')) || value.contains(QChar(0)))
-    return false;
+bool writeProfileString(const QString& file, const QString& section, const QString& key, const QString& value) {
+  if (value.contains(QLatin1Char('\r')) || value.contains(QLatin1Char('\n')) || value.contains(QChar(0))) return false;
   const auto content = readAll(file);
   if (!content) return false;
 

@@ -24,7 +24,6 @@ QString readProfileString(const QString& file, const QString& section, const QSt
 // file untouched. Returns false when nothing was written: the file exists but
 // cannot be read, it cannot be saved, or the value holds a line break or NUL
 // (which would turn into a line of its own).
-bool writeProfileString(const QString& file, const QString& section, const QString& key,
-                        const QString& value);
+bool writeProfileString(const QString& file, const QString& section, const QString& key, const QString& value);
 
 }  // namespace tessello

@@ -6,15 +6,13 @@ namespace tessello {
 
 Settings::Settings(const QString& appDir) : file_(appDir + QLatin1Char('/') + QLatin1String(kFileName)) {}
 
-QString Settings::read(const QString& key) const {
-  return readProfileString(file_, QLatin1String(kSection), key);
-}
+QString Settings::Read(const QString& key) const { return readProfileString(file_, QLatin1String(kSection), key); }
 
-bool Settings::write(const QString& key, const QString& value) {
+bool Settings::Write(const QString& key, const QString& value) {
   return writeProfileString(file_, QLatin1String(kSection), key, value);
 }
 
-std::optional<int> Settings::wholeNumber(const QString& value) {
+std::optional<int> Settings::WholeNumber(const QString& value) {
   const QString trimmed = value.trimmed();
   bool ok = false;
   const int number = trimmed.toInt(&ok, 10);
@@ -22,32 +20,30 @@ std::optional<int> Settings::wholeNumber(const QString& value) {
   return number;
 }
 
-int Settings::touMin() const {
-  const auto level = wholeNumber(read(QLatin1String(kTouMin)));
+int Settings::TouMin() const {
+  const auto level = WholeNumber(Read(QLatin1String(kTouMin)));
   if (!level || *level < kMinTouMin || *level > kMaxTouMin) return kDefaultTouMin;
   return *level;
 }
 
-bool Settings::setTouMin(int level) {
-  return write(QLatin1String(kTouMin), QString::number(level));
+bool Settings::SetTouMin(int level) { return Write(QLatin1String(kTouMin), QString::number(level)); }
+
+bool Settings::ReadSwitch(const char* key) const { return WholeNumber(Read(QLatin1String(key))) == 1; }
+
+bool Settings::WriteSwitch(const char* key, bool on) {
+  return Write(QLatin1String(key), on ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-bool Settings::readSwitch(const char* key) const { return wholeNumber(read(QLatin1String(key))) == 1; }
+bool Settings::QianDuan() const { return ReadSwitch(kQianDuan); }
+bool Settings::SetQianDuan(bool on) { return WriteSwitch(kQianDuan, on); }
+bool Settings::TuoPan() const { return ReadSwitch(kTuoPan); }
+bool Settings::SetTuoPan(bool on) { return WriteSwitch(kTuoPan, on); }
+bool Settings::Fanjian() const { return ReadSwitch(kFanjian); }
+bool Settings::SetFanjian(bool traditional) { return WriteSwitch(kFanjian, traditional); }
+bool Settings::DanRu() const { return ReadSwitch(kDanRu); }
+bool Settings::SetDanRu(bool on) { return WriteSwitch(kDanRu, on); }
 
-bool Settings::writeSwitch(const char* key, bool on) {
-  return write(QLatin1String(key), on ? QStringLiteral("1") : QStringLiteral("0"));
-}
-
-bool Settings::qianDuan() const { return readSwitch(kQianDuan); }
-bool Settings::setQianDuan(bool on) { return writeSwitch(kQianDuan, on); }
-bool Settings::tuoPan() const { return readSwitch(kTuoPan); }
-bool Settings::setTuoPan(bool on) { return writeSwitch(kTuoPan, on); }
-bool Settings::fanjian() const { return readSwitch(kFanjian); }
-bool Settings::setFanjian(bool traditional) { return writeSwitch(kFanjian, traditional); }
-bool Settings::danRu() const { return readSwitch(kDanRu); }
-bool Settings::setDanRu(bool on) { return writeSwitch(kDanRu, on); }
-
-QString Settings::playercPath() const { return read(QLatin1String(kPlayercPath)); }
-bool Settings::setPlayercPath(const QString& path) { return write(QLatin1String(kPlayercPath), path); }
+QString Settings::PlayercPath() const { return Read(QLatin1String(kPlayercPath)); }
+bool Settings::SetPlayercPath(const QString& path) { return Write(QLatin1String(kPlayercPath), path); }
 
 }  // namespace tessello

@@ -29,36 +29,36 @@ class Settings {
   // appDir: the program folder, without a trailing separator.
   explicit Settings(const QString& appDir);
 
-  QString filePath() const { return file_; }
+  QString FilePath() const { return file_; }
 
   // Any key, as text ("" when missing); values are cut to 254 bytes.
-  QString read(const QString& key) const;
-  bool write(const QString& key, const QString& value);
+  QString Read(const QString& key) const;
+  bool Write(const QString& key, const QString& value);
 
   // Opacity level 1 (60 %) to 5 (100 %); anything else reads as 4.
-  int touMin() const;
-  bool setTouMin(int level);
+  int TouMin() const;
+  bool SetTouMin(int level);
 
   // The switches are on only when the stored value converts to exactly 1.
-  bool qianDuan() const;  // keep the main window on top
-  bool setQianDuan(bool on);
-  bool tuoPan() const;  // minimise to the tray
-  bool setTuoPan(bool on);
-  bool fanjian() const;  // captions in Traditional Chinese
-  bool setFanjian(bool traditional);
-  bool danRu() const;  // fade-in of the secondary windows
-  bool setDanRu(bool on);
+  bool QianDuan() const;  // keep the main window on top
+  bool SetQianDuan(bool on);
+  bool TuoPan() const;  // minimise to the tray
+  bool SetTuoPan(bool on);
+  bool Fanjian() const;  // captions in Traditional Chinese
+  bool SetFanjian(bool traditional);
+  bool DanRu() const;  // fade-in of the secondary windows
+  bool SetDanRu(bool on);
 
-  QString playercPath() const;
-  bool setPlayercPath(const QString& path);
+  QString PlayercPath() const;
+  bool SetPlayercPath(const QString& path);
 
   // The whole number a stored value stands for: white space around it is
   // ignored, anything else (letters, a fraction, an empty value) is no number.
-  static std::optional<int> wholeNumber(const QString& value);
+  static std::optional<int> WholeNumber(const QString& value);
 
  private:
-  bool readSwitch(const char* key) const;
-  bool writeSwitch(const char* key, bool on);
+  bool ReadSwitch(const char* key) const;
+  bool WriteSwitch(const char* key, bool on);
 
   QString file_;
 };

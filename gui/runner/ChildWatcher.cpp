@@ -4,10 +4,10 @@
 #include <QSocketNotifier>
 #include <QStringList>
 
-#include <cerrno>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
 #include <vector>
 
 namespace tessello {

@@ -18,10 +18,10 @@
 namespace tessello {
 
 struct SplitCommand {
-  QString program;              // empty when the text holds no program name
-  QStringList arguments;        // argv[1..]
-  QString standardOutputFile;   // from " > file"; empty when not redirected
-  bool isScript = false;        // .cmd or .bat: runs under /bin/sh here
+  QString program;             // empty when the text holds no program name
+  QStringList arguments;       // argv[1..]
+  QString standardOutputFile;  // from " > file"; empty when not redirected
+  bool isScript = false;       // .cmd or .bat: runs under /bin/sh here
 };
 
 using FileExists = std::function<bool(const QString& path)>;

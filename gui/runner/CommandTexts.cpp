@@ -4,8 +4,8 @@ namespace tessello {
 
 QString XcopyCommand(const PlatformProfile& profile, const QString& app, const QString& source,
                      const QString& destination) {
-  return profile.Join(profile.ToolsFolder(app), QStringLiteral("xcopy ")) + Quoted(source) +
-         QLatin1Char(' ') + Quoted(destination);
+  return profile.Join(profile.ToolsFolder(app), QStringLiteral("xcopy ")) + Quoted(source) + QLatin1Char(' ') +
+         Quoted(destination);
 }
 
 QString BatchFilePath(const PlatformProfile& profile, const QString& app) {
@@ -22,12 +22,11 @@ QString BatchCopyLine(const PlatformProfile& profile, const QString& source, con
   const QString from = ShellSingleQuoted(source);
   const QString to = ShellSingleQuoted(destination);
   const QString part = ShellSingleQuoted(destination + QStringLiteral(".tessello-copy"));
-  return QStringLiteral("cp -- %1 %2 && mv -f -- %2 %3 || { rm -f -- %2; exit 1; } #")
-      .arg(from, part, to);
+  return QStringLiteral("cp -- %1 %2 && mv -f -- %2 %3 || { rm -f -- %2; exit 1; } #").arg(from, part, to);
 }
 
-QString MediaInfoQueryCommand(const PlatformProfile& profile, const QString& app,
-                              const QString& queryTemplate, const QString& file) {
+QString MediaInfoQueryCommand(const PlatformProfile& profile, const QString& app, const QString& queryTemplate,
+                              const QString& file) {
   return QLatin1Char('"') + profile.ToolPath(app, QStringLiteral("MediaInfo")) + QStringLiteral("\"\"") +
          queryTemplate + QLatin1Char('"') + QLatin1Char(' ') + Quoted(file);
 }

@@ -24,8 +24,8 @@ QString BatchCopyLine(const PlatformProfile& profile, const QString& source, con
 
 // "<app>\TOOLS\MediaInfo.exe""<template>" "<file>"   (the doubled quote is intended: the program
 // name ends at the first closing quote and the template is the first argument)
-QString MediaInfoQueryCommand(const PlatformProfile& profile, const QString& app,
-                              const QString& queryTemplate, const QString& file);
+QString MediaInfoQueryCommand(const PlatformProfile& profile, const QString& app, const QString& queryTemplate,
+                              const QString& file);
 
 // <app>\raw.txt, the scratch file of Qkg.
 QString RawTextPath(const PlatformProfile& profile, const QString& app);

@@ -14,9 +14,7 @@ PlatformProfile PlatformProfile::Native() {
 #endif
 }
 
-QString PlatformProfile::Join(const QString& folder, const QString& name) const {
-  return folder + separator + name;
-}
+QString PlatformProfile::Join(const QString& folder, const QString& name) const { return folder + separator + name; }
 
 QString PlatformProfile::ToolsFolder(const QString& app) const { return Join(app, QStringLiteral("TOOLS")); }
 

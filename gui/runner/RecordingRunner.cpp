@@ -13,8 +13,7 @@
 
 namespace tessello {
 
-RecordingRunner::RecordingRunner(QString app, PlatformProfile profile)
-    : Runner(std::move(app), std::move(profile)) {}
+RecordingRunner::RecordingRunner(QString app, PlatformProfile profile) : Runner(std::move(app), std::move(profile)) {}
 
 void RecordingRunner::SetCapturedAnswer(const QString& commandText, const QString& answer) {
   answers_.insert(commandText, answer);
@@ -93,8 +92,8 @@ ToolExit RecordingRunner::Shellabc(qint64 processId) {
 }
 
 QString RecordingRunner::RunCaptured(const QString& commandText, int chunkSize, int timeoutSeconds) {
-  calls_.append({QStringLiteral("RunCaptured"), commandText, {commandText, QString::number(timeoutSeconds)}, 0,
-                 chunkSize});
+  calls_.append(
+      {QStringLiteral("RunCaptured"), commandText, {commandText, QString::number(timeoutSeconds)}, 0, chunkSize});
   return Answer(commandText);
 }
 

@@ -5,45 +5,37 @@
 
 namespace tessello {
 
-QString QtDialogService::openFile(QWidget* parent, const QString& title, const QString& filter)
-{
-    return QFileDialog::getOpenFileName(parent, title, QString(), toQtFilter(filter));
+QString QtDialogService::OpenFile(QWidget* parent, const QString& title, const QString& filter) {
+  return QFileDialog::getOpenFileName(parent, title, QString(), ToQtFilter(filter));
 }
 
-QString QtDialogService::saveFile(QWidget* parent, const QString& title, const QString& filter)
-{
-    return QFileDialog::getSaveFileName(parent, title, QString(), toQtFilter(filter));
+QString QtDialogService::SaveFile(QWidget* parent, const QString& title, const QString& filter) {
+  return QFileDialog::getSaveFileName(parent, title, QString(), ToQtFilter(filter));
 }
 
-QString QtDialogService::folder(QWidget* parent, const QString& title)
-{
-    return QFileDialog::getExistingDirectory(parent, title);
+QString QtDialogService::Folder(QWidget* parent, const QString& title) {
+  return QFileDialog::getExistingDirectory(parent, title);
 }
 
-QMessageBox::StandardButton QtDialogService::message(QWidget* parent, QMessageBox::Icon icon, const QString& title,
-                                                     const QString& text, QMessageBox::StandardButtons buttons)
-{
-    QMessageBox box(icon, title, text, buttons, parent);
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+QMessageBox::StandardButton QtDialogService::Message(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                                                     const QString& text, QMessageBox::StandardButtons buttons) {
+  QMessageBox box(icon, title, text, buttons, parent);
+  return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
-QString QtDialogService::toQtFilter(const QString& filter)
-{
-    const QStringList parts = filter.split(QLatin1Char('|'));
-    QStringList qtFilters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QString patterns = parts[i + 1];
-        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        // "所有文件(*.*)|*.*" already shows its patterns; Qt reads them from the trailing parentheses.
-        const QString shown = QStringLiteral("(%1)").arg(patterns);
-        qtFilters << (parts[i].endsWith(shown) ? parts[i] : QStringLiteral("%1 %2").arg(parts[i], shown));
-    }
-    return qtFilters.join(QStringLiteral(";;"));
+QString QtDialogService::ToQtFilter(const QString& filter) {
+  const QStringList parts = filter.split(QLatin1Char('|'));
+  QStringList qtFilters;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    QString patterns = parts[i + 1];
+    patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+    // "所有文件(*.*)|*.*" already shows its patterns; Qt reads them from the trailing parentheses.
+    const QString shown = QStringLiteral("(%1)").arg(patterns);
+    qtFilters << (parts[i].endsWith(shown) ? parts[i] : QStringLiteral("%1 %2").arg(parts[i], shown));
+  }
+  return qtFilters.join(QStringLiteral(";;"));
 }
 
-void QtDialogService::beep()
-{
-    QApplication::beep();
-}
+void QtDialogService::Beep() { QApplication::beep(); }
 
 }  // namespace tessello

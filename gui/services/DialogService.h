@@ -9,32 +9,32 @@ class QWidget;
 namespace tessello {
 
 class DialogService {
-public:
-    virtual ~DialogService() = default;
+ public:
+  virtual ~DialogService() = default;
 
-    // Each returns the chosen path, or empty text when the user cancels. Filters are written as the program's
-    // forms write them: "description|pattern|description|pattern", several patterns joined by ";".
-    virtual QString openFile(QWidget* parent, const QString& title, const QString& filter) = 0;
-    virtual QString saveFile(QWidget* parent, const QString& title, const QString& filter) = 0;
-    virtual QString folder(QWidget* parent, const QString& title) = 0;
-    virtual QMessageBox::StandardButton message(QWidget* parent, QMessageBox::Icon icon, const QString& title,
-                                                const QString& text,
-                                                QMessageBox::StandardButtons buttons = QMessageBox::Ok) = 0;
-    virtual void beep() = 0;
+  // Each returns the chosen path, or empty text when the user cancels. Filters are written as the program's
+  // forms write them: "description|pattern|description|pattern", several patterns joined by ";".
+  virtual QString OpenFile(QWidget* parent, const QString& title, const QString& filter) = 0;
+  virtual QString SaveFile(QWidget* parent, const QString& title, const QString& filter) = 0;
+  virtual QString Folder(QWidget* parent, const QString& title) = 0;
+  virtual QMessageBox::StandardButton Message(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                                              const QString& text,
+                                              QMessageBox::StandardButtons buttons = QMessageBox::Ok) = 0;
+  virtual void Beep() = 0;
 };
 
 // The real dialogs of the platform.
 class QtDialogService final : public DialogService {
-public:
-    QString openFile(QWidget* parent, const QString& title, const QString& filter) override;
-    QString saveFile(QWidget* parent, const QString& title, const QString& filter) override;
-    QString folder(QWidget* parent, const QString& title) override;
-    QMessageBox::StandardButton message(QWidget* parent, QMessageBox::Icon icon, const QString& title,
-                                        const QString& text, QMessageBox::StandardButtons buttons) override;
-    void beep() override;
+ public:
+  QString OpenFile(QWidget* parent, const QString& title, const QString& filter) override;
+  QString SaveFile(QWidget* parent, const QString& title, const QString& filter) override;
+  QString Folder(QWidget* parent, const QString& title) override;
+  QMessageBox::StandardButton Message(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                                      const QString& text, QMessageBox::StandardButtons buttons) override;
+  void Beep() override;
 
-    // "Films|*.mp4;*.m4v|All(*.*)|*.*" -> "Films (*.mp4 *.m4v);;All(*.*)"
-    static QString toQtFilter(const QString& filter);
+  // "Films|*.mp4;*.m4v|All(*.*)|*.*" -> "Films (*.mp4 *.m4v);;All(*.*)"
+  static QString ToQtFilter(const QString& filter);
 };
 
 }  // namespace tessello

@@ -6,14 +6,12 @@
 
 namespace tessello {
 
-QString BrowseOutputFolder(DialogService& dialogs, QWidget* owner)
-{
-    QString folder = dialogs.folder(owner, QStringLiteral("把输出的文件存放到这个文件夹："));
-    if (folder.isEmpty())
-        return folder;
-    folder = QDir::toNativeSeparators(QDir::cleanPath(folder));
-    // cleanPath already drops a trailing separator except on a root ("/" or "C:/").
-    return folder;
+QString BrowseOutputFolder(DialogService& dialogs, QWidget* owner) {
+  QString folder = dialogs.Folder(owner, QStringLiteral("把输出的文件存放到这个文件夹："));
+  if (folder.isEmpty()) return folder;
+  folder = QDir::toNativeSeparators(QDir::cleanPath(folder));
+  // cleanPath already drops a trailing separator except on a root ("/" or "C:/").
+  return folder;
 }
 
 }  // namespace tessello

@@ -4,10 +4,9 @@
 
 namespace tessello {
 
-bool cleartxt(const QString& txtpath)
-{
-    QFile file(txtpath);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+bool cleartxt(const QString& txtpath) {
+  QFile file(txtpath);
+  return file.open(QIODevice::WriteOnly | QIODevice::Truncate);
 }
 
 }  // namespace tessello

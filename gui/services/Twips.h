@@ -6,11 +6,10 @@ namespace tessello {
 
 constexpr int kTwipsPerPixel = 15;
 
-constexpr int twips(int value) { return (value + kTwipsPerPixel / 2) / kTwipsPerPixel; }
+constexpr int Twips(int value) { return (value + kTwipsPerPixel / 2) / kTwipsPerPixel; }
 
-inline QRect twipsRect(int x, int y, int width, int height)
-{
-    return QRect(twips(x), twips(y), twips(width), twips(height));
+inline QRect TwipsRect(int x, int y, int width, int height) {
+  return QRect(Twips(x), Twips(y), Twips(width), Twips(height));
 }
 
 }  // namespace tessello

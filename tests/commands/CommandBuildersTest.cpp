@@ -17,10 +17,10 @@ TEST(CommandBuilders, WindowsProfileGivesTheOriginalTextsByteForByte) {
   const Mp4BoxCommands box(w, kApp);
   const ToolCommands tools(w, kApp);
   const std::vector<std::pair<QString, const char*>> table = {
-      {box.Split(SplitMode::kBySize, "10240", R"(C:\v\a.mp4)"), R"(C:\app\TOOLS\mp4box.exe -splits 10240 "C:\v\a.mp4")"},
+      {box.Split(SplitMode::kBySize, "10240", R"(C:\v\a.mp4)"),
+       R"(C:\app\TOOLS\mp4box.exe -splits 10240 "C:\v\a.mp4")"},
       {box.Split(SplitMode::kByDuration, "300", R"(C:\v\a.mp4)"), R"(C:\app\TOOLS\mp4box.exe -split 300 "C:\v\a.mp4")"},
-      {box.Split(SplitMode::kRange, "10:20", R"(C:\v\a.mp4)"),
-       R"(C:\app\TOOLS\mp4box.exe -splitx 10:20 "C:\v\a.mp4")"},
+      {box.Split(SplitMode::kRange, "10:20", R"(C:\v\a.mp4)"), R"(C:\app\TOOLS\mp4box.exe -splitx 10:20 "C:\v\a.mp4")"},
       {box.Cat(CatMode::kPlain, R"(C:\a.mp4)", R"(C:\b.mp4)", R"(D:\ab.mp4)"),
        R"(C:\app\TOOLS\mp4box.exe -cat "C:\a.mp4" -cat "C:\b.mp4" "D:\ab.mp4")"},
       {box.Cat(CatMode::kForced, R"(C:\a.mp4)", R"(C:\b.mp4)", R"(D:\ab.mp4)"),
@@ -64,10 +64,10 @@ TEST(CommandBuilders, WindowsProfileGivesTheOriginalTextsByteForByte) {
        R"(C:\app\TOOLS\avc2avi.exe -f 25.000 -c X264 -i "D:\v\a.264" -o "D:\o\a.avi")"},
       {tools.Mp4TagsSet('y', "2009", R"(D:\o.mp4)"), R"(C:\app\TOOLS\mp4tags.exe -y "2009" "D:\o.mp4")"},
       {tools.Mp4TagsSet('a', "ABC", R"(D:\o.mp4)"), R"(C:\app\TOOLS\mp4tags.exe -a "ABC" "D:\o.mp4")"},
-      {tools.Mp4TagsPicture(R"(D:\p\c.jpg)", R"(D:\o.mp4)"),
-       R"(C:\app\TOOLS\mp4tags.exe -P "D:\p\c.jpg" "D:\o.mp4")"},
+      {tools.Mp4TagsPicture(R"(D:\p\c.jpg)", R"(D:\o.mp4)"), R"(C:\app\TOOLS\mp4tags.exe -P "D:\p\c.jpg" "D:\o.mp4")"},
       {tools.Mp4TagsErase(R"(D:\o.mp4)"), R"(C:\app\TOOLS\mp4tags.exe -r AabcdDgGPstTwy "D:\o.mp4")"},
-      {tools.HorlexFrames(R"(D:\v1.txt)", R"(D:\v2.txt)", "48"), R"(C:\app\TOOLS\Horlex.exe "D:\v1.txt" "D:\v2.txt" 48)"},
+      {tools.HorlexFrames(R"(D:\v1.txt)", R"(D:\v2.txt)", "48"),
+       R"(C:\app\TOOLS\Horlex.exe "D:\v1.txt" "D:\v2.txt" 48)"},
       {tools.HorlexRate(R"(D:\v2.txt)", R"(D:\v1.txt)", "25", "0.1"),
        R"(C:\app\TOOLS\Horlex.exe "D:\v2.txt" "D:\v1.txt" 25 0.1)"},
       {tools.SubResync(), R"(C:\app\TOOLS\SubResync\SubResync.exe)"},
@@ -82,9 +82,9 @@ TEST(CommandBuilders, TagValuesArriveWholeAsOneArgument) {
   const ToolCommands tools(PlatformProfile::Posix(), app);
   const QString output = QStringLiteral("/o/片 $x.mp4");
   const auto exists = [&](const QString& path) { return path == app + "/TOOLS/mp4tags"; };
-  for (const QString& value : {QStringLiteral(R"(say "hi")"), QStringLiteral(R"(C:\dir\)"),
-                              QStringLiteral(R"(a\"b)"), QStringLiteral(R"(" -r AabcdDgGPstTwy ")"),
-                              QStringLiteral(R"(\\"\)"), QStringLiteral("plain words"), QString()}) {
+  for (const QString& value : {QStringLiteral(R"(say "hi")"), QStringLiteral(R"(C:\dir\)"), QStringLiteral(R"(a\"b)"),
+                               QStringLiteral(R"(" -r AabcdDgGPstTwy ")"), QStringLiteral(R"(\\"\)"),
+                               QStringLiteral("plain words"), QString()}) {
     const SplitCommand command = SplitCommandText(tools.Mp4TagsSet('c', value, output), exists);
     EXPECT_EQ(command.program, app + "/TOOLS/mp4tags");
     EXPECT_EQ(command.arguments, (QStringList{"-c", value, output})) << value.toStdString();
@@ -106,15 +106,20 @@ TEST(CommandBuilders, PosixTextsSplitIntoWhatRunsHere) {
     QStringList arguments;
   };
   const std::vector<Case> table = {
-      {box.Track(TrackOption::kSrt, "3", source, "/o/0.srt"), app + "/TOOLS/mp4box",
+      {box.Track(TrackOption::kSrt, "3", source, "/o/0.srt"),
+       app + "/TOOLS/mp4box",
        {"-srt", "3", source, "-out", "/o/0.srt"}},
-      {box.Cat(CatMode::kForced, source, "/b.mp4", "/o.mp4"), app + "/TOOLS/mp4box",
+      {box.Cat(CatMode::kForced, source, "/b.mp4", "/o.mp4"),
+       app + "/TOOLS/mp4box",
        {"-force-cat", "-add", source, "-cat", "/b.mp4", "/o.mp4"}},
-      {tools.DtsEdit(TimecodeVersion::kV1, source, "/o/0tcv1.txt"), app + "/TOOLS/DtsEdit",
+      {tools.DtsEdit(TimecodeVersion::kV1, source, "/o/0tcv1.txt"),
+       app + "/TOOLS/DtsEdit",
        {"-tv", "1", source, "-o", "/o/0tcv1.txt"}},
-      {tools.DTSRepair(TimecodeVersion::kV1, source, "/t.txt", app + "/test.mp4"), app + "/TOOLS/DTSRepair",
+      {tools.DTSRepair(TimecodeVersion::kV1, source, "/t.txt", app + "/test.mp4"),
+       app + "/TOOLS/DTSRepair",
        {"-i1", source, "/t.txt", app + "/test.mp4"}},
-      {tools.HorlexRate(source, "/o/v1.txt", "30000/1001", "0.1"), app + "/TOOLS/Horlex",
+      {tools.HorlexRate(source, "/o/v1.txt", "30000/1001", "0.1"),
+       app + "/TOOLS/Horlex",
        {source, "/o/v1.txt", "30000/1001", "0.1"}},
   };
   for (const Case& c : table) {

@@ -54,10 +54,14 @@ TEST(MediaAnswers, FirstDecimalIsTheFirstStreamsNumber) {
     const char* answer;
     std::optional<QString> value;
   } cases[] = {
-      {"25.000 \n", QStringLiteral("25.000")}, {"23.976 29.970 \n", QStringLiteral("23.976")},
-      {"1.333 \r\n", QStringLiteral("1.333")}, {"25 \n", QStringLiteral("25")},
-      {"", std::nullopt},                       {"Timeout", std::nullopt},
-      {"File   or   command   not   found", std::nullopt}, {"-1 \n", std::nullopt},
+      {"25.000 \n", QStringLiteral("25.000")},
+      {"23.976 29.970 \n", QStringLiteral("23.976")},
+      {"1.333 \r\n", QStringLiteral("1.333")},
+      {"25 \n", QStringLiteral("25")},
+      {"", std::nullopt},
+      {"Timeout", std::nullopt},
+      {"File   or   command   not   found", std::nullopt},
+      {"-1 \n", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(FirstDecimal(c.answer), c.value) << '"' << c.answer << '"';
 }
@@ -69,15 +73,14 @@ TEST(MediaAnswers, PropertiesSourceFallsBackToTheLastJoinEntry) {
     QStringList list;
     const char* expected;
   } cases[] = {
-      {"", {}, ""},                         // nothing anywhere: the tool runs on an empty name
-      {"", join, "/m/c.mp4"},               // empty gives way to the last entry
-      {"/m/a.mp4", join, "/m/c.mp4"},       // a listed file gives way too
+      {"", {}, ""},                    // nothing anywhere: the tool runs on an empty name
+      {"", join, "/m/c.mp4"},          // empty gives way to the last entry
+      {"/m/a.mp4", join, "/m/c.mp4"},  // a listed file gives way too
       {"/m/c.mp4", join, "/m/c.mp4"},
       {"/m/other.mp4", join, "/m/other.mp4"},  // an unlisted file stays
       {"/m/other.mp4", {}, "/m/other.mp4"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(PropertiesSource(c.current, c.list), c.expected) << c.current;
+  for (const auto& c : cases) EXPECT_EQ(PropertiesSource(c.current, c.list), c.expected) << c.current;
 }
 
 }  // namespace

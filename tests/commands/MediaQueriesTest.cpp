@@ -2,9 +2,9 @@
 // ffmpeg, and the exact command texts with the Windows profile.
 #include "MediaFixture.h"
 
-#include "runner/CommandTexts.h"
 #include "commands/MediaAnswers.h"
 #include "commands/MediaProperties.h"
+#include "runner/CommandTexts.h"
 #include "runner/ProcessRunner.h"
 #include "runner/RecordingRunner.h"
 
@@ -49,8 +49,7 @@ TEST_F(RealMediaInfo, EveryTemplateAnswersOnOneLine) {
       {MediaQuery::kVideoFrameRate, "25.000 \n"},
       {MediaQuery::kVideoPixelAspectRatio, "1.333 \n"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(runner_.Output(c.queryTemplate, media_.media()), c.answer) << c.queryTemplate;
+  for (const auto& c : cases) EXPECT_EQ(runner_.Output(c.queryTemplate, media_.media()), c.answer) << c.queryTemplate;
 }
 
 TEST_F(RealMediaInfo, AnswersConvertAsTheCallersNeed) {
@@ -66,10 +65,21 @@ TEST_F(RealMediaInfo, AnswersConvertAsTheCallersNeed) {
 // without a separator ran together ("23456789101112").
 TEST_F(RealMediaInfo, ManyStreamsGiveOneValueEach) {
   const QString many = media_.tempPath(QStringLiteral("eleven audio.mp4"));
-  QStringList arguments = {"-v", "error", "-nostdin", "-y", "-f", "lavfi", "-i", "testsrc=size=64x48:rate=5:duration=1"};
-  for (int i = 0; i < 11; ++i) arguments << "-f" << "lavfi" << "-i" << QStringLiteral("sine=duration=%1").arg(0.5 + 0.05 * i);
+  QStringList arguments = {"-v", "error", "-nostdin", "-y",
+                           "-f", "lavfi", "-i",       "testsrc=size=64x48:rate=5:duration=1"};
+  for (int i = 0; i < 11; ++i)
+    arguments << "-f"
+              << "lavfi"
+              << "-i" << QStringLiteral("sine=duration=%1").arg(0.5 + 0.05 * i);
   for (int i = 0; i < 12; ++i) arguments << "-map" << QString::number(i);
-  arguments << "-c:v" << "libx264" << "-preset" << "ultrafast" << "-c:a" << "aac" << "-b:a" << "16k" << many;
+  arguments << "-c:v"
+            << "libx264"
+            << "-preset"
+            << "ultrafast"
+            << "-c:a"
+            << "aac"
+            << "-b:a"
+            << "16k" << many;
   QProcess ffmpeg;
   ffmpeg.start(QStringLiteral("ffmpeg"), arguments);
   ASSERT_TRUE(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0) << ffmpeg.readAllStandardError().toStdString();

@@ -59,8 +59,8 @@ void EndToEnd::Remember(const QString& path) {
 QString EndToEnd::MakeSource(const QString& name, const SourceClip& clip) {
   const QString path = In(sourceDir_, name);
   const std::string seconds = std::to_string(clip.seconds);
-  std::vector<std::string> args = {
-      "-f", "lavfi", "-i", "testsrc=size=160x120:rate=" + std::to_string(clip.fps) + ":d=" + seconds};
+  std::vector<std::string> args = {"-f", "lavfi", "-i",
+                                   "testsrc=size=160x120:rate=" + std::to_string(clip.fps) + ":d=" + seconds};
   int inputs = 1;
   if (clip.audio) {
     args.insert(args.end(), {"-f", "lavfi", "-i", "sine=frequency=440:d=" + seconds});
@@ -69,8 +69,9 @@ QString EndToEnd::MakeSource(const QString& name, const SourceClip& clip) {
   if (clip.subtitles) {
     // The cue file lives outside the source folder: only the clip is a source.
     const QString cues = In(root_->path(), name + QStringLiteral(".cues.srt"));
-    tooltest::WriteFile(S(cues), "1\r\n00:00:00,500 --> 00:00:01,500\r\nHello\r\n\r\n"
-                                 "2\r\n00:00:02,000 --> 00:00:02,800\r\nWorld\r\n\r\n");
+    tooltest::WriteFile(S(cues),
+                        "1\r\n00:00:00,500 --> 00:00:01,500\r\nHello\r\n\r\n"
+                        "2\r\n00:00:02,000 --> 00:00:02,800\r\nWorld\r\n\r\n");
     args.insert(args.end(), {"-i", S(cues)});
   }
   for (int i = 0; i < inputs + (clip.subtitles ? 1 : 0); ++i) args.insert(args.end(), {"-map", std::to_string(i)});

@@ -42,8 +42,9 @@ TEST_P(TagsJob, TagsLandInTheCopyOnly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, TagsJob,
-    ::testing::Values(TagsCase{"YearAndArtist", {{"y", "2009"}, {"a", "ABC 歌手 it's"}}, false, "2009", "ABC 歌手 it's"},
-                      TagsCase{"EraseAfterTags", {{"y", "2009"}, {"a", "ABC"}}, true, "", ""}),
+    ::testing::Values(
+        TagsCase{"YearAndArtist", {{"y", "2009"}, {"a", "ABC 歌手 it's"}}, false, "2009", "ABC 歌手 it's"},
+        TagsCase{"EraseAfterTags", {{"y", "2009"}, {"a", "ABC"}}, true, "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

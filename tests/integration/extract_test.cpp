@@ -42,7 +42,8 @@ TEST_F(ExtractJob, SubtitleAsSrtForEveryTextTrack) {
   ASSERT_TRUE(textIds && !textIds->isEmpty());
   int serial = 0;
   for (const int id : *textIds) {
-    Run(box().Track(TrackOption::kSrt, QString::number(id), source_, Out(QString::number(serial) + QStringLiteral(".srt"))));
+    Run(box().Track(TrackOption::kSrt, QString::number(id), source_,
+                    Out(QString::number(serial) + QStringLiteral(".srt"))));
     ++serial;
   }
   const std::string srt = tooltest::ReadFile(S(Out(QStringLiteral("0.srt"))));
@@ -54,11 +55,11 @@ TEST_F(ExtractJob, SubtitleAsSrtForEveryTextTrack) {
 
 struct TrackCase {
   const char* name;
-  TrackOption option;        // the MP4Box track option
-  const char* idQuery;       // whose id it is given
-  const char* outputBase;    // -out "<dir>/<base>" as the job writes it
-  const char* written;       // the file the job then looks for
-  const char* videoCount;    // mediainfo's video and audio stream counts of that file
+  TrackOption option;      // the MP4Box track option
+  const char* idQuery;     // whose id it is given
+  const char* outputBase;  // -out "<dir>/<base>" as the job writes it
+  const char* written;     // the file the job then looks for
+  const char* videoCount;  // mediainfo's video and audio stream counts of that file
   const char* audioCount;
 };
 

@@ -22,21 +22,24 @@ TEST_F(EndToEnd, ExtractedStreamsMuxBackWithDelaySubtitlesAndChapters) {
       texts.append(QString::number(id));
     return texts;
   };
-  const QStringList video = ids(MediaQuery::kVideoId), audio = ids(MediaQuery::kAudioId), text = ids(MediaQuery::kTextId);
+  const QStringList video = ids(MediaQuery::kVideoId), audio = ids(MediaQuery::kAudioId),
+                    text = ids(MediaQuery::kTextId);
   ASSERT_EQ(video.size(), 1);
   ASSERT_EQ(audio.size(), 1);
   ASSERT_EQ(text.size(), 1);
 
   // Extract tab: raw video moved out as 0dumpR*, audio as 1dumpA.mp4, subtitles as 2.srt.
   Run(box().Track(TrackOption::kRaw, video.first(), source, QString()));
-  runner().MoveWithXcopy(In(OutDir(), QStringLiteral("0dumpR*")), source.left(source.size() - 4) + QStringLiteral("_track*"));
+  runner().MoveWithXcopy(In(OutDir(), QStringLiteral("0dumpR*")),
+                         source.left(source.size() - 4) + QStringLiteral("_track*"));
   const QStringList raw = Matching(OutDir(), QStringLiteral("0dumpR*"));
   ASSERT_EQ(raw.size(), 1);
   Run(box().Track(TrackOption::kSingle, audio.first(), source, In(OutDir(), QStringLiteral("1dumpA"))));
   Run(box().Track(TrackOption::kSrt, text.first(), source, In(OutDir(), QStringLiteral("2.srt"))));
   const QString chapters = In(OutDir(), QStringLiteral("章节 list.txt"));
-  tooltest::WriteFile(S(chapters), "CHAPTER01=00:00:00.000\r\nCHAPTER01NAME=Opening\r\n"
-                                   "CHAPTER02=00:00:01.500\r\nCHAPTER02NAME=Second part\r\n");
+  tooltest::WriteFile(S(chapters),
+                      "CHAPTER01=00:00:00.000\r\nCHAPTER01NAME=Opening\r\n"
+                      "CHAPTER02=00:00:01.500\r\nCHAPTER02NAME=Second part\r\n");
 
   // Mux tab: video with audio, the delay, subtitles, chapters; the frame rate from the source's answer.
   const QString fps = runner().Qkg(runner().Output(MediaQuery::kVideoFrameRate, source));
@@ -104,17 +107,16 @@ TEST_P(ConvertJob, Mp4ToMp4) {
 
 INSTANTIATE_TEST_SUITE_P(
     Options, ConvertJob,
-    ::testing::Values(
-        ConvertCase{"PixelAspectRatio", "宽高 it's.mp4",
-                    [](const Mp4BoxCommands& b, const QString& s, const QString& id, const QString& o) {
-                      return b.Par(s, id, QStringLiteral("40"), QStringLiteral("33"), o);
-                    },
-                    "Video;%PixelAspectRatio%", "1.212"},
-        ConvertCase{"ThreeGp", "手机 it's.3gp",
-                    [](const Mp4BoxCommands& b, const QString& s, const QString&, const QString& o) {
-                      return b.ThreeGp(s, o);
-                    },
-                    "General;%Format_Profile%", "3GPP Media"}),
+    ::testing::Values(ConvertCase{"PixelAspectRatio", "宽高 it's.mp4",
+                                  [](const Mp4BoxCommands& b, const QString& s, const QString& id, const QString& o) {
+                                    return b.Par(s, id, QStringLiteral("40"), QStringLiteral("33"), o);
+                                  },
+                                  "Video;%PixelAspectRatio%", "1.212"},
+                      ConvertCase{"ThreeGp", "手机 it's.3gp",
+                                  [](const Mp4BoxCommands& b, const QString& s, const QString&, const QString& o) {
+                                    return b.ThreeGp(s, o);
+                                  },
+                                  "General;%Format_Profile%", "3GPP Media"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

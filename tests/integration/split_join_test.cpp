@@ -14,9 +14,9 @@ namespace {
 struct SplitCase {
   const char* name;
   SplitMode mode;
-  const char* value;      // seconds or <start>:<end>; for -splits empty: a third of the source's size
-  int pieces;             // expected number of pieces, 0 for "two or more"
-  qint64 totalMs;         // expected sum of the pieces' durations
+  const char* value;  // seconds or <start>:<end>; for -splits empty: a third of the source's size
+  int pieces;         // expected number of pieces, 0 for "two or more"
+  qint64 totalMs;     // expected sum of the pieces' durations
 };
 
 void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }

@@ -51,8 +51,8 @@ TEST_F(EndToEnd, FrameTimesSurviveV2ToV1AndRetimingFromV1) {
   runner().CopyViaBatch(source, output);
   ASSERT_TRUE(QFileInfo::exists(output));
   const QString scratch = In(App(), QStringLiteral("test.mp4"));
-  Run(Tool(QStringLiteral("DTSRepair")) + QStringLiteral(" -i1 ") + Quoted(output) + QLatin1Char(' ') +
-      Quoted(v1) + QLatin1Char(' ') + Quoted(scratch));
+  Run(Tool(QStringLiteral("DTSRepair")) + QStringLiteral(" -i1 ") + Quoted(output) + QLatin1Char(' ') + Quoted(v1) +
+      QLatin1Char(' ') + Quoted(scratch));
   ASSERT_TRUE(QFileInfo::exists(scratch));
   runner().CopyViaBatch(scratch, output);
   QFile::remove(scratch);

@@ -9,73 +9,59 @@ namespace tessello::testkit {
 namespace {
 
 class ScriptedJob final : public TabJob {
-public:
-    ScriptedJob(ScriptedPage::Steps steps, QString refusal) : m_steps(std::move(steps)), m_refusal(std::move(refusal))
-    {
-    }
-    QString Refusal(const JobContext&) const override { return m_refusal; }
-    void RunSteps(JobRun& run) override
-    {
-        if (m_steps)
-            m_steps(run);
-    }
+ public:
+  ScriptedJob(ScriptedPage::Steps steps, QString refusal) : steps_(std::move(steps)), refusal_(std::move(refusal)) {}
+  QString Refusal(const JobContext&) const override { return refusal_; }
+  void RunSteps(JobRun& run) override {
+    if (steps_) steps_(run);
+  }
 
-private:
-    ScriptedPage::Steps m_steps;
-    QString m_refusal;
+ private:
+  ScriptedPage::Steps steps_;
+  QString refusal_;
 };
 
-void writeFile(const QString& path, const QByteArray& content, bool executable = false)
-{
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(content);
-    file.close();
-    if (executable)
-        file.setPermissions(file.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+void writeFile(const QString& path, const QByteArray& content, bool executable = false) {
+  QFile file(path);
+  if (file.open(QIODevice::WriteOnly)) file.write(content);
+  file.close();
+  if (executable) file.setPermissions(file.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
 }
 
 }  // namespace
 
-std::unique_ptr<TabJob> ScriptedPage::MakeJob()
-{
-    return std::make_unique<ScriptedJob>(steps, refusal);
+std::unique_ptr<TabJob> ScriptedPage::MakeJob() { return std::make_unique<ScriptedJob>(steps, refusal); }
+
+void ScriptedPage::MakeReady(const QString& source, const QString& output) {
+  ShowPath(SourceBox(), source);
+  ShowPath(OutputBox(), output);
 }
 
-void ScriptedPage::makeReady(const QString& source, const QString& output)
-{
-    ShowPath(SourceBox(), source);
-    ShowPath(OutputBox(), output);
+AppFolder::AppFolder() {
+  QDir dir(dir_.path());
+  // Lower-case names on purpose: the window finds its sounds without regard to case.
+  dir.mkpath(QStringLiteral("audio"));
+  dir.mkpath(QStringLiteral("TOOLS"));
+  for (const char* sound : {"audio/qh.wav", "audio/ZXH.WAV", "audio/JS.wav"})
+    writeFile(dir.filePath(QString::fromLatin1(sound)), "RIFF");
+  writeFile(dir.filePath(QStringLiteral("TOOLS/sleeper")), "#!/bin/sh\nsleep \"$1\"\n", true);
+  // Ends once the file named by its argument exists, or after 40 s so that a broken test fails instead of hanging.
+  writeFile(dir.filePath(QStringLiteral("TOOLS/waiter")),
+            "#!/bin/sh\ni=0\nwhile [ ! -e \"$1\" ] && [ $i -lt 800 ]; do sleep 0.05; i=$((i+1)); done\n", true);
+  writeFile(dir.filePath(QStringLiteral("TOOLS/failer")),
+            "#!/bin/sh\necho 'working' >&2\necho 'failer: cannot write the output: No space left on device' >&2\n"
+            "exit \"$1\"\n",
+            true);
 }
 
-AppFolder::AppFolder()
-{
-    QDir dir(m_dir.path());
-    // Lower-case names on purpose: the window finds its sounds without regard to case.
-    dir.mkpath(QStringLiteral("audio"));
-    dir.mkpath(QStringLiteral("TOOLS"));
-    for (const char* sound : {"audio/qh.wav", "audio/ZXH.WAV", "audio/JS.wav"})
-        writeFile(dir.filePath(QString::fromLatin1(sound)), "RIFF");
-    writeFile(dir.filePath(QStringLiteral("TOOLS/sleeper")), "#!/bin/sh\nsleep \"$1\"\n", true);
-    // Ends once the file named by its argument exists, or after 40 s so that a broken test fails instead of hanging.
-    writeFile(dir.filePath(QStringLiteral("TOOLS/waiter")),
-              "#!/bin/sh\ni=0\nwhile [ ! -e \"$1\" ] && [ $i -lt 800 ]; do sleep 0.05; i=$((i+1)); done\n", true);
-    writeFile(dir.filePath(QStringLiteral("TOOLS/failer")),
-              "#!/bin/sh\necho 'working' >&2\necho 'failer: cannot write the output: No space left on device' >&2\n"
-              "exit \"$1\"\n",
-              true);
-}
-
-void WindowHarness::open(std::unique_ptr<Runner> over)
-{
-    runner = std::move(over);
-    window = std::make_unique<frmTabFormLux>(
-        *runner, dialogs, sounds,
-        [](int i, JobContext& context, DialogService& dialogs, QWidget* parent) {
-            return new ScriptedPage(i, context, dialogs, parent);
-        });
-    window->setEndProgram([this] { ++endRequests; });
-    window->load();
+void WindowHarness::open(std::unique_ptr<Runner> over) {
+  runner = std::move(over);
+  window = std::make_unique<frmTabFormLux>(*runner, dialogs, sounds,
+                                           [](int i, JobContext& context, DialogService& dialogs, QWidget* parent) {
+                                             return new ScriptedPage(i, context, dialogs, parent);
+                                           });
+  window->SetEndProgram([this] { ++endRequests; });
+  window->Load();
 }
 
 }  // namespace tessello::testkit

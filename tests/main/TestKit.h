@@ -17,64 +17,60 @@ namespace tessello::testkit {
 
 // Answers dialogs from queues and records every message box.
 class ScriptedDialogs final : public DialogService {
-public:
-    QStringList openAnswers, saveAnswers, folderAnswers;
-    struct Message {
-        QMessageBox::Icon icon;
-        QString title, text;
-    };
-    QList<Message> messages;
-    int beeps = 0;
+ public:
+  QStringList openAnswers, saveAnswers, folderAnswers;
+  struct Message {
+    QMessageBox::Icon icon;
+    QString title, text;
+  };
+  QList<Message> messages;
+  int beeps = 0;
 
-    QString openFile(QWidget*, const QString&, const QString&) override { return next(openAnswers); }
-    QString saveFile(QWidget*, const QString&, const QString&) override { return next(saveAnswers); }
-    QString folder(QWidget*, const QString&) override { return next(folderAnswers); }
-    QMessageBox::StandardButton message(QWidget*, QMessageBox::Icon icon, const QString& title, const QString& text,
-                                        QMessageBox::StandardButtons) override
-    {
-        messages.append({icon, title, text});
-        return QMessageBox::Ok;
-    }
-    void beep() override { ++beeps; }
+  QString OpenFile(QWidget*, const QString&, const QString&) override { return next(openAnswers); }
+  QString SaveFile(QWidget*, const QString&, const QString&) override { return next(saveAnswers); }
+  QString Folder(QWidget*, const QString&) override { return next(folderAnswers); }
+  QMessageBox::StandardButton Message(QWidget*, QMessageBox::Icon icon, const QString& title, const QString& text,
+                                      QMessageBox::StandardButtons) override {
+    messages.append({icon, title, text});
+    return QMessageBox::Ok;
+  }
+  void Beep() override { ++beeps; }
 
-private:
-    static QString next(QStringList& answers) { return answers.isEmpty() ? QString() : answers.takeFirst(); }
+ private:
+  static QString next(QStringList& answers) { return answers.isEmpty() ? QString() : answers.takeFirst(); }
 };
 
 // Records which sounds were started.
 class RecordingSounds final : public SoundPlayer {
-public:
-    QStringList played;
-    void play(const QString& wavPath) override { played.append(wavPath); }
+ public:
+  QStringList played;
+  void Play(const QString& wavPath) override { played.append(wavPath); }
 };
 
 // A page whose job runs the steps a test gives it (or refuses with the text a test gives it) and that counts its
 // resets and the hooks the window calls.
 class ScriptedPage final : public TabPage {
-public:
-    using Steps = std::function<void(JobRun&)>;
+ public:
+  using Steps = std::function<void(JobRun&)>;
 
-    ScriptedPage(int index, JobContext& context, DialogService& dialogs, QWidget* parent)
-        : TabPage(TabLayout(index), context, dialogs, parent)
-    {
-    }
+  ScriptedPage(int index, JobContext& context, DialogService& dialogs, QWidget* parent)
+      : TabPage(TabLayout(index), context, dialogs, parent) {}
 
-    Steps steps;
-    QString refusal;
-    int resets = 0;
-    int deleteKeys = 0;
-    int shown = 0;
+  Steps steps;
+  QString refusal;
+  int resets = 0;
+  int deleteKeys = 0;
+  int shown = 0;
 
-    std::unique_ptr<TabJob> MakeJob() override;
-    void Reset() override
-    {
-        TabPage::Reset();
-        ++resets;
-    }
-    void DeleteKeyPressed() override { ++deleteKeys; }
-    void Shown() override { ++shown; }
-    // Fills both path boxes so that Start shows, as a page's own handlers would.
-    void makeReady(const QString& source, const QString& output);
+  std::unique_ptr<TabJob> MakeJob() override;
+  void Reset() override {
+    TabPage::Reset();
+    ++resets;
+  }
+  void DeleteKeyPressed() override { ++deleteKeys; }
+  void Shown() override { ++shown; }
+  // Fills both path boxes so that Start shows, as a page's own handlers would.
+  void MakeReady(const QString& source, const QString& output);
 };
 
 // A program folder in a temporary directory, with the sounds the window plays (empty files are enough for a
@@ -82,29 +78,29 @@ public:
 // runs until the file given as its argument exists (tests end a tool when they are ready, not after a guessed time)
 // and a "failer" tool that writes two lines to standard error and exits with the code given as its argument.
 class AppFolder {
-public:
-    AppFolder();
-    QString path() const { return m_dir.path(); }
-    QString file(const QString& name) const { return m_dir.filePath(name); }
-    bool isValid() const { return m_dir.isValid(); }
+ public:
+  AppFolder();
+  QString path() const { return dir_.path(); }
+  QString file(const QString& name) const { return dir_.filePath(name); }
+  bool isValid() const { return dir_.isValid(); }
 
-private:
-    QTemporaryDir m_dir;
+ private:
+  QTemporaryDir dir_;
 };
 
 // The main window over six scripted pages and the stand-ins above, in its own program folder.
 struct WindowHarness {
-    AppFolder app;
-    ScriptedDialogs dialogs;
-    RecordingSounds sounds;
-    std::unique_ptr<Runner> runner;  // declared before the window, so that it outlives it
-    std::unique_ptr<frmTabFormLux> window;
-    int endRequests = 0;  // what ends the program, counted instead
+  AppFolder app;
+  ScriptedDialogs dialogs;
+  RecordingSounds sounds;
+  std::unique_ptr<Runner> runner;  // declared before the window, so that it outlives it
+  std::unique_ptr<frmTabFormLux> window;
+  int endRequests = 0;  // what ends the program, counted instead
 
-    // Builds the window over the runner and loads it.
-    void open(std::unique_ptr<Runner> over);
-    ScriptedPage& page(int i) const { return *static_cast<ScriptedPage*>(window->picTab(i)); }
-    RecordingRunner& recording() const { return static_cast<RecordingRunner&>(*runner); }
+  // Builds the window over the runner and loads it.
+  void open(std::unique_ptr<Runner> over);
+  ScriptedPage& page(int i) const { return *static_cast<ScriptedPage*>(window->picTab(i)); }
+  RecordingRunner& recording() const { return static_cast<RecordingRunner&>(*runner); }
 };
 
 }  // namespace tessello::testkit

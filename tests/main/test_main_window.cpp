@@ -2,8 +2,8 @@
 #include "TestKit.h"
 
 #include "controls/xpcmdbutton.h"
-#include "main/frmTabFormLux.h"
 #include "main/BusyAnimation.h"
+#include "main/frmTabFormLux.h"
 #include "runner/ProcessRunner.h"
 #include "runner/RecordingRunner.h"
 
@@ -13,8 +13,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTest>
 
 using namespace tessello;
@@ -23,393 +23,375 @@ using namespace tessello::testkit;
 namespace {
 
 struct Harness : WindowHarness {
-    void writeSettings(const QByteArray& ini)
-    {
-        QFile file(app.file(QStringLiteral("Setting.ini")));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(ini);
+  void writeSettings(const QByteArray& ini) {
+    QFile file(app.file(QStringLiteral("Setting.ini")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(ini);
+  }
+  void open() { WindowHarness::open(std::make_unique<RecordingRunner>(app.path(), PlatformProfile::Posix())); }
+  QString stored(const QString& key) const {
+    QFile file(app.file(QStringLiteral("Setting.ini")));
+    if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("<no file>");
+    for (const QByteArray& line : file.readAll().split('\n')) {
+      const QByteArray trimmed = line.trimmed();
+      if (trimmed.startsWith(key.toLatin1() + '=')) return QString::fromLocal8Bit(trimmed.mid(key.size() + 1));
     }
-    void open() { WindowHarness::open(std::make_unique<RecordingRunner>(app.path(), PlatformProfile::Posix())); }
-    QString stored(const QString& key) const
-    {
-        QFile file(app.file(QStringLiteral("Setting.ini")));
-        if (!file.open(QIODevice::ReadOnly))
-            return QStringLiteral("<no file>");
-        for (const QByteArray& line : file.readAll().split('\n')) {
-            const QByteArray trimmed = line.trimmed();
-            if (trimmed.startsWith(key.toLatin1() + '='))
-                return QString::fromLocal8Bit(trimmed.mid(key.size() + 1));
-        }
-        return QStringLiteral("<missing>");
-    }
-    QByteArray contents(const QString& name) const
-    {
-        QFile file(app.file(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<no file>");
-    }
-    QColor labelColour(QLabel* label) const { return label->palette().color(QPalette::WindowText); }
+    return QStringLiteral("<missing>");
+  }
+  QByteArray contents(const QString& name) const {
+    QFile file(app.file(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<no file>");
+  }
+  QColor labelColour(QLabel* label) const { return label->palette().color(QPalette::WindowText); }
 };
 
 }  // namespace
 
 class MainWindowTest : public QObject {
-    Q_OBJECT
-private slots:
-    void layoutAndCaptions();
-    void startupWithoutSettings();
-    void startupAppliesStoredSettings_data();
-    void startupAppliesStoredSettings();
-    void tabSwitchingPlaysSoundOnlyOnChange();
-    void tabHoverAndResetHover();
-    void onlyTheBackgroundIsBackground();
-    void keys();
-    void titleLabelsDragWindow();
-    void sidePanel();
-    void clearButtonEmptiesReportAndResets();
-    void propertiesButtonShowsMediaInfoReport();
+  Q_OBJECT
+ private slots:
+  void layoutAndCaptions();
+  void startupWithoutSettings();
+  void startupAppliesStoredSettings_data();
+  void startupAppliesStoredSettings();
+  void tabSwitchingPlaysSoundOnlyOnChange();
+  void tabHoverAndResetHover();
+  void onlyTheBackgroundIsBackground();
+  void keys();
+  void titleLabelsDragWindow();
+  void sidePanel();
+  void clearButtonEmptiesReportAndResets();
+  void propertiesButtonShowsMediaInfoReport();
 };
 
-void MainWindowTest::layoutAndCaptions()
-{
-    Harness h;
-    h.open();
-    frmTabFormLux& w = *h.window;
-    QCOMPARE(w.windowTitle(), QStringLiteral("Tessello"));
-    QCOMPARE(w.size(), QSize(777, 478));  // 11655 x 7170 twips
-    QVERIFY(w.windowFlags() & Qt::FramelessWindowHint);
-    const QStringList captions{"分割", "合并", "抽出", "封装", "转换", "标签"};
-    const int left[] = {56, 152, 248, 344, 440, 536};
-    for (int i = 0; i < 6; ++i) {
-        QCOMPARE(w.lblTab(i)->text(), captions[i]);
-        QCOMPARE(w.imgTab(i)->geometry(), QRect(left[i], i == 0 ? 5 : 7, 84, 26));
-        QCOMPARE(w.picTab(i)->geometry().size(), QSize(401, 349));
-        QCOMPARE(w.picTab(i)->StartButton()->objectName(), QStringLiteral("Co1(%1)").arg(i));
-        QVERIFY(w.picTab(i)->StartButton()->isHidden());
-    }
-    QCOMPARE(w.Go()->pos(), QPoint(748, 9));
-    QCOMPARE(w.small()->pos(), QPoint(708, 12));
-    QCOMPARE(w.Go()->toolTip(), QStringLiteral("关闭"));
-    QCOMPARE(w.small()->toolTip(), QStringLiteral("最小化"));
-    QCOMPARE(w.lblForm(0)->geometry(), QRect(0, 0, 57, 29));
-    QCOMPARE(w.lblForm(1)->geometry(), QRect(616, 0, 137, 36));
-    QCOMPARE(w.La3()->text(), QStringLiteral("启用DOS控制台观看后台进度"));
-    QVERIFY(!w.Check1()->isChecked());
+void MainWindowTest::layoutAndCaptions() {
+  Harness h;
+  h.open();
+  frmTabFormLux& w = *h.window;
+  QCOMPARE(w.windowTitle(), QStringLiteral("Tessello"));
+  QCOMPARE(w.size(), QSize(777, 478));  // 11655 x 7170 twips
+  QVERIFY(w.windowFlags() & Qt::FramelessWindowHint);
+  const QStringList captions{"分割", "合并", "抽出", "封装", "转换", "标签"};
+  const int left[] = {56, 152, 248, 344, 440, 536};
+  for (int i = 0; i < 6; ++i) {
+    QCOMPARE(w.lblTab(i)->text(), captions[i]);
+    QCOMPARE(w.imgTab(i)->geometry(), QRect(left[i], i == 0 ? 5 : 7, 84, 26));
+    QCOMPARE(w.picTab(i)->geometry().size(), QSize(401, 349));
+    QCOMPARE(w.picTab(i)->StartButton()->objectName(), QStringLiteral("Co1(%1)").arg(i));
+    QVERIFY(w.picTab(i)->StartButton()->isHidden());
+  }
+  QCOMPARE(w.Go()->pos(), QPoint(748, 9));
+  QCOMPARE(w.small()->pos(), QPoint(708, 12));
+  QCOMPARE(w.Go()->toolTip(), QStringLiteral("关闭"));
+  QCOMPARE(w.small()->toolTip(), QStringLiteral("最小化"));
+  QCOMPARE(w.lblForm(0)->geometry(), QRect(0, 0, 57, 29));
+  QCOMPARE(w.lblForm(1)->geometry(), QRect(616, 0, 137, 36));
+  QCOMPARE(w.La3()->text(), QStringLiteral("启用DOS控制台观看后台进度"));
+  QVERIFY(!w.Check1()->isChecked());
 
-    // Every page's shared controls carry the names, captions, tips and places of the tab's layout table
-    // (twips / 15): "-" at 720,240, "+" at 1320,240, "......" at 5040,240, path boxes at 2160,240 and 2160,480.
-    const struct {
-        const char *clear, *add, *addTip, *output, *outputTip, *source, *outputBox;
-        int startTop, busyTop;
-    } pages[] = {
-        {"x3", "Co4", "添加视频源文件", "x4", "输出文件夹路径", "Te1", "Text12", 300, 295},
-        {"clear", "comman1", "添加视频源文件", "comman2", "输出视频文件", "Txt_bj", "Text2", 300, 295},
-        {"x5", "Com1", "添加视频源文件", "x6", "输出文件夹路径", "Tex1", "Text13", 300, 295},
-        {"x7", "comm1", "添加视频、音频、字幕、章节、时间戳文件", "comm5", "输出视频文件", "Text0", "TextT5", 301, 295},
-        {"x8", "commm1", "添加源文件", "commm3", "输出视频文件", "Texttt1", "Texttt3", 301, 296},
-        {"x2", "cc2", "添加视频源文件", "x1", "输出视频文件", "Text7", "Text10", 301, 296},
-    };
-    for (int i = 0; i < 6; ++i) {
-        TabPage* page = w.picTab(i);
-        const auto button = [&](const char* name) { return page->findChild<xpcmdbutton*>(QString::fromUtf8(name)); };
-        QVERIFY2(button(pages[i].clear) && button(pages[i].add) && button(pages[i].output), pages[i].clear);
-        QCOMPARE(button(pages[i].clear)->geometry(), QRect(48, 16, 33, 33));
-        QCOMPARE(button(pages[i].add)->geometry(), QRect(88, 16, 33, 33));
-        QCOMPARE(button(pages[i].output)->geometry(), QRect(336, 16, 33, 33));
-        QCOMPARE(button(pages[i].clear)->Caption(), QStringLiteral("-"));
-        QCOMPARE(button(pages[i].add)->Caption(), QStringLiteral("+"));
-        QCOMPARE(button(pages[i].output)->Caption(), QStringLiteral("......"));
-        QCOMPARE(button(pages[i].clear)->toolTip(), QStringLiteral("清空输入"));
-        QCOMPARE(button(pages[i].add)->toolTip(), QString::fromUtf8(pages[i].addTip));
-        QCOMPARE(button(pages[i].output)->toolTip(), QString::fromUtf8(pages[i].outputTip));
-        QCOMPARE(page->SourceBox()->objectName(), QString::fromUtf8(pages[i].source));
-        QCOMPARE(page->OutputBox()->objectName(), QString::fromUtf8(pages[i].outputBox));
-        QCOMPARE(page->OutputBox()->geometry(), QRect(144, 32, 169, 18));
-        if (i != 3)  // the mux tab's Text0 is never shown
-            QCOMPARE(page->SourceBox()->geometry(), QRect(144, 16, 169, 18));
-        QCOMPARE(page->StartButton()->geometry(), QRect(48, pages[i].startTop, 33, 33));
-        QCOMPARE(page->BusyImage()->objectName(), QStringLiteral("Image5(%1)").arg(i));
-        QCOMPARE(page->BusyImage()->geometry(), QRect(336, pages[i].busyTop, 41, 41));
-    }
+  // Every page's shared controls carry the names, captions, tips and places of the tab's layout table
+  // (twips / 15): "-" at 720,240, "+" at 1320,240, "......" at 5040,240, path boxes at 2160,240 and 2160,480.
+  const struct {
+    const char *clear, *add, *addTip, *output, *outputTip, *source, *outputBox;
+    int startTop, busyTop;
+  } pages[] = {
+      {"x3", "Co4", "添加视频源文件", "x4", "输出文件夹路径", "Te1", "Text12", 300, 295},
+      {"clear", "comman1", "添加视频源文件", "comman2", "输出视频文件", "Txt_bj", "Text2", 300, 295},
+      {"x5", "Com1", "添加视频源文件", "x6", "输出文件夹路径", "Tex1", "Text13", 300, 295},
+      {"x7", "comm1", "添加视频、音频、字幕、章节、时间戳文件", "comm5", "输出视频文件", "Text0", "TextT5", 301, 295},
+      {"x8", "commm1", "添加源文件", "commm3", "输出视频文件", "Texttt1", "Texttt3", 301, 296},
+      {"x2", "cc2", "添加视频源文件", "x1", "输出视频文件", "Text7", "Text10", 301, 296},
+  };
+  for (int i = 0; i < 6; ++i) {
+    TabPage* page = w.picTab(i);
+    const auto button = [&](const char* name) { return page->findChild<xpcmdbutton*>(QString::fromUtf8(name)); };
+    QVERIFY2(button(pages[i].clear) && button(pages[i].add) && button(pages[i].output), pages[i].clear);
+    QCOMPARE(button(pages[i].clear)->geometry(), QRect(48, 16, 33, 33));
+    QCOMPARE(button(pages[i].add)->geometry(), QRect(88, 16, 33, 33));
+    QCOMPARE(button(pages[i].output)->geometry(), QRect(336, 16, 33, 33));
+    QCOMPARE(button(pages[i].clear)->Caption(), QStringLiteral("-"));
+    QCOMPARE(button(pages[i].add)->Caption(), QStringLiteral("+"));
+    QCOMPARE(button(pages[i].output)->Caption(), QStringLiteral("......"));
+    QCOMPARE(button(pages[i].clear)->toolTip(), QStringLiteral("清空输入"));
+    QCOMPARE(button(pages[i].add)->toolTip(), QString::fromUtf8(pages[i].addTip));
+    QCOMPARE(button(pages[i].output)->toolTip(), QString::fromUtf8(pages[i].outputTip));
+    QCOMPARE(page->SourceBox()->objectName(), QString::fromUtf8(pages[i].source));
+    QCOMPARE(page->OutputBox()->objectName(), QString::fromUtf8(pages[i].outputBox));
+    QCOMPARE(page->OutputBox()->geometry(), QRect(144, 32, 169, 18));
+    if (i != 3)  // the mux tab's Text0 is never shown
+      QCOMPARE(page->SourceBox()->geometry(), QRect(144, 16, 169, 18));
+    QCOMPARE(page->StartButton()->geometry(), QRect(48, pages[i].startTop, 33, 33));
+    QCOMPARE(page->BusyImage()->objectName(), QStringLiteral("Image5(%1)").arg(i));
+    QCOMPARE(page->BusyImage()->geometry(), QRect(336, pages[i].busyTop, 41, 41));
+  }
 }
 
 // No Setting.ini: tab 0 in front without a sound, 90 % opacity, switches off, and afterwards the file holds
 // TouMin 4 and Fanjian 0; the scratch files exist and are empty.
-void MainWindowTest::startupWithoutSettings()
-{
-    Harness h;
-    {
-        QFile info(h.app.file(QStringLiteral("Info.txt")));
-        QVERIFY(info.open(QIODevice::WriteOnly));
-        info.write("old report\r\n");
-    }
-    h.open();
-    frmTabFormLux& w = *h.window;
-    QCOMPARE(w.selectedTab(), 0);
-    QVERIFY(h.sounds.played.isEmpty());
-    QCOMPARE(w.Zcdtou(), 230);
-    QCOMPARE(qRound(w.windowOpacity() * 255), 230);
+void MainWindowTest::startupWithoutSettings() {
+  Harness h;
+  {
+    QFile info(h.app.file(QStringLiteral("Info.txt")));
+    QVERIFY(info.open(QIODevice::WriteOnly));
+    info.write("old report\r\n");
+  }
+  h.open();
+  frmTabFormLux& w = *h.window;
+  QCOMPARE(w.SelectedTab(), 0);
+  QVERIFY(h.sounds.played.isEmpty());
+  QCOMPARE(w.Zcdtou(), 230);
+  QCOMPARE(qRound(w.windowOpacity() * 255), 230);
+  QVERIFY(!(w.windowFlags() & Qt::WindowStaysOnTopHint));
+  QCOMPARE(h.stored(QStringLiteral("TouMin")), QStringLiteral("4"));
+  QCOMPARE(h.stored(QStringLiteral("Fanjian")), QStringLiteral("0"));
+  QCOMPARE(h.stored(QStringLiteral("QianDuan")), QStringLiteral("<missing>"));
+  QCOMPARE(h.stored(QStringLiteral("DanRu")), QStringLiteral("<missing>"));
+  QVERIFY(w.sText()->text().isEmpty());
+  QCOMPARE(h.contents(QStringLiteral("Info.txt")), QByteArray());
+  QCOMPARE(h.contents(QStringLiteral("chapterB.txt")), QByteArray());
+  QVERIFY(!w.State().clearchapterB);
+}
+
+void MainWindowTest::startupAppliesStoredSettings_data() {
+  QTest::addColumn<QByteArray>("ini");
+  QTest::addColumn<int>("alpha");
+  QTest::addColumn<QString>("touMinAfter");
+  QTest::addColumn<bool>("onTop");
+  QTest::addColumn<QString>("player");
+
+  QTest::newRow("all set") << QByteArray(
+                                  "[Setting]\r\nTouMin=1\r\nQianDuan=1\r\nTuoPan=1\r\nFanjian=1\r\nDanRu=1\r\n"
+                                  "PlayercPath=/opt/player/play\r\n")
+                           << 153 << "1" << true << "/opt/player/play";
+  QTest::newRow("level out of range") << QByteArray("[Setting]\r\nTouMin=6\r\nQianDuan=2\r\n") << 230 << "4" << false
+                                      << "";
+  QTest::newRow("letters") << QByteArray("[setting]\r\ntoumin=abc\r\n") << 230 << "4" << false << "";
+  QTest::newRow("full") << QByteArray("[Setting]\r\nTouMin= 5 \r\n") << 255 << "5" << false << "";
+}
+
+void MainWindowTest::startupAppliesStoredSettings() {
+  QFETCH(QByteArray, ini);
+  QFETCH(int, alpha);
+  QFETCH(QString, touMinAfter);
+  QFETCH(bool, onTop);
+  QFETCH(QString, player);
+  Harness h;
+  h.writeSettings(ini);
+  h.open();
+  frmTabFormLux& w = *h.window;
+  QCOMPARE(w.Zcdtou(), alpha);
+  QCOMPARE(h.stored(QStringLiteral("TouMin")), touMinAfter);
+  QCOMPARE(bool(w.windowFlags() & Qt::WindowStaysOnTopHint), onTop);
+  QCOMPARE(w.sText()->text(), player);
+  QCOMPARE(w.SelectedTab(), 0);
+  QVERIFY(h.sounds.played.isEmpty());
+  if (onTop) {
+    // Applying a stored 1 is one click of the switch: it is on and written again; the next click turns it off.
+    QCOMPARE(h.stored(QStringLiteral("QianDuan")), QStringLiteral("1"));
+    QCOMPARE(h.stored(QStringLiteral("TuoPan")), QStringLiteral("1"));
+    QCOMPARE(h.stored(QStringLiteral("DanRu")), QStringLiteral("1"));
+    QCOMPARE(h.stored(QStringLiteral("Fanjian")), QStringLiteral("1"));
+    w.menuCKZ();
     QVERIFY(!(w.windowFlags() & Qt::WindowStaysOnTopHint));
-    QCOMPARE(h.stored(QStringLiteral("TouMin")), QStringLiteral("4"));
-    QCOMPARE(h.stored(QStringLiteral("Fanjian")), QStringLiteral("0"));
-    QCOMPARE(h.stored(QStringLiteral("QianDuan")), QStringLiteral("<missing>"));
-    QCOMPARE(h.stored(QStringLiteral("DanRu")), QStringLiteral("<missing>"));
-    QVERIFY(w.sText()->text().isEmpty());
-    QCOMPARE(h.contents(QStringLiteral("Info.txt")), QByteArray());
-    QCOMPARE(h.contents(QStringLiteral("chapterB.txt")), QByteArray());
-    QVERIFY(!w.state().clearchapterB);
-}
-
-void MainWindowTest::startupAppliesStoredSettings_data()
-{
-    QTest::addColumn<QByteArray>("ini");
-    QTest::addColumn<int>("alpha");
-    QTest::addColumn<QString>("touMinAfter");
-    QTest::addColumn<bool>("onTop");
-    QTest::addColumn<QString>("player");
-
-    QTest::newRow("all set") << QByteArray("[Setting]\r\nTouMin=1\r\nQianDuan=1\r\nTuoPan=1\r\nFanjian=1\r\nDanRu=1\r\n"
-                                           "PlayercPath=/opt/player/play\r\n")
-                             << 153 << "1" << true << "/opt/player/play";
-    QTest::newRow("level out of range") << QByteArray("[Setting]\r\nTouMin=6\r\nQianDuan=2\r\n") << 230 << "4" << false
-                                        << "";
-    QTest::newRow("letters") << QByteArray("[setting]\r\ntoumin=abc\r\n") << 230 << "4" << false << "";
-    QTest::newRow("full") << QByteArray("[Setting]\r\nTouMin= 5 \r\n") << 255 << "5" << false << "";
-}
-
-void MainWindowTest::startupAppliesStoredSettings()
-{
-    QFETCH(QByteArray, ini);
-    QFETCH(int, alpha);
-    QFETCH(QString, touMinAfter);
-    QFETCH(bool, onTop);
-    QFETCH(QString, player);
-    Harness h;
-    h.writeSettings(ini);
-    h.open();
-    frmTabFormLux& w = *h.window;
-    QCOMPARE(w.Zcdtou(), alpha);
-    QCOMPARE(h.stored(QStringLiteral("TouMin")), touMinAfter);
-    QCOMPARE(bool(w.windowFlags() & Qt::WindowStaysOnTopHint), onTop);
-    QCOMPARE(w.sText()->text(), player);
-    QCOMPARE(w.selectedTab(), 0);
-    QVERIFY(h.sounds.played.isEmpty());
-    if (onTop) {
-        // Applying a stored 1 is one click of the switch: it is on and written again; the next click turns it off.
-        QCOMPARE(h.stored(QStringLiteral("QianDuan")), QStringLiteral("1"));
-        QCOMPARE(h.stored(QStringLiteral("TuoPan")), QStringLiteral("1"));
-        QCOMPARE(h.stored(QStringLiteral("DanRu")), QStringLiteral("1"));
-        QCOMPARE(h.stored(QStringLiteral("Fanjian")), QStringLiteral("1"));
-        w.menuCKZ();
-        QVERIFY(!(w.windowFlags() & Qt::WindowStaysOnTopHint));
-        QCOMPARE(h.stored(QStringLiteral("QianDuan")), QStringLiteral("0"));
-    }
+    QCOMPARE(h.stored(QStringLiteral("QianDuan")), QStringLiteral("0"));
+  }
 }
 
 // Clicking another tab brings its page to the front and plays QH.WAV once; the tab in front plays nothing.
-void MainWindowTest::tabSwitchingPlaysSoundOnlyOnChange()
-{
-    Harness h;
-    h.open();
-    frmTabFormLux& w = *h.window;
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
+void MainWindowTest::tabSwitchingPlaysSoundOnlyOnChange() {
+  Harness h;
+  h.open();
+  frmTabFormLux& w = *h.window;
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
 
-    QTest::mouseClick(w.imgTab(0), Qt::LeftButton);
-    QVERIFY(h.sounds.played.isEmpty());
+  QTest::mouseClick(w.imgTab(0), Qt::LeftButton);
+  QVERIFY(h.sounds.played.isEmpty());
 
-    QTest::mouseClick(w.imgTab(2), Qt::LeftButton);
-    QCOMPARE(w.selectedTab(), 2);
-    QVERIFY(w.picTab(2)->isVisible());
-    QVERIFY(!w.picTab(0)->isVisible());
-    QCOMPARE(h.sounds.played.size(), 1);
-    QVERIFY(h.sounds.played[0].endsWith(QStringLiteral("audio/qh.wav")));
-    QVERIFY(w.lblTab(2)->font().bold());
-    QCOMPARE(h.labelColour(w.lblTab(2)), QColor(0x80, 0x80, 0x80));
-    QVERIFY(!w.lblTab(0)->font().bold());
-    QCOMPARE(w.imgTab(2)->y(), 5);
-    QCOMPARE(w.imgTab(0)->y(), 7);
+  QTest::mouseClick(w.imgTab(2), Qt::LeftButton);
+  QCOMPARE(w.SelectedTab(), 2);
+  QVERIFY(w.picTab(2)->isVisible());
+  QVERIFY(!w.picTab(0)->isVisible());
+  QCOMPARE(h.sounds.played.size(), 1);
+  QVERIFY(h.sounds.played[0].endsWith(QStringLiteral("audio/qh.wav")));
+  QVERIFY(w.lblTab(2)->font().bold());
+  QCOMPARE(h.labelColour(w.lblTab(2)), QColor(0x80, 0x80, 0x80));
+  QVERIFY(!w.lblTab(0)->font().bold());
+  QCOMPARE(w.imgTab(2)->y(), 5);
+  QCOMPARE(w.imgTab(0)->y(), 7);
 
-    QTest::mouseClick(w.lblTab(2), Qt::LeftButton);  // the tab in front again
-    QCOMPARE(h.sounds.played.size(), 1);
+  QTest::mouseClick(w.lblTab(2), Qt::LeftButton);  // the tab in front again
+  QCOMPARE(h.sounds.played.size(), 1);
 
-    const int shownBefore = h.page(5).shown;
-    QTest::mouseClick(w.lblTab(5), Qt::LeftButton);  // the caption selects as the image does
-    QCOMPARE(w.selectedTab(), 5);
-    QCOMPARE(h.page(5).shown, shownBefore + 1);  // the page's own hook (the tags page paints its cover there)
-    QCOMPARE(h.sounds.played.size(), 2);
-    w.SelectTab(5);
-    QCOMPARE(h.sounds.played.size(), 2);
+  const int shownBefore = h.page(5).shown;
+  QTest::mouseClick(w.lblTab(5), Qt::LeftButton);  // the caption selects as the image does
+  QCOMPARE(w.SelectedTab(), 5);
+  QCOMPARE(h.page(5).shown, shownBefore + 1);  // the page's own hook (the tags page paints its cover there)
+  QCOMPARE(h.sounds.played.size(), 2);
+  w.SelectTab(5);
+  QCOMPARE(h.sounds.played.size(), 2);
 }
 
-void MainWindowTest::tabHoverAndResetHover()
-{
-    Harness h;
-    h.open();
-    frmTabFormLux& w = *h.window;
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QTest::mouseMove(w.imgTab(3));
-    QCOMPARE(w.hoveredTab(), 3);
-    QCOMPARE(h.labelColour(w.lblTab(3)), QColor(0x40, 0x40, 0x40));
-    QTest::mouseMove(w.imgTab(0));  // the tab in front keeps its own colour
-    QCOMPARE(h.labelColour(w.lblTab(0)), QColor(0x80, 0x80, 0x80));
-    QTest::mouseMove(&w, QPoint(20, 460));  // the window background
-    QCOMPARE(h.labelColour(w.lblTab(3)), QColor(Qt::black));
-    QCOMPARE(h.labelColour(w.lblTab(0)), QColor(0x80, 0x80, 0x80));
-    QVERIFY(h.sounds.played.isEmpty());
+void MainWindowTest::tabHoverAndResetHover() {
+  Harness h;
+  h.open();
+  frmTabFormLux& w = *h.window;
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  QTest::mouseMove(w.imgTab(3));
+  QCOMPARE(w.HoveredTab(), 3);
+  QCOMPARE(h.labelColour(w.lblTab(3)), QColor(0x40, 0x40, 0x40));
+  QTest::mouseMove(w.imgTab(0));  // the tab in front keeps its own colour
+  QCOMPARE(h.labelColour(w.lblTab(0)), QColor(0x80, 0x80, 0x80));
+  QTest::mouseMove(&w, QPoint(20, 460));  // the window background
+  QCOMPARE(h.labelColour(w.lblTab(3)), QColor(Qt::black));
+  QCOMPARE(h.labelColour(w.lblTab(0)), QColor(0x80, 0x80, 0x80));
+  QVERIFY(h.sounds.played.isEmpty());
 }
 
 // Mouse input on a tab page or the side panel is theirs: it neither resets the hover colours nor opens the main
 // popup menu, which the window background does.
-void MainWindowTest::onlyTheBackgroundIsBackground()
-{
-    Harness h;
-    h.open();
-    frmTabFormLux& w = *h.window;
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QSignalSpy menu(&w, &frmTabFormLux::mainMenuRequested);
-    QTest::mouseMove(w.imgTab(3));
-    QCOMPARE(h.labelColour(w.lblTab(3)), QColor(0x40, 0x40, 0x40));
+void MainWindowTest::onlyTheBackgroundIsBackground() {
+  Harness h;
+  h.open();
+  frmTabFormLux& w = *h.window;
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  QSignalSpy menu(&w, &frmTabFormLux::MainMenuRequested);
+  QTest::mouseMove(w.imgTab(3));
+  QCOMPARE(h.labelColour(w.lblTab(3)), QColor(0x40, 0x40, 0x40));
 
-    QWidget* page = w.picTab(0);
-    QWidget* panel = w.Texx()->parentWidget();
-    for (QWidget* control : {page, panel}) {
-        const QPoint inside(control->width() / 2, control->height() - 4);
-        QTest::mouseMove(control, inside);
-        QTest::mouseClick(control, Qt::RightButton, {}, inside);
-    }
-    QCOMPARE(menu.count(), 0);
-    QCOMPARE(h.labelColour(w.lblTab(3)), QColor(0x40, 0x40, 0x40));
+  QWidget* page = w.picTab(0);
+  QWidget* panel = w.Texx()->parentWidget();
+  for (QWidget* control : {page, panel}) {
+    const QPoint inside(control->width() / 2, control->height() - 4);
+    QTest::mouseMove(control, inside);
+    QTest::mouseClick(control, Qt::RightButton, {}, inside);
+  }
+  QCOMPARE(menu.count(), 0);
+  QCOMPARE(h.labelColour(w.lblTab(3)), QColor(0x40, 0x40, 0x40));
 
-    QTest::mouseMove(&w, QPoint(20, 460));
-    QTest::mouseClick(&w, Qt::RightButton, {}, QPoint(20, 460));
-    QCOMPARE(menu.count(), 1);
-    QCOMPARE(h.labelColour(w.lblTab(3)), QColor(Qt::black));
+  QTest::mouseMove(&w, QPoint(20, 460));
+  QTest::mouseClick(&w, Qt::RightButton, {}, QPoint(20, 460));
+  QCOMPARE(menu.count(), 1);
+  QCOMPARE(h.labelColour(w.lblTab(3)), QColor(Qt::black));
 }
 
 // Alt+N minimises, Alt+C ends the program, only with Alt alone; Delete reaches the pages whatever is held. Closing
 // the window from outside ends the program too.
-void MainWindowTest::keys()
-{
-    Harness h;
-    h.open();
-    frmTabFormLux& w = *h.window;
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.Texx()->setFocus();
+void MainWindowTest::keys() {
+  Harness h;
+  h.open();
+  frmTabFormLux& w = *h.window;
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  w.Texx()->setFocus();
 
-    QTest::keyClick(w.Texx(), Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
-    QCOMPARE(h.endRequests, 0);
-    QTest::keyClick(w.Texx(), Qt::Key_C, Qt::AltModifier);
-    QCOMPARE(h.endRequests, 1);
+  QTest::keyClick(w.Texx(), Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
+  QCOMPARE(h.endRequests, 0);
+  QTest::keyClick(w.Texx(), Qt::Key_C, Qt::AltModifier);
+  QCOMPARE(h.endRequests, 1);
 
-    QTest::keyClick(w.Texx(), Qt::Key_Delete, Qt::ShiftModifier);
-    for (int i = 0; i < 6; ++i)
-        QCOMPARE(h.page(i).deleteKeys, 1);
+  QTest::keyClick(w.Texx(), Qt::Key_Delete, Qt::ShiftModifier);
+  for (int i = 0; i < 6; ++i) QCOMPARE(h.page(i).deleteKeys, 1);
 
-    QTest::keyClick(w.Texx(), Qt::Key_N, Qt::AltModifier);
-    QTRY_VERIFY(w.windowState() & Qt::WindowMinimized);
+  QTest::keyClick(w.Texx(), Qt::Key_N, Qt::AltModifier);
+  QTRY_VERIFY(w.windowState() & Qt::WindowMinimized);
 
-    w.close();  // closed by the window manager: the program ends, as by its own close image
-    QCOMPARE(h.endRequests, 2);
+  w.close();  // closed by the window manager: the program ends, as by its own close image
+  QCOMPARE(h.endRequests, 2);
 }
 
 // A button held down on a title label moves the window with the mouse (here without a window manager's move, so
 // the window follows the label's own mouse moves); the moves do not reach the window's hover handling first.
-void MainWindowTest::titleLabelsDragWindow()
-{
-    Harness h;
-    h.open();
-    frmTabFormLux& w = *h.window;
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    for (int i = 0; i < 2; ++i) {
-        QLabel* label = w.lblForm(i);
-        const QPoint start = w.pos();
-        const QPoint grip(10, 10);
-        QTest::mousePress(label, Qt::LeftButton, {}, grip);
-        QTest::mouseMove(label, grip + QPoint(30, 20));
-        QTest::mouseRelease(label, Qt::LeftButton, {}, grip + QPoint(30, 20));
-        QTRY_COMPARE(w.pos(), start + QPoint(30, 20));
-    }
+void MainWindowTest::titleLabelsDragWindow() {
+  Harness h;
+  h.open();
+  frmTabFormLux& w = *h.window;
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  for (int i = 0; i < 2; ++i) {
+    QLabel* label = w.lblForm(i);
+    const QPoint start = w.pos();
+    const QPoint grip(10, 10);
+    QTest::mousePress(label, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(label, grip + QPoint(30, 20));
+    QTest::mouseRelease(label, Qt::LeftButton, {}, grip + QPoint(30, 20));
+    QTRY_COMPARE(w.pos(), start + QPoint(30, 20));
+  }
 }
 
 // The player button stores the chosen player; cancelling stores nothing. The console box drives
 // UpdateConsoleStyle at the next job.
-void MainWindowTest::sidePanel()
-{
-    Harness h;
-    h.open();
-    frmTabFormLux& w = *h.window;
-    QCOMPARE(w.cmdbutton2()->Caption(), QStringLiteral("+"));
-    QCOMPARE(w.xpcmdbutton2()->Caption(), QStringLiteral(">"));
-    QCOMPARE(w.xpcmdbutton1()->Caption(), QStringLiteral("A"));
+void MainWindowTest::sidePanel() {
+  Harness h;
+  h.open();
+  frmTabFormLux& w = *h.window;
+  QCOMPARE(w.cmdbutton2()->Caption(), QStringLiteral("+"));
+  QCOMPARE(w.xpcmdbutton2()->Caption(), QStringLiteral(">"));
+  QCOMPARE(w.xpcmdbutton1()->Caption(), QStringLiteral("A"));
 
-    h.dialogs.openAnswers << QStringLiteral("/usr/bin/vlc");
-    emit w.cmdbutton2()->Click();
-    QCOMPARE(w.sText()->text(), QStringLiteral("/usr/bin/vlc"));
-    QCOMPARE(h.stored(QStringLiteral("PlayercPath")), QStringLiteral("/usr/bin/vlc"));
-    emit w.cmdbutton2()->Click();  // cancelled
-    QCOMPARE(h.stored(QStringLiteral("PlayercPath")), QStringLiteral("/usr/bin/vlc"));
+  h.dialogs.openAnswers << QStringLiteral("/usr/bin/vlc");
+  emit w.cmdbutton2()->Click();
+  QCOMPARE(w.sText()->text(), QStringLiteral("/usr/bin/vlc"));
+  QCOMPARE(h.stored(QStringLiteral("PlayercPath")), QStringLiteral("/usr/bin/vlc"));
+  emit w.cmdbutton2()->Click();  // cancelled
+  QCOMPARE(h.stored(QStringLiteral("PlayercPath")), QStringLiteral("/usr/bin/vlc"));
 
-    QCOMPARE(h.recording().ConsoleWindowStyle(), 0);
-    w.Check1()->setChecked(true);
-    w.runJob(2);
-    QCOMPARE(h.recording().ConsoleWindowStyle(), 1);
-    w.Check1()->setChecked(false);
-    w.runJob(2);
-    QCOMPARE(h.recording().ConsoleWindowStyle(), 0);
+  QCOMPARE(h.recording().ConsoleWindowStyle(), 0);
+  w.Check1()->setChecked(true);
+  w.RunJob(2);
+  QCOMPARE(h.recording().ConsoleWindowStyle(), 1);
+  w.Check1()->setChecked(false);
+  w.RunJob(2);
+  QCOMPARE(h.recording().ConsoleWindowStyle(), 0);
 }
 
-void MainWindowTest::clearButtonEmptiesReportAndResets()
-{
-    Harness h;
-    h.open();
-    frmTabFormLux& w = *h.window;
-    ScriptedPage& page = h.page(4);
-    page.makeReady(QStringLiteral("a.avi"), QStringLiteral("b.mp4"));
-    w.state().CurrentSource = QStringLiteral("a.avi");
-    w.Texx()->setPlainText(QStringLiteral("General\nFormat : MPEG-4"));
-    QVERIFY(!page.StartButton()->isHidden());
-    emit page.ClearButton()->Click();
-    QVERIFY(w.Texx()->toPlainText().isEmpty());
-    QCOMPARE(page.resets, 1);
-    QVERIFY(page.StartButton()->isHidden());
-    QVERIFY(page.SourceBox()->text().isEmpty());
-    QVERIFY(w.state().CurrentSource.isEmpty());
+void MainWindowTest::clearButtonEmptiesReportAndResets() {
+  Harness h;
+  h.open();
+  frmTabFormLux& w = *h.window;
+  ScriptedPage& page = h.page(4);
+  page.MakeReady(QStringLiteral("a.avi"), QStringLiteral("b.mp4"));
+  w.State().CurrentSource = QStringLiteral("a.avi");
+  w.Texx()->setPlainText(QStringLiteral("General\nFormat : MPEG-4"));
+  QVERIFY(!page.StartButton()->isHidden());
+  emit page.ClearButton()->Click();
+  QVERIFY(w.Texx()->toPlainText().isEmpty());
+  QCOMPARE(page.resets, 1);
+  QVERIFY(page.StartButton()->isHidden());
+  QVERIFY(page.SourceBox()->text().isEmpty());
+  QVERIFY(w.State().CurrentSource.isEmpty());
 }
 
 // The properties button asks the real MediaInfo about a real file and shows the report in Texx and Info.txt.
-void MainWindowTest::propertiesButtonShowsMediaInfoReport()
-{
-    const QString mediainfo = QStandardPaths::findExecutable(QStringLiteral("mediainfo"));
-    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
-    if (mediainfo.isEmpty() || ffmpeg.isEmpty())
-        QSKIP("mediainfo and ffmpeg are needed");
-    AppFolder app;
-    QVERIFY(QFile::link(mediainfo, app.file(QStringLiteral("TOOLS/MediaInfo"))));
-    const QString film = app.file(QStringLiteral("clip 1.mp4"));
-    QCOMPARE(QProcess::execute(ffmpeg, {"-v", "error", "-f", "lavfi", "-i", "testsrc=size=64x48:rate=10:duration=0.5",
-                                        "-pix_fmt", "yuv420p", film}),
-             0);
+void MainWindowTest::propertiesButtonShowsMediaInfoReport() {
+  const QString mediainfo = QStandardPaths::findExecutable(QStringLiteral("mediainfo"));
+  const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+  if (mediainfo.isEmpty() || ffmpeg.isEmpty()) QSKIP("mediainfo and ffmpeg are needed");
+  AppFolder app;
+  QVERIFY(QFile::link(mediainfo, app.file(QStringLiteral("TOOLS/MediaInfo"))));
+  const QString film = app.file(QStringLiteral("clip 1.mp4"));
+  QCOMPARE(QProcess::execute(ffmpeg, {"-v", "error", "-f", "lavfi", "-i", "testsrc=size=64x48:rate=10:duration=0.5",
+                                      "-pix_fmt", "yuv420p", film}),
+           0);
 
-    ScriptedDialogs dialogs;
-    RecordingSounds sounds;
-    ProcessRunner runner(app.path(), PlatformProfile::Posix());
-    frmTabFormLux w(runner, dialogs, sounds);
-    w.load();
-    QVERIFY(!w.animation().frame(0).isNull());  // the busy frames are kept with the form
-    QVERIFY(!w.animation().frame(11).isNull());
+  ScriptedDialogs dialogs;
+  RecordingSounds sounds;
+  ProcessRunner runner(app.path(), PlatformProfile::Posix());
+  frmTabFormLux w(runner, dialogs, sounds);
+  w.Load();
+  QVERIFY(!w.Animation().Frame(0).isNull());  // the busy frames are kept with the form
+  QVERIFY(!w.Animation().Frame(11).isNull());
 
-    w.state().CurrentSource = film;
-    emit w.xpcmdbutton1()->Click();
-    const QString report = w.Texx()->toPlainText();
-    QVERIFY2(report.contains(QStringLiteral("General")), qPrintable(report));
-    QVERIFY(report.contains(QStringLiteral("clip 1.mp4")));
-    QFile info(app.file(QStringLiteral("Info.txt")));
-    QVERIFY(info.open(QIODevice::ReadOnly));
-    QVERIFY(info.readAll().contains("General\r\n"));
+  w.State().CurrentSource = film;
+  emit w.xpcmdbutton1()->Click();
+  const QString report = w.Texx()->toPlainText();
+  QVERIFY2(report.contains(QStringLiteral("General")), qPrintable(report));
+  QVERIFY(report.contains(QStringLiteral("clip 1.mp4")));
+  QFile info(app.file(QStringLiteral("Info.txt")));
+  QVERIFY(info.open(QIODevice::ReadOnly));
+  QVERIFY(info.readAll().contains("General\r\n"));
 }
 
 QTEST_MAIN(MainWindowTest)

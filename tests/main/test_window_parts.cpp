@@ -2,9 +2,9 @@
 // dialog, scratch files and dialog filters.
 #include "TestKit.h"
 
+#include "main/FinishForm.h"
 #include "operations/tags/CoverPreview.h"
 #include "services/FilePattern.h"
-#include "main/FinishForm.h"
 #include "services/OutputFolder.h"
 #include "services/TextFiles.h"
 
@@ -18,164 +18,155 @@ using namespace tessello;
 using namespace tessello::testkit;
 
 class WindowPartsTest : public QObject {
-    Q_OBJECT
-private slots:
-    void filePattern_data();
-    void filePattern();
-    void coverDrawSize_data();
-    void coverDrawSize();
-    void coverPreviewCentresPicture();
-    void finishForm();
-    void browseOutputFolder();
-    void cleartxtEmptiesOrCreates();
-    void dialogFilters();
+  Q_OBJECT
+ private slots:
+  void filePattern_data();
+  void filePattern();
+  void coverDrawSize_data();
+  void coverDrawSize();
+  void coverPreviewCentresPicture();
+  void finishForm();
+  void browseOutputFolder();
+  void cleartxtEmptiesOrCreates();
+  void dialogFilters();
 };
 
-void WindowPartsTest::filePattern_data()
-{
-    QTest::addColumn<QString>("pattern");
-    QTest::addColumn<bool>("matches");
-    QTest::newRow("plain file") << "out.mp4" << true;
-    QTest::newRow("plain, other case") << "OUT.MP4" << true;
-    QTest::newRow("plain missing") << "out2.mp4" << false;
-    QTest::newRow("star") << "0FG*.mp4" << true;
-    QTest::newRow("star other serial") << "1FG*.mp4" << false;
-    QTest::newRow("trailing star") << "3.srt*" << true;
-    QTest::newRow("question mark") << "0FG_00?.mp4" << true;
-    QTest::newRow("brackets literal") << "x[1].txt" << true;
-    QTest::newRow("brackets are no class") << "x[12].txt" << false;
-    QTest::newRow("folder only") << "sub" << false;
-    QTest::newRow("folder star has no files") << "sub*" << false;
-    QTest::newRow("file inside folder") << "sub/*.txt" << true;
-    QTest::newRow("missing folder") << "nothere/*" << false;
+void WindowPartsTest::filePattern_data() {
+  QTest::addColumn<QString>("pattern");
+  QTest::addColumn<bool>("matches");
+  QTest::newRow("plain file") << "out.mp4" << true;
+  QTest::newRow("plain, other case") << "OUT.MP4" << true;
+  QTest::newRow("plain missing") << "out2.mp4" << false;
+  QTest::newRow("star") << "0FG*.mp4" << true;
+  QTest::newRow("star other serial") << "1FG*.mp4" << false;
+  QTest::newRow("trailing star") << "3.srt*" << true;
+  QTest::newRow("question mark") << "0FG_00?.mp4" << true;
+  QTest::newRow("brackets literal") << "x[1].txt" << true;
+  QTest::newRow("brackets are no class") << "x[12].txt" << false;
+  QTest::newRow("folder only") << "sub" << false;
+  QTest::newRow("folder star has no files") << "sub*" << false;
+  QTest::newRow("file inside folder") << "sub/*.txt" << true;
+  QTest::newRow("missing folder") << "nothere/*" << false;
 }
 
-void WindowPartsTest::filePattern()
-{
-    QFETCH(QString, pattern);
-    QFETCH(bool, matches);
-    AppFolder app;
-    QDir(app.path()).mkpath(QStringLiteral("sub"));
-    for (const char* name : {"out.mp4", "0FG_001.mp4", "3.srt", "x[1].txt", "sub/a.txt"}) {
-        QFile file(app.file(QString::fromLatin1(name)));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-    }
-    QCOMPARE(anyFileMatches(app.file(pattern)), matches);
-    QVERIFY(!anyFileMatches(QString()));
+void WindowPartsTest::filePattern() {
+  QFETCH(QString, pattern);
+  QFETCH(bool, matches);
+  AppFolder app;
+  QDir(app.path()).mkpath(QStringLiteral("sub"));
+  for (const char* name : {"out.mp4", "0FG_001.mp4", "3.srt", "x[1].txt", "sub/a.txt"}) {
+    QFile file(app.file(QString::fromLatin1(name)));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+  }
+  QCOMPARE(AnyFileMatches(app.file(pattern)), matches);
+  QVERIFY(!AnyFileMatches(QString()));
 }
 
-void WindowPartsTest::coverDrawSize_data()
-{
-    QTest::addColumn<QSize>("cover");
-    QTest::addColumn<QSize>("drawn");
-    const QSize box(2175, 2295);
-    Q_UNUSED(box);
-    QTest::newRow("small keeps its size") << QSize(1500, 1200) << QSize(1500, 1200);
-    QTest::newRow("just too wide") << QSize(1975, 100) << QSize(1975, 100);  // 1975 is not below 2175 - 200
-    QTest::newRow("wide") << QSize(4000, 2000) << QSize(1975, 988);
-    QTest::newRow("tall") << QSize(3000, 6000) << QSize(1048, 2095);
-    QTest::newRow("square, box is taller") << QSize(3000, 3000) << QSize(1975, 1975);
-    QTest::newRow("empty") << QSize(0, 0) << QSize();
+void WindowPartsTest::coverDrawSize_data() {
+  QTest::addColumn<QSize>("cover");
+  QTest::addColumn<QSize>("drawn");
+  const QSize box(2175, 2295);
+  Q_UNUSED(box);
+  QTest::newRow("small keeps its size") << QSize(1500, 1200) << QSize(1500, 1200);
+  QTest::newRow("just too wide") << QSize(1975, 100) << QSize(1975, 100);  // 1975 is not below 2175 - 200
+  QTest::newRow("wide") << QSize(4000, 2000) << QSize(1975, 988);
+  QTest::newRow("tall") << QSize(3000, 6000) << QSize(1048, 2095);
+  QTest::newRow("square, box is taller") << QSize(3000, 3000) << QSize(1975, 1975);
+  QTest::newRow("empty") << QSize(0, 0) << QSize();
 }
 
-void WindowPartsTest::coverDrawSize()
-{
-    QFETCH(QSize, cover);
-    QFETCH(QSize, drawn);
-    QCOMPARE(tessello::coverDrawSize(cover, QSize(2175, 2295)), drawn);
+void WindowPartsTest::coverDrawSize() {
+  QFETCH(QSize, cover);
+  QFETCH(QSize, drawn);
+  QCOMPARE(tessello::CoverDrawSize(cover, QSize(2175, 2295)), drawn);
 }
 
-void WindowPartsTest::coverPreviewCentresPicture()
-{
-    QLabel box;
-    box.resize(145, 153);  // 2175 x 2295 twips
-    QPixmap cover(400, 200);
-    cover.fill(Qt::red);
-    PaintCoverPreview(box, cover);
-    const QImage shown = box.pixmap().toImage();
-    QCOMPARE(shown.size(), QSize(145, 153));
-    // Drawn 1975 x 988 twips = 132 x 66 pixels, centred.
-    QCOMPARE(QColor(shown.pixel(72, 76)), QColor(Qt::red));
-    QCOMPARE(qAlpha(shown.pixel(72, 40)), 0);
-    QCOMPARE(qAlpha(shown.pixel(3, 76)), 0);
+void WindowPartsTest::coverPreviewCentresPicture() {
+  QLabel box;
+  box.resize(145, 153);  // 2175 x 2295 twips
+  QPixmap cover(400, 200);
+  cover.fill(Qt::red);
+  PaintCoverPreview(box, cover);
+  const QImage shown = box.pixmap().toImage();
+  QCOMPARE(shown.size(), QSize(145, 153));
+  // Drawn 1975 x 988 twips = 132 x 66 pixels, centred.
+  QCOMPARE(QColor(shown.pixel(72, 76)), QColor(Qt::red));
+  QCOMPARE(qAlpha(shown.pixel(72, 40)), 0);
+  QCOMPARE(qAlpha(shown.pixel(3, 76)), 0);
 
-    PaintCoverPreview(box, QPixmap());  // no picture: the box is cleared
-    QCOMPARE(qAlpha(box.pixmap().toImage().pixel(72, 76)), 0);
+  PaintCoverPreview(box, QPixmap());  // no picture: the box is cleared
+  QCOMPARE(qAlpha(box.pixmap().toImage().pixel(72, 76)), 0);
 }
 
-void WindowPartsTest::finishForm()
-{
-    AppFolder app;
-    QDir(app.path()).mkpath(QStringLiteral("SKIN"));
-    QImage background(282, 134, QImage::Format_RGB32);
-    background.fill(QColor(0x30, 0x60, 0x90));
-    QVERIFY(background.save(app.file(QStringLiteral("SKIN/finish.gif")), "PNG"));  // read by content
-    QImage sb1(60, 20, QImage::Format_RGB32), sb2(60, 20, QImage::Format_RGB32);
-    sb1.fill(Qt::green);
-    sb2.fill(Qt::blue);
-    QVERIFY(sb1.save(app.file(QStringLiteral("SKIN/sb1.gif")), "PNG"));
-    QVERIFY(sb2.save(app.file(QStringLiteral("SKIN/SB2.GIF")), "PNG"));
+void WindowPartsTest::finishForm() {
+  AppFolder app;
+  QDir(app.path()).mkpath(QStringLiteral("SKIN"));
+  QImage background(282, 134, QImage::Format_RGB32);
+  background.fill(QColor(0x30, 0x60, 0x90));
+  QVERIFY(background.save(app.file(QStringLiteral("SKIN/finish.gif")), "PNG"));  // read by content
+  QImage sb1(60, 20, QImage::Format_RGB32), sb2(60, 20, QImage::Format_RGB32);
+  sb1.fill(Qt::green);
+  sb2.fill(Qt::blue);
+  QVERIFY(sb1.save(app.file(QStringLiteral("SKIN/sb1.gif")), "PNG"));
+  QVERIFY(sb2.save(app.file(QStringLiteral("SKIN/SB2.GIF")), "PNG"));
 
-    QWidget main;
-    main.move(100, 50);
-    auto* form = new FinishForm(app.path(), &main);
-    QPointer<FinishForm> alive(form);
-    QCOMPARE(form->size(), QSize(282, 134));
-    QCOMPARE(form->pos(), QPoint(100 + 267, 50 + 180));
-    QCOMPARE(qRound(form->windowOpacity() * 255), 190);
-    QVERIFY(form->windowFlags() & Qt::WindowStaysOnTopHint);
-    QVERIFY(form->windowFlags() & Qt::FramelessWindowHint);
-    QCOMPARE(form->sb()->geometry(), QRect(97, 80, 60, 20));
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form));
+  QWidget main;
+  main.move(100, 50);
+  auto* form = new FinishForm(app.path(), &main);
+  QPointer<FinishForm> alive(form);
+  QCOMPARE(form->size(), QSize(282, 134));
+  QCOMPARE(form->pos(), QPoint(100 + 267, 50 + 180));
+  QCOMPARE(qRound(form->windowOpacity() * 255), 190);
+  QVERIFY(form->windowFlags() & Qt::WindowStaysOnTopHint);
+  QVERIFY(form->windowFlags() & Qt::FramelessWindowHint);
+  QCOMPARE(form->sb()->geometry(), QRect(97, 80, 60, 20));
+  form->show();
+  QVERIFY(QTest::qWaitForWindowExposed(form));
 
-    QTest::mouseMove(form->sb());
-    QCOMPARE(form->sb()->pixmap().toImage().pixelColor(1, 1), QColor(Qt::blue));
-    QTest::mouseMove(form->lblFormm());
-    QCOMPARE(form->sb()->pixmap().toImage().pixelColor(1, 1), QColor(Qt::green));
+  QTest::mouseMove(form->sb());
+  QCOMPARE(form->sb()->pixmap().toImage().pixelColor(1, 1), QColor(Qt::blue));
+  QTest::mouseMove(form->lblFormm());
+  QCOMPARE(form->sb()->pixmap().toImage().pixelColor(1, 1), QColor(Qt::green));
 
-    QTest::keyClick(form, Qt::Key_Return);
-    QTRY_VERIFY(alive.isNull());
+  QTest::keyClick(form, Qt::Key_Return);
+  QTRY_VERIFY(alive.isNull());
 
-    auto* second = new FinishForm(app.path(), &main);
-    QPointer<FinishForm> alive2(second);
-    second->show();
-    QTest::mouseClick(second->sb(), Qt::RightButton);  // only the left button closes
-    QVERIFY(!alive2.isNull());
-    QTest::mousePress(second->sb(), Qt::LeftButton);
-    QTRY_VERIFY(alive2.isNull());
+  auto* second = new FinishForm(app.path(), &main);
+  QPointer<FinishForm> alive2(second);
+  second->show();
+  QTest::mouseClick(second->sb(), Qt::RightButton);  // only the left button closes
+  QVERIFY(!alive2.isNull());
+  QTest::mousePress(second->sb(), Qt::LeftButton);
+  QTRY_VERIFY(alive2.isNull());
 }
 
-void WindowPartsTest::browseOutputFolder()
-{
-    ScriptedDialogs dialogs;
-    dialogs.folderAnswers << QStringLiteral("/tmp/out/") << QString() << QStringLiteral("/");
-    QCOMPARE(BrowseOutputFolder(dialogs, nullptr), QStringLiteral("/tmp/out"));
-    QCOMPARE(BrowseOutputFolder(dialogs, nullptr), QString());
-    QCOMPARE(BrowseOutputFolder(dialogs, nullptr), QStringLiteral("/"));
+void WindowPartsTest::browseOutputFolder() {
+  ScriptedDialogs dialogs;
+  dialogs.folderAnswers << QStringLiteral("/tmp/out/") << QString() << QStringLiteral("/");
+  QCOMPARE(BrowseOutputFolder(dialogs, nullptr), QStringLiteral("/tmp/out"));
+  QCOMPARE(BrowseOutputFolder(dialogs, nullptr), QString());
+  QCOMPARE(BrowseOutputFolder(dialogs, nullptr), QStringLiteral("/"));
 }
 
-void WindowPartsTest::cleartxtEmptiesOrCreates()
-{
-    AppFolder app;
-    const QString info = app.file(QStringLiteral("Info.txt"));
-    QVERIFY(cleartxt(info));
-    QVERIFY(QFileInfo(info).isFile());
-    {
-        QFile file(info);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("General\r\n");
-    }
-    QVERIFY(cleartxt(info));
-    QCOMPARE(QFileInfo(info).size(), 0);
-    QVERIFY(!cleartxt(app.file(QStringLiteral("no/such/folder/x.txt"))));
+void WindowPartsTest::cleartxtEmptiesOrCreates() {
+  AppFolder app;
+  const QString info = app.file(QStringLiteral("Info.txt"));
+  QVERIFY(cleartxt(info));
+  QVERIFY(QFileInfo(info).isFile());
+  {
+    QFile file(info);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("General\r\n");
+  }
+  QVERIFY(cleartxt(info));
+  QCOMPARE(QFileInfo(info).size(), 0);
+  QVERIFY(!cleartxt(app.file(QStringLiteral("no/such/folder/x.txt"))));
 }
 
-void WindowPartsTest::dialogFilters()
-{
-    QCOMPARE(QtDialogService::toQtFilter(QStringLiteral("(*.EXE)|*.exe|所有文件(*.*)|*.*")),
-             QStringLiteral("(*.EXE) (*.exe);;所有文件(*.*)"));
-    QCOMPARE(QtDialogService::toQtFilter(QStringLiteral("视频|*.mp4;*.m4v")), QStringLiteral("视频 (*.mp4 *.m4v)"));
+void WindowPartsTest::dialogFilters() {
+  QCOMPARE(QtDialogService::ToQtFilter(QStringLiteral("(*.EXE)|*.exe|所有文件(*.*)|*.*")),
+           QStringLiteral("(*.EXE) (*.exe);;所有文件(*.*)"));
+  QCOMPARE(QtDialogService::ToQtFilter(QStringLiteral("视频|*.mp4;*.m4v")), QStringLiteral("视频 (*.mp4 *.m4v)"));
 }
 
 QTEST_MAIN(WindowPartsTest)

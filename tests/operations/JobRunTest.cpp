@@ -6,8 +6,8 @@
 #include "operations/common/JobRun.h"
 #include "operations/common/OutputNames.h"
 #include "operations/common/RunState.h"
-#include "runner/ProcessRunner.h"
 #include "runner/CommandTexts.h"
+#include "runner/ProcessRunner.h"
 #include "runner/RecordingRunner.h"
 #include "tool_test_support.h"
 

@@ -29,15 +29,15 @@ TEST(FreeSerial, SkipsEveryNumberAFileNameAlreadyBeginsWith) {
     int expected;
   } cases[] = {
       {{}, 0, 0},
-      {{"0FG001.mp4"}, 0, 1},                       // a former run's piece
+      {{"0FG001.mp4"}, 0, 1},  // a former run's piece
       {{"0FG001.mp4", "1Audio.mp4", "2.srt"}, 0, 3},
-      {{"0FG001.mp4", "2.srt"}, 1, 1},              // only the numbers in the way
-      {{"10abc.mp4"}, 1, 1},                        // "10" is not "1" followed by a non-digit
+      {{"0FG001.mp4", "2.srt"}, 1, 1},  // only the numbers in the way
+      {{"10abc.mp4"}, 1, 1},            // "10" is not "1" followed by a non-digit
       {{"10abc.mp4"}, 10, 11},
-      {{"01FG.mp4"}, 1, 1},                         // leading zeros are another number
-      {{"5"}, 5, 5},                                // a name of digits alone takes no serial
+      {{"01FG.mp4"}, 1, 1},  // leading zeros are another number
+      {{"5"}, 5, 5},         // a name of digits alone takes no serial
       {{"7 my notes.txt", "8dumpR_track1.h264"}, 7, 9},
-      {{"2147483647x"}, 2147483647, 2147483647},    // no overflow past the largest int
+      {{"2147483647x"}, 2147483647, 2147483647},  // no overflow past the largest int
   };
   for (const auto& c : cases) {
     QTemporaryDir folder;
@@ -55,7 +55,7 @@ TEST(FreeSerial, AFolderEntryCountsAsAName) {
 TEST(StemOf, CutsOnlyTheFileNamesExtension) {
   const std::pair<const char*, const char*> cases[] = {
       {"/v/clip.mp4", "/v/clip"},
-      {"/v/a.b/clip", "/v/a.b/clip"},          // a dot in a folder's name is no extension
+      {"/v/a.b/clip", "/v/a.b/clip"},  // a dot in a folder's name is no extension
       {"/v/a.b/clip.MP4", "/v/a.b/clip"},
       {R"(D:\a.b\Film)", R"(D:\a.b\Film)"},
       {R"(D:\a.b\Film.final.mp4)", R"(D:\a.b\Film.final)"},
@@ -114,7 +114,7 @@ TEST(Refusals, OutputsThatWouldDestroyAnInput) {
       {root.path() + "/./sub/../in put.mp4", true},
       {root.filePath("link.mp4"), true},
       {hard, true},
-      {scratch, true},                              // does not exist yet: compared by canonical path
+      {scratch, true},  // does not exist yet: compared by canonical path
       {root.path() + "/app/../app/test.mp4", true},
       {root.filePath("out.mp4"), false},
       {root.filePath("say \"x\".mp4"), true},

@@ -42,7 +42,8 @@ TEST(CommandTexts, PosixTextsSplitIntoWhatRunsHere) {
   };
   const std::vector<Case> table = {
       {XcopyCommand(p, app, "/v/a_*.mp4", "/o/0FG*.mp4"), app + "/TOOLS/xcopy", {"/v/a_*.mp4", "/o/0FG*.mp4"}},
-      {MediaInfoQueryCommand(p, app, "--inform=Audio;%ID%", source), app + "/TOOLS/MediaInfo",
+      {MediaInfoQueryCommand(p, app, "--inform=Audio;%ID%", source),
+       app + "/TOOLS/MediaInfo",
        {"--inform=Audio;%ID%", source}},
   };
   for (const Case& c : table) {
@@ -54,9 +55,10 @@ TEST(CommandTexts, PosixTextsSplitIntoWhatRunsHere) {
 }
 
 TEST(CommandTexts, PosixBatchLineQuotesEveryCharacterOfThePaths) {
-  EXPECT_EQ(BatchCopyLine(PlatformProfile::Posix(), "/a/it's $HOME.mp4", "/b/o.mp4").toStdString(),
-            R"(cp -- '/a/it'\''s $HOME.mp4' '/b/o.mp4.tessello-copy' && mv -f -- '/b/o.mp4.tessello-copy' '/b/o.mp4' || )"
-            R"({ rm -f -- '/b/o.mp4.tessello-copy'; exit 1; } #)");
+  EXPECT_EQ(
+      BatchCopyLine(PlatformProfile::Posix(), "/a/it's $HOME.mp4", "/b/o.mp4").toStdString(),
+      R"(cp -- '/a/it'\''s $HOME.mp4' '/b/o.mp4.tessello-copy' && mv -f -- '/b/o.mp4.tessello-copy' '/b/o.mp4' || )"
+      R"({ rm -f -- '/b/o.mp4.tessello-copy'; exit 1; } #)");
 }
 
 TEST(TextHelpers, LowerExtension) {
@@ -72,7 +74,8 @@ TEST(TextHelpers, FirstFieldAsReadBackFromRawText) {
       {"\"x, y\",z", "x, y"}, {"  \" q \" rest", "q"}, {"", ""},
       {"1\n2", "1"},          {"\t7 ", "\t7"},
   };
-  for (const auto& [text, field] : table) EXPECT_EQ(FirstField(QString::fromUtf8(text)), QString::fromUtf8(field)) << text;
+  for (const auto& [text, field] : table)
+    EXPECT_EQ(FirstField(QString::fromUtf8(text)), QString::fromUtf8(field)) << text;
 }
 
 TEST(PathCheck, RefusesOnlyPathsWithADoubleQuote) {

@@ -10,8 +10,8 @@
 #include <QDir>
 #include <QFile>
 
-#include <csignal>
 #include <sys/resource.h>
+#include <csignal>
 
 using namespace tessello;
 

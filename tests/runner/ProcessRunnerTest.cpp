@@ -12,10 +12,10 @@
 #include <QFile>
 #include <QTimer>
 
-#include <cerrno>
-#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
+#include <csignal>
 
 using namespace tessello;
 
@@ -62,9 +62,9 @@ TEST_F(ProcessRunnerTest, FixedMessages) {
 }
 
 TEST_F(ProcessRunnerTest, FileNamesReachTheProgramUnchanged) {
-  const QStringList names = {"/v/a b.mp4",  "/v/$HOME $(id).mp4", "/v/`id`.mp4", "/v/it's.mp4",
-                             "/v/a;rm x.mp4", "/v/中文 片名.mp4",   "/v/tab\there", "/v/back\\slash\\",
-                             "/v/two\\\\"};
+  const QStringList names = {"/v/a b.mp4",   "/v/$HOME $(id).mp4", "/v/`id`.mp4",
+                             "/v/it's.mp4",  "/v/a;rm x.mp4",      "/v/中文 片名.mp4",
+                             "/v/tab\there", "/v/back\\slash\\",   "/v/two\\\\"};
   QString text = Probe() + " args";
   QString expected;
   for (const QString& name : names) {
@@ -78,8 +78,7 @@ TEST_F(ProcessRunnerTest, ShellabcWaitsForTheEndAndReapsIt) {
   // The tool cannot finish before the test lets it, so "not yet" is no matter of timing.
   const QString out = folder.Make("out");
   const QString marker = out + "/marker";
-  const qint64 pid =
-      runner.StartTool(Probe() + " waitfor \"" + out + "/go\" touch \"" + marker + "\"", kWindowHidden);
+  const qint64 pid = runner.StartTool(Probe() + " waitfor \"" + out + "/go\" touch \"" + marker + "\"", kWindowHidden);
   ASSERT_GT(pid, 0);
   EXPECT_FALSE(QFile::exists(marker));
   ASSERT_TRUE(WriteAll(out + "/go", ""));
@@ -140,13 +139,13 @@ TEST_F(ProcessRunnerTest, EventsRunDuringWaitsAndANestedJobEndsFirst) {
   // The outer tool ends as soon as the inner job has started, so its end always falls inside the
   // inner wait; the outer wait must still return only after the inner one.
   QTimer::singleShot(0, [&] {
-    const qint64 inner = runner.StartTool(
-        Probe() + " touch \"" + out + "/inner started\" sleep 300 touch \"" + out + "/inner\"", 0);
+    const qint64 inner =
+        runner.StartTool(Probe() + " touch \"" + out + "/inner started\" sleep 300 touch \"" + out + "/inner\"", 0);
     runner.Shellabc(inner);
     order << (QFile::exists(out + "/inner") ? "inner ended" : "inner still running");
   });
-  const qint64 outer = runner.StartTool(
-      Probe() + " waitfor \"" + out + "/inner started\" touch \"" + out + "/outer\"", 0);
+  const qint64 outer =
+      runner.StartTool(Probe() + " waitfor \"" + out + "/inner started\" touch \"" + out + "/outer\"", 0);
   runner.Shellabc(outer);
   order << "outer wait returned";
   EXPECT_EQ(order, QStringList({"inner ended", "outer wait returned"}));

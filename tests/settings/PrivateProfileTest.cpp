@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <sys/resource.h>
+#include <csignal>
 
 namespace tessello {
 namespace {
@@ -28,9 +28,7 @@ class PrivateProfileTest : public ::testing::Test {
     QFile f(ini());
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
   }
-  QString get(const char* key, const char* section = "Setting") const {
-    return readProfileString(ini(), section, key);
-  }
+  QString get(const char* key, const char* section = "Setting") const { return readProfileString(ini(), section, key); }
   bool set(const char* key, const QString& value) { return writeProfileString(ini(), "Setting", key, value); }
 
   QTemporaryDir dir_;
@@ -61,11 +59,11 @@ TEST_F(PrivateProfileTest, MissingFileReadsEmptyAndIsNotCreated) {
 
 TEST_F(PrivateProfileTest, ReadsAWindowsStyleFile) {
   put(kWindowsFile);
-  EXPECT_EQ(get("TouMin"), "2");        // first key of the first matching section, any case
-  EXPECT_EQ(get("QIANDUAN"), "1");      // tabs and spaces around both parts dropped
-  EXPECT_EQ(get("DanRu"), "");          // a comment line is no key
+  EXPECT_EQ(get("TouMin"), "2");                         // first key of the first matching section, any case
+  EXPECT_EQ(get("QIANDUAN"), "1");                       // tabs and spaces around both parts dropped
+  EXPECT_EQ(get("DanRu"), "");                           // a comment line is no key
   EXPECT_EQ(get("PlayercPath"), "/opt/my player/play");  // enclosing quotes dropped
-  EXPECT_EQ(get("Fanjian"), "");        // only in another section
+  EXPECT_EQ(get("Fanjian"), "");                         // only in another section
   EXPECT_EQ(get("Fanjian", "later"), "1");
   EXPECT_EQ(get("TouMin", "Other"), "1");
 }

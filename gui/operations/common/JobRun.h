@@ -20,9 +20,9 @@ class Runner;
 
 // Why a step failed.
 struct StepFailure {
-  int step = 0;       // which tool run of the job, from 1
-  QString program;    // the program as the command text names it
-  QString file;       // the file the step was making or reading
+  int step = 0;     // which tool run of the job, from 1
+  QString program;  // the program as the command text names it
+  QString file;     // the file the step was making or reading
   bool started = true;
   QString startError;  // why it could not be started, when it was not
   ToolExit exit;

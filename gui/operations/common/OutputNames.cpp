@@ -7,8 +7,8 @@
 #include <QFileInfo>
 #include <QSet>
 
-#include <climits>
 #include <sys/stat.h>
+#include <climits>
 #include <utility>
 
 namespace tessello {
@@ -33,7 +33,8 @@ QString CanonicalPath(const QString& path) {
 int FreeSerial(const QString& folder, int serial) {
   // The leading numbers of the folder's names, read once.
   QSet<QString> taken;
-  const QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  const QStringList names =
+      QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
   for (const QString& name : names) {
     qsizetype digits = 0;
     while (digits < name.size() && name.at(digits).isDigit() && name.at(digits).unicode() < 128) ++digits;

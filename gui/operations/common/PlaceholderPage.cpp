@@ -23,8 +23,7 @@ class NotBuiltJob final : public TabJob {
 
 }  // namespace
 
-PlaceholderPage::PlaceholderPage(const PageLayout& layout, JobContext& context, DialogService& dialogs,
-                                 QWidget* parent)
+PlaceholderPage::PlaceholderPage(const PageLayout& layout, JobContext& context, DialogService& dialogs, QWidget* parent)
     : TabPage(layout, context, dialogs, parent) {
   connect(AddButton(), &xpcmdbutton::Click, this, &PlaceholderPage::ChooseSource);
   connect(OutputButton(), &xpcmdbutton::Click, this, &PlaceholderPage::ChooseOutput);
@@ -33,7 +32,7 @@ PlaceholderPage::PlaceholderPage(const PageLayout& layout, JobContext& context, 
 std::unique_ptr<TabJob> PlaceholderPage::MakeJob() { return std::make_unique<NotBuiltJob>(); }
 
 void PlaceholderPage::ChooseSource() {
-  const QString file = Dialogs().openFile(this, QString(), QStringLiteral("所有文件(*.*)|*.*"));
+  const QString file = Dialogs().OpenFile(this, QString(), QStringLiteral("所有文件(*.*)|*.*"));
   if (file.isEmpty()) return;
   Context().State().CurrentSource = file;
   ShowPath(SourceBox(), file);

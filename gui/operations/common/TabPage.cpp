@@ -13,7 +13,7 @@ namespace tessello {
 
 namespace {
 
-QRect Pixels(const TwipsBox& box) { return twipsRect(box.x, box.y, box.width, box.height); }
+QRect Pixels(const TwipsBox& box) { return TwipsRect(box.x, box.y, box.width, box.height); }
 
 xpcmdbutton* MakeButton(QWidget* page, const PageControl& control) {
   auto* button = new xpcmdbutton(control.caption, page);

@@ -15,10 +15,10 @@
 
 class QLabel;
 class QLineEdit;
-class xpcmdbutton;
 
 namespace tessello {
 
+class xpcmdbutton;
 class DialogService;
 class JobContext;
 
@@ -49,10 +49,10 @@ class TabPage : public QWidget {
   virtual void Reset();
 
   // Hooks the main window calls without knowing the tab.
-  virtual void Shown() {}                   // the tab came to the front
-  virtual void ResetOptionLabels() {}       // option and check captions back to black
-  virtual void DeleteKeyPressed() {}        // the Delete key, seen by the window before any control
-  virtual void WindowBackgroundPressed() {} // a mouse button went down on the window background
+  virtual void Shown() {}                    // the tab came to the front
+  virtual void ResetOptionLabels() {}        // option and check captions back to black
+  virtual void DeleteKeyPressed() {}         // the Delete key, seen by the window before any control
+  virtual void WindowBackgroundPressed() {}  // a mouse button went down on the window background
 
  signals:
   // Co1(N) was clicked.
