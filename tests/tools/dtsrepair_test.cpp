@@ -123,6 +123,12 @@ TEST(DtsRepairErrors, BadTimecodesOrSourceGiveOneLineAndNoOutput) {
         {"noassume.txt", "# timecode format v1\r\nassume 25\r\n"},
         {"badrange.txt", "# timecode format v1\r\nAssume 25\r\n9,3,30\r\n"},
         {"empty.txt", ""},
+        // 24 good times, then one that no MP4 can hold, or that is no time at all.
+        {"huge.txt", V2Text(TwoRateTimes(24, 24, 25, 25)) + "1e300\r\n"},
+        {"infinite.txt", V2Text(TwoRateTimes(24, 24, 25, 25)) + "1e400\r\n"},
+        {"nan.txt", V2Text(TwoRateTimes(24, 24, 25, 25)) + "nan\r\n"},
+        {"negative.txt", "# timecode format v2\r\n-40\r\n" + V2Text(TwoRateTimes(25, 25, 25, 25)).substr(22)},
+        {"v1huge.txt", "# timecode format v1\r\nAssume 1e-300\r\n"},
     };
     for (const auto& f : files) WriteFile(dir / f.name, f.content);
     const std::string out = dir / "out.mp4";
@@ -141,6 +147,11 @@ TEST(DtsRepairErrors, BadTimecodesOrSourceGiveOneLineAndNoOutput) {
         {"v1 without Assume", {"-i1", clip, dir / "noassume.txt", out}},
         {"v1 range ending before it starts", {"-i1", clip, dir / "badrange.txt", out}},
         {"empty timecode file", {"-i", clip, dir / "empty.txt", out}},
+        {"a time of 1e300 ms", {"-i", clip, dir / "huge.txt", out}},
+        {"an infinite time", {"-i", clip, dir / "infinite.txt", out}},
+        {"a time that is not a number", {"-i", clip, dir / "nan.txt", out}},
+        {"a negative time", {"-i", clip, dir / "negative.txt", out}},
+        {"v1 rate so low the times overflow", {"-i1", clip, dir / "v1huge.txt", out}},
         {"missing timecode file", {"-i", clip, dir / "none.txt", out}},
         {"truncated source", {"-i", truncated, dir / "v2.txt", out}},
         {"missing source", {"-i", dir / "none.mp4", dir / "v2.txt", out}},
