@@ -111,6 +111,11 @@ TEST(DtsRepairErrors, BadTimecodesOrSourceGiveOneLineAndNoOutput) {
     const std::string truncated = dir / "truncated.mp4";
     const std::string bytes = ReadFile(clip);
     WriteFile(truncated, bytes.substr(0, bytes.size() - 200));
+    // The audio's sample entry and decoder configuration renamed: a track whose codec no reader knows.
+    std::string damaged_bytes = bytes;
+    for (const char* type : {"mp4a", "esds"}) damaged_bytes.replace(damaged_bytes.rfind(type), 4, "zzzz");
+    const std::string damaged = dir / "damaged codec.mp4";
+    WriteFile(damaged, damaged_bytes);
     const struct {
         const char* name;
         std::string content;
@@ -138,6 +143,7 @@ TEST(DtsRepairErrors, BadTimecodesOrSourceGiveOneLineAndNoOutput) {
         const char* what;
         std::vector<std::string> args;
         long long file_size_limit = -1;
+        const char* message = "";  // part of the line, where the wording matters
     } cases[] = {
         {"fewer times than frames", {"-i", clip, dir / "short.txt", out}},
         {"v1 file flagged as v2", {"-i", clip, dir / "v1.txt", out}},
@@ -154,6 +160,7 @@ TEST(DtsRepairErrors, BadTimecodesOrSourceGiveOneLineAndNoOutput) {
         {"v1 rate so low the times overflow", {"-i1", clip, dir / "v1huge.txt", out}},
         {"missing timecode file", {"-i", clip, dir / "none.txt", out}},
         {"truncated source", {"-i", truncated, dir / "v2.txt", out}},
+        {"a track with a damaged codec id", {"-i", damaged, dir / "v2.txt", out}, -1, "unknown or damaged codec"},
         {"missing source", {"-i", dir / "none.mp4", dir / "v2.txt", out}},
         {"unknown flag", {"-x", clip, dir / "v2.txt", out}},
         {"missing output folder", {"-i", clip, dir / "v2.txt", dir / "no/out.mp4"}},
@@ -162,7 +169,9 @@ TEST(DtsRepairErrors, BadTimecodesOrSourceGiveOneLineAndNoOutput) {
     for (const auto& c : cases) {
         RunOptions options;
         options.file_size_limit = c.file_size_limit;
-        EXPECT_TRUE(FailedWithOneLine(RunTool("DTSRepair", c.args, options))) << c.what;
+        const RunResult r = RunTool("DTSRepair", c.args, options);
+        EXPECT_TRUE(FailedWithOneLine(r)) << c.what;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.what << ": " << r.err;
         EXPECT_EQ(dir.Names(), before) << c.what;
     }
 }
