@@ -284,14 +284,15 @@ ToolExit ProcessRunner::MoveWithXcopy(const QString& destination, const QString&
 
   // Delete a source-side file only when its copy is really there: a failed copy (full disk,
   // missing folder) must not lose the pieces or any file of the user's that matches the pattern,
-  // and a file that was at the target already is no proof of a copy.
+  // a file that was at the target already is no proof of a copy, and only equal bytes (not an
+  // equal size) show that the copy is whole.
   namespace fs = std::filesystem;
   for (size_t i = 0; i < plan.copies.size(); ++i) {
     const xcopy::Copy& copy = plan.copies[i];
     const std::optional<FileIdentity> after = IdentityOf(copy.to);
     const std::optional<FileIdentity> original = IdentityOf(copy.from);
     if (!after || !original || after->SameFile(*original) || after == before[i]) continue;
-    if (after->size != original->size) continue;
+    if (after->size != original->size || !xcopy::SameContent(copy.from, copy.to)) continue;
     std::error_code error;
     fs::remove(copy.from, error);  // a failing delete is ignored
   }

@@ -112,7 +112,8 @@ ToolExit RecordingRunner::MoveWithXcopy(const QString& destination, const QStrin
   for (const xcopy::Copy& copy : plan.copies) {
     std::error_code error;
     if (fs::exists(copy.to, error) && fs::equivalent(copy.from, copy.to, error)) continue;
-    if (fs::copy_file(copy.from, copy.to, fs::copy_options::overwrite_existing, error)) fs::remove(copy.from, error);
+    if (!fs::copy_file(copy.from, copy.to, fs::copy_options::overwrite_existing, error)) continue;
+    if (xcopy::SameContent(copy.from, copy.to)) fs::remove(copy.from, error);  // only a whole copy frees its source
   }
   return exits_.value(text);
 }

@@ -1,6 +1,11 @@
 #include "runner/XcopyPlan.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <map>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -17,14 +22,18 @@ size_t CharLength(std::string_view name, size_t i) {
   return std::min(length, name.size() - i);
 }
 
-bool Match(std::string_view pattern, std::string_view name, std::vector<std::string>& captures) {
+// `literal` wildcards at the pattern's start still match only themselves.
+bool Match(std::string_view pattern, std::string_view name, std::vector<std::string>& captures, size_t literal) {
   if (pattern.empty()) return name.empty();
   const char p = pattern.front();
+  if (IsWildcard(p) && literal > 0) {
+    return !name.empty() && name.front() == p && Match(pattern.substr(1), name.substr(1), captures, literal - 1);
+  }
   if (p == '*') {
     // Shortest match first, so that the earlier of two stars takes as little as it can.
     for (size_t taken = 0; taken <= name.size(); ++taken) {
       captures.emplace_back(name.substr(0, taken));
-      if (Match(pattern.substr(1), name.substr(taken), captures)) return true;
+      if (Match(pattern.substr(1), name.substr(taken), captures, 0)) return true;
       captures.pop_back();
     }
     return false;
@@ -33,20 +42,83 @@ bool Match(std::string_view pattern, std::string_view name, std::vector<std::str
   if (p == '?') {
     const size_t length = CharLength(name, 0);
     captures.emplace_back(name.substr(0, length));
-    if (Match(pattern.substr(1), name.substr(length), captures)) return true;
+    if (Match(pattern.substr(1), name.substr(length), captures, 0)) return true;
     captures.pop_back();
     return false;
   }
-  return p == name.front() && Match(pattern.substr(1), name.substr(1), captures);
+  return p == name.front() && Match(pattern.substr(1), name.substr(1), captures, literal);
+}
+
+// Names one file whatever the path says: the path with links and dot segments resolved, and the inode where
+// the file exists (a hard link reaches it under another name).
+struct FileKey {
+  std::string path;
+  std::optional<std::pair<uintmax_t, uintmax_t>> inode;
+};
+
+FileKey KeyOf(const fs::path& path) {
+  FileKey key;
+  std::error_code error;
+  key.path = fs::weakly_canonical(fs::absolute(path, error), error).string();
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0) key.inode.emplace(info.st_dev, info.st_ino);
+  return key;
+}
+
+// Why the copies cannot be made as planned: two onto one target, a target that is a file still to be copied
+// (its own source included), or a target that is not a regular file. Empty when they can.
+std::string CollisionIn(const std::vector<Copy>& copies) {
+  std::map<std::string, size_t> sourcePaths;
+  std::map<std::pair<uintmax_t, uintmax_t>, size_t> sourceInodes;
+  for (size_t i = 0; i < copies.size(); ++i) {
+    const FileKey key = KeyOf(copies[i].from);
+    sourcePaths.emplace(key.path, i);
+    if (key.inode) sourceInodes.emplace(*key.inode, i);
+  }
+  std::map<std::string, size_t> targetPaths;
+  std::map<std::pair<uintmax_t, uintmax_t>, size_t> targetInodes;
+  std::error_code error;
+  for (size_t i = 0; i < copies.size(); ++i) {
+    const fs::path& target = copies[i].to;
+    const fs::file_status status = fs::status(target, error);
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+      return "the target " + target.string() + " exists and is not a regular file";
+    }
+    const FileKey key = KeyOf(target);
+    std::optional<size_t> source;
+    if (auto found = sourcePaths.find(key.path); found != sourcePaths.end()) source = found->second;
+    if (key.inode) {
+      if (auto found = sourceInodes.find(*key.inode); found != sourceInodes.end()) source = found->second;
+    }
+    if (source) {
+      return *source == i ? "cannot copy a file onto itself: " + target.string()
+                          : "the target " + target.string() + " is also a file to copy";
+    }
+    std::optional<size_t> earlier;
+    if (auto [at, added] = targetPaths.emplace(key.path, i); !added) earlier = at->second;
+    if (key.inode) {
+      if (auto [at, added] = targetInodes.emplace(*key.inode, i); !added) earlier = at->second;
+    }
+    if (earlier) {
+      return "two files would be copied to " + target.string() + ": " + copies[*earlier].from.string() + " and " +
+             copies[i].from.string();
+    }
+  }
+  return {};
 }
 
 }  // namespace
 
 bool HasWildcards(std::string_view text) { return std::any_of(text.begin(), text.end(), IsWildcard); }
 
-std::optional<std::vector<std::string>> MatchPattern(std::string_view pattern, std::string_view name) {
+size_t CountWildcards(std::string_view text) {
+  return static_cast<size_t>(std::count_if(text.begin(), text.end(), IsWildcard));
+}
+
+std::optional<std::vector<std::string>> MatchPattern(std::string_view pattern, std::string_view name,
+                                                     size_t literalWildcards) {
   std::vector<std::string> captures;
-  if (!Match(pattern, name, captures)) return std::nullopt;
+  if (!Match(pattern, name, captures, literalWildcards)) return std::nullopt;
   return captures;
 }
 
@@ -87,15 +159,21 @@ Plan PlanCopies(const std::string& source, const std::string& destination) {
     }
   }
 
+  const size_t targetWildcards = CountWildcards(targetPattern);
+  const size_t sourceWildcards = CountWildcards(sourcePattern);
+  const size_t literal = targetWildcards > 0 && sourceWildcards > targetWildcards ? sourceWildcards - targetWildcards : 0;
   std::vector<std::pair<std::string, std::vector<std::string>>> matches;
-  if (HasWildcards(sourcePattern)) {
+  if (sourceWildcards > literal) {
     for (fs::directory_iterator it(sourceFolder, error), end; !error && it != end; it.increment(error)) {
       if (!it->is_regular_file(error)) continue;
       const std::string name = it->path().filename().string();
-      if (auto captures = MatchPattern(sourcePattern, name)) matches.emplace_back(name, std::move(*captures));
+      if (auto captures = MatchPattern(sourcePattern, name, literal)) matches.emplace_back(name, std::move(*captures));
     }
   } else if (fs::is_regular_file(sourcePath, error)) {
     matches.emplace_back(sourcePattern, std::vector<std::string>{});
+  } else if (fs::exists(sourcePath, error)) {
+    plan.error = "not a regular file: " + source;
+    return plan;
   }
   if (matches.empty()) {
     plan.error = "file not found: " + source;
@@ -103,12 +181,30 @@ Plan PlanCopies(const std::string& source, const std::string& destination) {
   }
   std::sort(matches.begin(), matches.end());
   for (const auto& [name, captures] : matches) {
-    const std::string targetName = targetPattern.empty()         ? name
-                                   : HasWildcards(targetPattern) ? FillPattern(targetPattern, captures)
-                                                                 : targetPattern;
+    const std::string targetName = targetPattern.empty() ? name
+                                   : targetWildcards > 0 ? FillPattern(targetPattern, captures)
+                                                         : targetPattern;
     plan.copies.push_back({sourceFolder / name, targetFolder / targetName});
   }
+  plan.error = CollisionIn(plan.copies);
+  if (!plan.error.empty()) plan.copies.clear();
   return plan;
+}
+
+bool SameContent(const fs::path& a, const fs::path& b) {
+  std::ifstream first(a, std::ios::binary);
+  std::ifstream second(b, std::ios::binary);
+  if (!first || !second) return false;
+  std::vector<char> left(1 << 16);
+  std::vector<char> right(1 << 16);
+  for (;;) {
+    first.read(left.data(), static_cast<std::streamsize>(left.size()));
+    second.read(right.data(), static_cast<std::streamsize>(right.size()));
+    const std::streamsize got = first.gcount();
+    if (got != second.gcount() || !std::equal(left.begin(), left.begin() + got, right.begin())) return false;
+    if (first.bad() || second.bad()) return false;
+    if (got < static_cast<std::streamsize>(left.size())) return first.eof() && second.eof();
+  }
 }
 
 }  // namespace xcopy

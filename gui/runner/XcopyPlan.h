@@ -6,6 +6,13 @@
 // are kept), or a path whose last component is a pattern: each wildcard of it is filled, in order,
 // by what the source's wildcard at the same place matched ("a_*.mp4" to "0FG*.mp4" turns
 // "a_001.mp4" into "0FG001.mp4"). Names are matched case-sensitively; "?" matches one character.
+//
+// Callers build the source pattern from a real file name ("<stem>_*.mp4"), and on this platform a name may hold
+// "*" or "?" itself. Each wildcard of the destination takes one of the source, so when the source has more
+// wildcards than the destination, the surplus ones at its start belong to the name and match only themselves.
+//
+// A plan that would write one target twice, or write over a file it has still to copy (or over a FIFO, device or
+// folder), is refused as a whole, before anything is copied.
 
 #include <filesystem>
 #include <optional>
@@ -17,8 +24,12 @@ namespace xcopy {
 
 bool HasWildcards(std::string_view text);
 
-// What each wildcard of the pattern matched, or nothing when the name does not match.
-std::optional<std::vector<std::string>> MatchPattern(std::string_view pattern, std::string_view name);
+size_t CountWildcards(std::string_view text);
+
+// What each wildcard of the pattern matched, or nothing when the name does not match. The first
+// `literalWildcards` wildcard characters of the pattern match only themselves and capture nothing.
+std::optional<std::vector<std::string>> MatchPattern(std::string_view pattern, std::string_view name,
+                                                     size_t literalWildcards = 0);
 
 // The pattern with its wildcards replaced, in order, by the captures (missing ones are empty).
 std::string FillPattern(std::string_view pattern, const std::vector<std::string>& captures);
@@ -35,5 +46,8 @@ struct Plan {
 
 // Every regular file matching the source, paired with the path of its copy.
 Plan PlanCopies(const std::string& source, const std::string& destination);
+
+// True when both files can be read and hold the same bytes: what a move checks before it deletes a source.
+bool SameContent(const std::filesystem::path& a, const std::filesystem::path& b);
 
 }  // namespace xcopy

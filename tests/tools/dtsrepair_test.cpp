@@ -111,6 +111,11 @@ TEST(DtsRepairErrors, BadTimecodesOrSourceGiveOneLineAndNoOutput) {
     const std::string truncated = dir / "truncated.mp4";
     const std::string bytes = ReadFile(clip);
     WriteFile(truncated, bytes.substr(0, bytes.size() - 200));
+    // The audio's sample entry and decoder configuration renamed: a track whose codec no reader knows.
+    std::string damaged_bytes = bytes;
+    for (const char* type : {"mp4a", "esds"}) damaged_bytes.replace(damaged_bytes.rfind(type), 4, "zzzz");
+    const std::string damaged = dir / "damaged codec.mp4";
+    WriteFile(damaged, damaged_bytes);
     const struct {
         const char* name;
         std::string content;
@@ -123,6 +128,12 @@ TEST(DtsRepairErrors, BadTimecodesOrSourceGiveOneLineAndNoOutput) {
         {"noassume.txt", "# timecode format v1\r\nassume 25\r\n"},
         {"badrange.txt", "# timecode format v1\r\nAssume 25\r\n9,3,30\r\n"},
         {"empty.txt", ""},
+        // 24 good times, then one that no MP4 can hold, or that is no time at all.
+        {"huge.txt", V2Text(TwoRateTimes(24, 24, 25, 25)) + "1e300\r\n"},
+        {"infinite.txt", V2Text(TwoRateTimes(24, 24, 25, 25)) + "1e400\r\n"},
+        {"nan.txt", V2Text(TwoRateTimes(24, 24, 25, 25)) + "nan\r\n"},
+        {"negative.txt", "# timecode format v2\r\n-40\r\n" + V2Text(TwoRateTimes(25, 25, 25, 25)).substr(22)},
+        {"v1huge.txt", "# timecode format v1\r\nAssume 1e-300\r\n"},
     };
     for (const auto& f : files) WriteFile(dir / f.name, f.content);
     const std::string out = dir / "out.mp4";
@@ -132,6 +143,7 @@ TEST(DtsRepairErrors, BadTimecodesOrSourceGiveOneLineAndNoOutput) {
         const char* what;
         std::vector<std::string> args;
         long long file_size_limit = -1;
+        const char* message = "";  // part of the line, where the wording matters
     } cases[] = {
         {"fewer times than frames", {"-i", clip, dir / "short.txt", out}},
         {"v1 file flagged as v2", {"-i", clip, dir / "v1.txt", out}},
@@ -141,8 +153,14 @@ TEST(DtsRepairErrors, BadTimecodesOrSourceGiveOneLineAndNoOutput) {
         {"v1 without Assume", {"-i1", clip, dir / "noassume.txt", out}},
         {"v1 range ending before it starts", {"-i1", clip, dir / "badrange.txt", out}},
         {"empty timecode file", {"-i", clip, dir / "empty.txt", out}},
+        {"a time of 1e300 ms", {"-i", clip, dir / "huge.txt", out}},
+        {"an infinite time", {"-i", clip, dir / "infinite.txt", out}},
+        {"a time that is not a number", {"-i", clip, dir / "nan.txt", out}},
+        {"a negative time", {"-i", clip, dir / "negative.txt", out}},
+        {"v1 rate so low the times overflow", {"-i1", clip, dir / "v1huge.txt", out}},
         {"missing timecode file", {"-i", clip, dir / "none.txt", out}},
         {"truncated source", {"-i", truncated, dir / "v2.txt", out}},
+        {"a track with a damaged codec id", {"-i", damaged, dir / "v2.txt", out}, -1, "unknown or damaged codec"},
         {"missing source", {"-i", dir / "none.mp4", dir / "v2.txt", out}},
         {"unknown flag", {"-x", clip, dir / "v2.txt", out}},
         {"missing output folder", {"-i", clip, dir / "v2.txt", dir / "no/out.mp4"}},
@@ -151,7 +169,9 @@ TEST(DtsRepairErrors, BadTimecodesOrSourceGiveOneLineAndNoOutput) {
     for (const auto& c : cases) {
         RunOptions options;
         options.file_size_limit = c.file_size_limit;
-        EXPECT_TRUE(FailedWithOneLine(RunTool("DTSRepair", c.args, options))) << c.what;
+        const RunResult r = RunTool("DTSRepair", c.args, options);
+        EXPECT_TRUE(FailedWithOneLine(r)) << c.what;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.what << ": " << r.err;
         EXPECT_EQ(dir.Names(), before) << c.what;
     }
 }

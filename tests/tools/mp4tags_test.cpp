@@ -138,51 +138,21 @@ INSTANTIATE_TEST_SUITE_P(Layouts, Mp4TagsLayout,
                          ::testing::Values(Layout{"MovieBoxAtEnd", false}, Layout{"MovieBoxInFront", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Mp4TagsRecovery, AChangeThatCannotEvenBeUndoneIsUndoneByTheNextRun) {
+TEST(Mp4TagsRecovery, AFileSizeLimitInsideTheMovieBoxStopsTheRunBeforeItWritesAnything) {
     ScratchDir dir;
     const std::string clip = dir / "clip.mp4";
     MakeClip(clip, {});  // movie box at the end
     const std::string original = ReadFile(clip);
     const auto moov = original.rfind("moov");
     ASSERT_NE(moov, std::string::npos);
-    // The limit falls inside the movie box: the new box is written only in part, and putting the old bytes
-    // back fails at the same limit, so the undo record has to stay.
+    // The file is extended to its new length before the movie box is written: the limit stops that first step.
     RunOptions options;
     options.file_size_limit = static_cast<long long>(moov) + 100;
     const RunResult failed = RunProgram({Tool("mp4tags"), "-a", "艺术家", clip}, options);
-    EXPECT_NE(failed.exit_code, 0);
-    EXPECT_EQ(std::count(failed.err.begin(), failed.err.end(), '\n'), 1) << failed.err;
-    EXPECT_EQ(dir.Names(), (std::vector<std::string>{".clip.mp4.mp4tags-undo", "clip.mp4"}));
-
-    const RunResult next = RunProgram({Tool("mp4tags"), "-y", "2010", clip});
-    ASSERT_EQ(next.exit_code, 0) << next.err;
-    EXPECT_NE(next.err.find("undid an interrupted earlier change"), std::string::npos) << next.err;
-    EXPECT_EQ(MediaInfo("General;%Performer%|%Recorded_Date%", clip), "|2010");
-    EXPECT_EQ(DecodeErrors(clip), "");
+    EXPECT_TRUE(FailedWithOneLine(failed));
+    EXPECT_NE(failed.err.find("left unchanged"), std::string::npos) << failed.err;
+    EXPECT_EQ(ReadFile(clip), original);
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"clip.mp4"});
-}
-
-TEST(Mp4TagsRecovery, AnUndoRecordLeftFromAnotherFileIsNotApplied) {
-    ScratchDir dir;
-    const std::string clip = dir / "clip.mp4";
-    MakeClip(clip, {});
-    const std::string other = dir / "other.mp4";
-    ClipSpec longer;
-    longer.seconds = 2;
-    MakeClip(other, longer);
-    const auto moov = ReadFile(clip).rfind("moov");
-    RunOptions options;
-    options.file_size_limit = static_cast<long long>(moov) + 100;
-    ASSERT_NE(RunProgram({Tool("mp4tags"), "-a", "x", clip}, options).exit_code, 0);
-    ASSERT_TRUE(std::filesystem::exists(dir / ".clip.mp4.mp4tags-undo"));
-
-    WriteFile(clip, ReadFile(other));  // the output path gets a fresh copy of another source, as a new job does
-    const RunResult next = RunProgram({Tool("mp4tags"), "-y", "2010", clip});
-    ASSERT_EQ(next.exit_code, 0) << next.err;
-    EXPECT_EQ(next.err, "");
-    EXPECT_EQ(MediaInfo("General;%Recorded_Date%|%Duration%", clip), "2010|2000");
-    EXPECT_EQ(DecodeErrors(clip), "");
-    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"clip.mp4", "other.mp4"}));
 }
 
 TEST(Mp4TagsErrors, BadInputGivesOneLineAndChangesNothing) {

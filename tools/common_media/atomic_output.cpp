@@ -1,5 +1,6 @@
 #include "atomic_output.h"
 
+#include "special_files.h"
 #include "tool_failure.h"
 
 #include <atomic>
@@ -66,6 +67,10 @@ void RemoveTemporaryOutputsOnSignal() {
 
 AtomicOutput::AtomicOutput(std::string final_path) : final_path_(std::move(final_path)) {
     if (final_path_.empty()) throw ToolFailure("no output file given");
+    if (IsDirectOutput(final_path_, direct_fd_)) {
+        temp_path_ = final_path_;
+        return;
+    }
     std::string pattern = FolderOf(final_path_) + "/." + NameOf(final_path_) + ".partial-XXXXXX";
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) {
@@ -81,12 +86,20 @@ AtomicOutput::AtomicOutput(std::string final_path) : final_path_(std::move(final
 }
 
 AtomicOutput::~AtomicOutput() {
+    if (direct()) {
+        ::close(direct_fd_);
+        return;
+    }
     if (committed_) return;
     ::unlink(temp_path_.c_str());
     Track(temp_path_.c_str(), false);
 }
 
 void AtomicOutput::Commit() {
+    if (direct()) {
+        committed_ = true;
+        return;
+    }
     // When the rename replaces an existing file, the new content must be on disk first, or a crash could leave
     // neither version. A new name has nothing to lose, and forcing a gigabyte to disk would double the job's time.
     struct stat existing {};

@@ -9,6 +9,8 @@ namespace tools {
 // Reserves a hidden temporary file in the folder of `final_path` (same file system, so the final rename is
 // atomic). The temporary is removed again unless Commit() succeeds, so a failure never leaves partial output;
 // it is also removed when the process is ended by SIGINT, SIGTERM or SIGHUP (see RemoveTemporaryOutputsOnSignal).
+// A FIFO or device at `final_path` is written directly instead (temp_path() is then `final_path`): it is never
+// replaced or removed, and a failed write shows as the writer's error. A folder there is refused at once.
 class AtomicOutput {
 public:
     explicit AtomicOutput(std::string final_path);
@@ -18,6 +20,8 @@ public:
 
     // Where the content is to be written until Commit().
     const std::string& temp_path() const { return temp_path_; }
+    // True when the output is a FIFO or device written in place.
+    bool direct() const { return direct_fd_ >= 0; }
     // Renames the temporary to the final path, flushing it to disk first when that replaces a file; throws
     // ToolFailure on error.
     void Commit();
@@ -26,6 +30,7 @@ private:
     std::string final_path_;
     std::string temp_path_;
     bool committed_ = false;
+    int direct_fd_ = -1;  // held open while a FIFO or device is written, see IsDirectOutput
 };
 
 // Throws ToolFailure when `output` names the same file as one of `inputs` (also through another path or a link):

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "av_helpers.h"
+#include "special_files.h"
 #include "tool_failure.h"
 
 extern "C" {
@@ -101,12 +102,12 @@ bool indexPointsPast(AVFormatContext* ctx, int64_t fileSize) {
 
 InputFile::InputFile(const std::string& path, const char* formatName, AVDictionary** options) : path_(path) {
   av_log_set_level(AV_LOG_QUIET);  // failures are reported as one line by the tool, not by FFmpeg's log
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) throw ToolFailure("cannot open \"" + path + "\": " + std::strerror(errno));
+  fd_ = OpenRegularFile(path, O_RDONLY);
   struct stat info {};
-  if (fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
+  if (fstat(fd_, &info) != 0) {
+    const int err = errno;
     ::close(fd_);
-    throw ToolFailure("\"" + path + "\" is not a regular file");
+    throw ToolFailure("cannot read \"" + path + "\": " + std::strerror(err));
   }
   io_ = newIo(&fd_, false);
   ctx_ = avformat_alloc_context();
@@ -233,6 +234,9 @@ void OutputFile::copyChapters(const AVFormatContext* from, int64_t offsetUs) {
 void OutputFile::start(AVDictionary** muxerOptions) {
   for (unsigned i = 0; i < ctx_->nb_streams; ++i) {
     const AVCodecParameters* par = ctx_->streams[i]->codecpar;
+    if (par->codec_id == AV_CODEC_ID_NONE) {
+      throw ToolFailure("cannot write \"" + finalPath_ + "\": a track of the input has an unknown or damaged codec");
+    }
     if (avformat_query_codec(ctx_->oformat, par->codec_id, FF_COMPLIANCE_NORMAL) == 0) {
       const char* kind = av_get_media_type_string(par->codec_type);
       throw ToolFailure("cannot write \"" + finalPath_ + "\": the " + ctx_->oformat->name + " format cannot hold " +
@@ -246,7 +250,16 @@ void OutputFile::start(AVDictionary** muxerOptions) {
   ctx_->pb = newIo(&fd_, true);
   ctx_->flags |= AVFMT_FLAG_CUSTOM_IO;
   ctx_->flush_packets = 0;  // let the write buffer fill: one system call per megabyte, not per sample
-  CheckAv(avformat_write_header(ctx_, muxerOptions), "cannot write \"" + finalPath_ + "\"");
+  // A FIFO cannot seek: the muxers that must go back (MP4 to its sizes, AVI to its index) refuse it in the header,
+  // before a byte is written, instead of failing at the end.
+  const bool seekable = ::lseek(fd_, 0, SEEK_CUR) >= 0;
+  if (!seekable) ctx_->pb->seekable = 0;
+  const int ret = avformat_write_header(ctx_, muxerOptions);
+  if (ret < 0 && !seekable) {
+    throw ToolFailure("cannot write \"" + finalPath_ + "\": the " + ctx_->oformat->name +
+                      " format needs a file it can seek in, not a FIFO");
+  }
+  CheckAv(ret, "cannot write \"" + finalPath_ + "\"");
 }
 
 void OutputFile::write(AVPacket* pkt, AVRational from) {

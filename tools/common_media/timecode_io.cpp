@@ -1,12 +1,16 @@
 #include "timecode_io.h"
 
+#include "special_files.h"
 #include "timecode.h"
 #include "tool_failure.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
 
 namespace tools {
 namespace {
@@ -23,21 +27,26 @@ FilePtr Scratch() {
 }
 
 // Reads the times of a v2 body (after the header): lines that are comments, empty, or that do not begin with
-// a number are skipped, as in every v2 reader.
-std::vector<double> ReadV2Body(std::FILE* in, const std::string& path) {
+// a number are skipped, as in every v2 reader. `first_line` is the number of the body's first line.
+std::vector<double> ReadV2Body(std::FILE* in, const std::string& path, int first_line) {
     std::vector<double> times;
-    char line[1024];
-    while (std::fgets(line, sizeof line, in) != nullptr) {
+    char* line = nullptr;
+    std::size_t capacity = 0;
+    const auto fail = [&](const std::string& what, long number) {
+        std::free(line);
+        return ToolFailure("\"" + path + "\" has " + what + " (line " + std::to_string(number) + ")");
+    };
+    for (long number = first_line; ::getline(&line, &capacity, in) >= 0; ++number) {
         if (line[0] == '\0' || line[0] == '\r' || line[0] == '\n' || line[0] == '#') continue;
         char* end = nullptr;
         const double t = std::strtod(line, &end);
         if (end == line) continue;
-        if (!std::isfinite(t) || t < 0 || (!times.empty() && t <= times.back())) {
-            throw ToolFailure("\"" + path + "\" has a time that is negative or not after the one before (line " +
-                              std::to_string(times.size() + 2) + ")");
-        }
+        if (!std::isfinite(t)) throw fail("a time that is not a finite number", number);
+        if (t < 0) throw fail("a negative time", number);
+        if (!times.empty() && t <= times.back()) throw fail("a time that is not after the one before", number);
         times.push_back(t);
     }
+    std::free(line);
     if (std::ferror(in)) throw ToolFailure("cannot read \"" + path + "\"");
     return times;
 }
@@ -49,7 +58,9 @@ void WriteTimecodesV2(std::FILE* out, const std::vector<double>& times_ms) {
     for (std::size_t i = 0; ok && i < times_ms.size(); ++i) {
         ok = std::fprintf(out, "%3.6f%s", times_ms[i], kTimecodeLineEnd) > 0;
     }
-    if (!ok || std::fflush(out) != 0) throw ToolFailure("cannot write the timecode file");
+    if (!ok || std::fflush(out) != 0) {
+        throw ToolFailure(std::string("cannot write the timecode file: ") + std::strerror(errno));
+    }
 }
 
 void WriteTimecodesV1(std::FILE* out, const std::vector<double>& times_ms, double assume_fps, double max_diff) {
@@ -59,13 +70,19 @@ void WriteTimecodesV1(std::FILE* out, const std::vector<double>& times_ms, doubl
     char header[80];
     if (std::fgets(header, sizeof header, v2.get()) == nullptr) throw ToolFailure("cannot read the scratch file");
     const int result = ConvertV2ToV1(v2.get(), out, assume_fps, max_diff);
-    if (result == kConvertWriteFailed) throw ToolFailure("cannot write the timecode file");
+    if (result == kConvertWriteFailed) {
+        throw ToolFailure(std::string("cannot write the timecode file: ") + std::strerror(errno));
+    }
     if (result != kConvertOk) throw ToolFailure("the video track's frame times cannot be written as ranges");
 }
 
 std::vector<double> ReadTimecodes(const std::string& path, int version, int num_frames) {
-    FilePtr in(std::fopen(path.c_str(), "rb"));
-    if (!in) throw ToolFailure("cannot open the timecode file \"" + path + "\": " + std::strerror(errno));
+    const int fd = OpenRegularFile(path, O_RDONLY, "the timecode file");
+    FilePtr in(::fdopen(fd, "rb"));
+    if (!in) {
+        ::close(fd);
+        throw ToolFailure("cannot read the timecode file \"" + path + "\": " + std::strerror(errno));
+    }
     char first[80];
     if (std::fgets(first, sizeof first, in.get()) == nullptr) {
         throw ToolFailure("the timecode file \"" + path + "\" is empty");
@@ -75,7 +92,7 @@ std::vector<double> ReadTimecodes(const std::string& path, int version, int num_
     if (found != wanted) {
         throw ToolFailure("\"" + path + "\" is not a timecode file of format v" + std::to_string(version));
     }
-    if (wanted == TimecodeVersion::kV2) return ReadV2Body(in.get(), path);
+    if (wanted == TimecodeVersion::kV2) return ReadV2Body(in.get(), path, 2);
 
     char assume[80];
     double fps = 0;
@@ -87,7 +104,8 @@ std::vector<double> ReadTimecodes(const std::string& path, int version, int num_
     if (result != kConvertOk) throw ToolFailure("\"" + path + "\" has an invalid range line");
     std::rewind(v2.get());
     if (std::fgets(first, sizeof first, v2.get()) == nullptr) throw ToolFailure("cannot read the scratch file");
-    return ReadV2Body(v2.get(), path);
+    // Line numbers of the expanded list are not those of the v1 file; its ranges were checked above.
+    return ReadV2Body(v2.get(), path, 2);
 }
 
 }  // namespace tools

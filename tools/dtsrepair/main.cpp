@@ -16,6 +16,10 @@ namespace {
 
 const char kUsage[] = "usage: DTSRepair -i|-i1 <input.mp4> <timecodes.txt> <output.mp4>";
 
+// The largest new time in the video track's ticks: 2^53, exact as a double, and far enough below the 64-bit
+// limit that the sums and differences of the retiming cannot overflow.
+constexpr double kMaxTicks = 9007199254740992.0;
+
 struct Request {
     int timecode_version = 0;
     std::string source;
@@ -83,8 +87,13 @@ int DtsRepair(int argc, char** argv) {
     const AVRational video_base = output.ctx()->streams[map[video]]->time_base;
     std::vector<std::int64_t> ticks;
     ticks.reserve(times_ms.size());
-    for (double ms : times_ms) {
-        ticks.push_back(std::llround(ms * video_base.den / (1000.0 * video_base.num)));
+    for (std::size_t i = 0; i < times_ms.size(); ++i) {
+        const double tick = times_ms[i] * video_base.den / (1000.0 * video_base.num);
+        if (!(tick <= kMaxTicks)) {
+            throw tools::ToolFailure("\"" + request.timecodes + "\" has a time too large for an MP4 file (frame " +
+                                     std::to_string(i + 1) + ")");
+        }
+        ticks.push_back(std::llround(tick));
     }
     const std::vector<dtsrepair::FrameTimes> frames = dtsrepair::RetimeFrames(timing.pts, ticks);
 

@@ -13,7 +13,9 @@ struct Patch {
     Bytes bytes;
 };
 
-// Byte ranges to overwrite (or append) and the file's length afterwards.
+// Byte ranges to overwrite (or append) and the file's length afterwards. The patches are written in their order,
+// each on disk before the next: a file that grows is first extended to its new length, a file that shrinks is
+// cut after the last patch. The order is what keeps the file usable at every moment (see PlanMovieBoxChange).
 struct FileChange {
     std::vector<Patch> patches;
     std::uint64_t new_length = 0;
@@ -22,9 +24,19 @@ struct FileChange {
 // Where the undo record of `path` is kept while a change is being applied.
 std::string JournalPathOf(const std::string& path);
 
-// If an earlier run was interrupted after its undo record was complete, puts the old bytes back and removes the
-// record; an incomplete record (the file was never touched) is just removed. Returns true when it rolled back.
-bool RollBackInterruptedChange(int fd, const std::string& path);
+// What RollBackInterruptedChange found.
+enum class Rollback {
+    kNone,       // no record, or an incomplete one (the earlier run never touched the file): nothing to do
+    kUndone,     // an interrupted change was undone
+    kUntrusted,  // a record not made by the file's owner (or root), writable by others, or not a plain file
+    kStale,      // a record of an earlier change, but the file is in no state that change could have left
+};
+
+// Looks for the undo record of an earlier run. Only a record that is a plain file (not a link), owned by the file's
+// owner or root and writable by nobody else, made for this file (same device and inode), and whose file is exactly
+// in a state the interrupted change could have left (length, and the content of every patched region) is applied:
+// the old bytes are put back. Every other record is removed unapplied.
+Rollback RollBackInterruptedChange(int fd, const std::string& path);
 
 // Writes the undo record of `change` (flushed to disk) and nothing else: what ApplyJournaled does first.
 void SaveUndoRecord(int fd, const std::string& path, std::uint64_t old_length, const FileChange& change);

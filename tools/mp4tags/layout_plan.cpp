@@ -2,6 +2,8 @@
 
 #include "tool_failure.h"
 
+#include <algorithm>
+
 namespace mp4tags {
 namespace {
 
@@ -68,8 +70,14 @@ FileChange PlanMovieBoxChange(const std::vector<BoxSpan>& top, std::size_t moov_
         AppendU32(size_field, static_cast<std::uint32_t>(last.size));
         change.patches.push_back({last.offset, size_field});
     }
+    // The new movie box is appended typed 'free', so no reader takes it while it is incomplete; then it becomes
+    // 'moov' (for a moment the file holds two, and readers take the first, the old one); only then does the old
+    // one become 'free'. A run killed at any point leaves a playable file.
+    Bytes appended = new_moov;
+    std::copy_n("free", 4, appended.begin() + 4);
+    change.patches.push_back({file_size, std::move(appended)});
+    change.patches.push_back({file_size + 4, Bytes{'m', 'o', 'o', 'v'}});
     change.patches.push_back({moov.offset, FreeHeader(moov.size, moov.header_size == 16)});
-    change.patches.push_back({file_size, new_moov});
     change.new_length = file_size + new_moov.size();
     return change;
 }

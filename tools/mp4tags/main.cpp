@@ -3,6 +3,7 @@
 #include "layout_plan.h"
 #include "moov_editor.h"
 #include "mp4_box.h"
+#include "special_files.h"
 #include "tag_request.h"
 #include "tool_failure.h"
 
@@ -18,8 +19,7 @@ namespace {
 
 class OpenFile {
 public:
-    explicit OpenFile(const std::string& path) : fd_(::open(path.c_str(), O_RDWR)) {
-        if (fd_ < 0) throw tools::ToolFailure("cannot open \"" + path + "\": " + std::strerror(errno));
+    explicit OpenFile(const std::string& path) : fd_(tools::OpenRegularFile(path, O_RDWR)) {
         if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
             ::close(fd_);
             throw tools::ToolFailure("\"" + path + "\" is being changed by another program");
@@ -42,8 +42,17 @@ private:
 int Mp4Tags(int argc, char** argv) {
     const mp4tags::TagRequest request = mp4tags::ParseTagRequest(argc, argv);
     OpenFile file(request.file);
-    if (mp4tags::RollBackInterruptedChange(file.fd(), request.file)) {
-        std::fprintf(stderr, "mp4tags: undid an interrupted earlier change of \"%s\"\n", request.file.c_str());
+    switch (mp4tags::RollBackInterruptedChange(file.fd(), request.file)) {
+        case mp4tags::Rollback::kUndone:
+            std::fprintf(stderr, "mp4tags: undid an interrupted earlier change of \"%s\"\n", request.file.c_str());
+            break;
+        case mp4tags::Rollback::kUntrusted:
+            std::fprintf(stderr, "mp4tags: ignored an undo record beside \"%s\" that another user could have written\n",
+                         request.file.c_str());
+            break;
+        case mp4tags::Rollback::kNone:
+        case mp4tags::Rollback::kStale:  // made for an earlier content of the file: of no use now
+            break;
     }
     const std::uint64_t size = file.Size();
     const auto top = mp4tags::ScanTopLevel(file.fd(), size);

@@ -1,10 +1,12 @@
 #include "tag_request.h"
 
+#include "special_files.h"
 #include "tool_failure.h"
 
+#include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace mp4tags {
 namespace {
@@ -52,10 +54,21 @@ bool IsValidUtf8(const std::string& text) {
 }
 
 Bytes ReadPicture(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw tools::ToolFailure("cannot open the picture \"" + path + "\"");
-    Bytes data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw tools::ToolFailure("cannot read the picture \"" + path + "\"");
+    const int fd = tools::OpenRegularFile(path, O_RDONLY, "the picture");
+    Bytes data;
+    std::uint8_t chunk[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            const int err = errno;
+            ::close(fd);
+            throw tools::ToolFailure("cannot read the picture \"" + path + "\": " + std::strerror(err));
+        }
+        if (got == 0) break;
+        data.insert(data.end(), chunk, chunk + got);
+    }
+    ::close(fd);
     return data;
 }
 
