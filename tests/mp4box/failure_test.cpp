@@ -29,6 +29,14 @@ void makeInputs(const ScratchDir& dir) {
   std::string good = ReadFile(dir / "good.mp4");
   WriteFile(dir / "cut_end.mp4", good.substr(0, good.size() / 2));  // index at the end, lost
   WriteFile(dir / "chapters.txt", "no chapters here\r\n");
+  // The audio sample entry renamed and its decoder configuration hidden: a track of no known codec.
+  std::string damaged = good;
+  for (const char* from : {"mp4a", "esds"}) {
+    size_t at = damaged.find(from);
+    ASSERT_NE(at, std::string::npos);
+    damaged[at] = 'z';
+  }
+  WriteFile(dir / "unknown_codec.mp4", damaged);
 }
 
 std::map<std::string, std::string> snapshot(const ScratchDir& dir) {
@@ -84,6 +92,11 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"RemoveOntoTheSource", [](Dir d) { return std::vector<std::string>{"-rem", "2", d / "good.mp4", "-out", d / "good.mp4"}; }, "is the input"},
         FailureCase{"SingleOntoTheSource", [](Dir d) { return std::vector<std::string>{"-single", "1", d / "good.mp4", "-out", d / "good"}; }, "is the input"},
         FailureCase{"ConvertOntoTheSource", [](Dir d) { return std::vector<std::string>{"-3gp", d / "good.mp4", "-out", d / "./good.mp4"}; }, "is the input"},
+        FailureCase{"RemoveEveryTrack", [](Dir d) { return std::vector<std::string>{"-rem", "1", "-rem", "2", "-rem", "3", d / "good.mp4", "-out", d / "x.mp4"}; }, "no track of"},
+        FailureCase{"RemoveRepeatedWithUnknownId", [](Dir d) { return std::vector<std::string>{"-rem", "2", "-rem", "9", d / "good.mp4", "-out", d / "x.mp4"}; }, "no track 9"},
+        FailureCase{"UnknownCodecSplit", [](Dir d) { return std::vector<std::string>{"-split", "2", d / "unknown_codec.mp4"}; }, "audio track 2 is damaged or in a format"},
+        FailureCase{"UnknownCodecConvert", [](Dir d) { return std::vector<std::string>{"-3gp", d / "unknown_codec.mp4", "-out", d / "x.3gp"}; }, "audio track 2 is damaged or in a format"},
+        FailureCase{"UnknownCodecJoin", [](Dir d) { return std::vector<std::string>{"-cat", d / "good.mp4", "-cat", d / "unknown_codec.mp4", d / "x.mp4"}; }, "audio track 2 is damaged or in a format"},
         FailureCase{"DiskFullWhileSplitting", [](Dir d) { return std::vector<std::string>{"-split", "2", d / "good.mp4"}; }, "cannot write", 16 * 1024},
         FailureCase{"DiskFullWhileRewritingInPlace", [](Dir d) { return std::vector<std::string>{"-delay", "2=500", d / "target.mp4"}; }, "cannot write", 16 * 1024}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });

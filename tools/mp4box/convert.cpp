@@ -65,10 +65,12 @@ void convert(const std::string& source, const ConvertRequest& request, const std
     st->sample_aspect_ratio = ratio;
     st->codecpar->sample_aspect_ratio = ratio;
   }
-  av_dict_copy(&out.ctx()->metadata, input.ctx()->metadata, 0);
+  // A 3GPP file is made for phones: it carries the media, not the file's tags (title, artist, cover, ...).
+  if (!request.threeGpp) av_dict_copy(&out.ctx()->metadata, input.ctx()->metadata, 0);
   out.copyChapters(input.ctx());
   tools::AvOptions muxerOptions;
   if (request.hint) muxerOptions.Set("movflags", "rtphint");
+  keepTrackIds(out, muxerOptions);
   out.start(muxerOptions.get());
   writeMerged(out, {&copy});
   out.commit();

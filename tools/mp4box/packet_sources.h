@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "av_helpers.h"
 #include "media_file.h"
 
 extern "C" {
@@ -44,3 +45,11 @@ void writeMerged(tools::OutputFile& out, const std::vector<PacketSource*>& sourc
 
 // The media tracks of a file, in order.
 std::vector<int> mediaTracks(const tools::InputFile& input);
+
+// Throws tools::ToolFailure when one of these streams is of a codec FFmpeg does not know (a damaged track),
+// which no output could hold.
+void requireKnownCodecs(const tools::InputFile& input, const std::vector<int>& streams);
+
+// Makes the output's MP4 track ids those of the sources (DemuxSource passes them on in AVStream::id); streams
+// without one are numbered after the highest. Sets the muxer option that this needs.
+void keepTrackIds(tools::OutputFile& out, tools::AvOptions& muxerOptions);
