@@ -1,6 +1,10 @@
 // Building MP4s from streams: -fps with -add, -add to an existing file, -delay, -chap.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
 #include <ostream>
 
 #include "media_kit.h"
@@ -179,6 +183,72 @@ INSTANTIATE_TEST_SUITE_P(
                     {"00:00:00.000 : First"}},
         ChapterCase{"OutOfOrder", "CHAPTER02=00:00:03.000\nCHAPTER02NAME=Late\nCHAPTER01=00:00:00.500\nCHAPTER01NAME=Early\n",
                     {"00:00:00.500 : Early", "00:00:03.000 : Late"}}),
+    [](const auto& info) { return info.param.name; });
+
+}  // namespace
+
+namespace {
+
+TEST(TtxtImportTest, LargeSampleAndLongTagAreRead) {
+  ScratchDir dir;
+  makeClip(dir / "out.mp4", {.seconds = 3});
+  const std::string longText(50000, 'x');
+  WriteFile(dir / "big.ttxt", "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<TextStream version=\"1.1\">\n"
+                              "<TextSample sampleTime=\"00:00:00.500\" xml:space=\"preserve\">" + longText +
+                              "</TextSample>\n<TextSample sampleTime=\"00:00:01.000\"" + std::string(100000, ' ') +
+                              "></TextSample>\n<TextSample sampleTime=\"00:00:01.500\" text=\"a &amp; b&#x000A;c\"/>\n"
+                              "<TextSample sampleTime=\"00:00:02.000\"></TextSample>\n</TextStream>\n");
+  RunResult run = mp4box({"-add", dir / "big.ttxt", dir / "out.mp4"});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  run = mp4box({"-srt", "3", dir / "out.mp4", "-out", dir / "back.srt"});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(ReadFile(dir / "back.srt"), "1\r\n00:00:00,500 --> 00:00:01,000\r\n" + longText +
+                                            "\r\n\r\n2\r\n00:00:01,500 --> 00:00:02,000\r\na & b\r\nc\r\n\r\n");
+}
+
+struct BadTtxtCase {
+  std::string name;
+  std::function<void(const std::string& path)> make;  // puts the bad input at `path`
+  std::string mentions;
+};
+
+void PrintTo(const BadTtxtCase& c, std::ostream* os) { *os << c.name; }
+
+class BadTtxtTest : public ::testing::TestWithParam<BadTtxtCase> {};
+
+TEST_P(BadTtxtTest, RefusedWithOneLineAndTheTargetUnchanged) {
+  ScratchDir dir;
+  makeClip(dir / "out.mp4", {.seconds = 2});
+  const std::string before = ReadFile(dir / "out.mp4");
+  GetParam().make(dir / "s.ttxt");
+  RunResult run = mp4box({"-add", dir / "s.ttxt", dir / "out.mp4"});
+  EXPECT_TRUE(FailedWithOneLine(run));
+  EXPECT_NE(run.err.find(GetParam().mentions), std::string::npos) << run.err;
+  EXPECT_EQ(ReadFile(dir / "out.mp4"), before);
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"out.mp4", "s.ttxt"}));
+}
+
+void writeText(const std::string& path, const std::string& text) { WriteFile(path, text); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, BadTtxtTest,
+    ::testing::Values(
+        BadTtxtCase{"Folder", [](const std::string& p) { std::filesystem::create_directory(p); }, "is a folder"},
+        BadTtxtCase{"Fifo", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, "not a regular file"},
+        BadTtxtCase{"Empty", [](const std::string& p) { writeText(p, ""); }, "line 1"},
+        BadTtxtCase{"Unclosed",
+                    [](const std::string& p) {
+                      writeText(p, "<TextStream>\n<TextSample sampleTime=\"00:00:01.000\">open\n");
+                    },
+                    "line 3"},
+        BadTtxtCase{"OtherXml", [](const std::string& p) { writeText(p, "<html><body/></html>"); }, "not a TTXT document"},
+        BadTtxtCase{"NoTime", [](const std::string& p) { writeText(p, "<TextStream><TextSample>x</TextSample></TextStream>"); },
+                    "no sampleTime"},
+        BadTtxtCase{"BadTime",
+                    [](const std::string& p) {
+                      writeText(p, "<TextStream><TextSample sampleTime=\"99999999999:00:00.000\">x</TextSample></TextStream>");
+                    },
+                    "is not a time"}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace
