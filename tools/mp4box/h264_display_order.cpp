@@ -342,9 +342,20 @@ class MappedFile {
   const uint8_t* data() const { return data_; }
   size_t size() const { return size_; }
 
+  // Drops the pages before `offset` from this process's memory (they stay cached), every 8 MB, so that the
+  // memory used does not grow with the file.
+  void doneBefore(size_t offset) {
+    constexpr size_t kStep = 8 << 20;  // a multiple of any page size
+    if (offset < released_ + kStep) return;
+    const size_t upTo = offset / kStep * kStep;
+    ::madvise(const_cast<uint8_t*>(data_) + released_, upTo - released_, MADV_DONTNEED);
+    released_ = upTo;
+  }
+
  private:
   const uint8_t* data_ = nullptr;
   size_t size_ = 0;
+  size_t released_ = 0;
 };
 
 // The position just past the next 00 00 01 start code at or after `from`, or `size` when there is none.
@@ -364,7 +375,9 @@ struct Picture {
   bool startsRun;
 };
 
-std::vector<Picture> picturesOf(const uint8_t* data, size_t size) {
+std::vector<Picture> picturesOf(MappedFile& file) {
+  const uint8_t* data = file.data();
+  const size_t size = file.size();
   std::array<Sps, 32> spsTable;
   std::array<Pps, 256> ppsTable;
   PocCounter counter;
@@ -375,6 +388,7 @@ std::vector<Picture> picturesOf(const uint8_t* data, size_t size) {
     const size_t end = nextNal(data, size, nal);
     size_t length = (end < size ? end - 3 : size) - nal;
     const uint8_t* unit = data + nal;
+    file.doneBefore(nal);
     nal = end;
     if (length == 0) continue;
     const int type = unit[0] & 0x1F;
@@ -417,7 +431,7 @@ std::vector<Picture> picturesOf(const uint8_t* data, size_t size) {
 std::optional<std::vector<int64_t>> H264DisplayOrder(const std::string& path) {
   try {
     MappedFile file(path);
-    std::vector<Picture> pictures = picturesOf(file.data(), file.size());
+    std::vector<Picture> pictures = picturesOf(file);
     if (pictures.empty()) return std::nullopt;
     // Within each run, pictures are shown by their order count; a run is shown after the one before it.
     std::vector<int64_t> position(pictures.size());

@@ -117,7 +117,7 @@ void mux(const std::string& target, const MuxRequest& request) {
     }
     auto input = std::make_unique<tools::InputFile>(add);
     if (const char* raw = rawVideoFormat(*input)) {
-      sources.push_back(std::make_unique<RawVideoSource>(add, raw, rate));
+      sources.push_back(std::make_unique<RawVideoSource>(std::move(input), raw, rate));
       ++outCount;
       continue;
     }

@@ -85,9 +85,9 @@ AVRational parseFrameRate(const std::string& text) {
   return av_d2q(rate, 1000000);
 }
 
-RawVideoSource::RawVideoSource(const std::string& path, const char* format, AVRational frameRate)
-    : path_(path), format_(format), frameRate_(frameRate) {
-  input_ = openRaw(path, format, frameRate);
+RawVideoSource::RawVideoSource(std::unique_ptr<tools::InputFile> input, const char* format, AVRational frameRate)
+    : path_(input->path()), format_(format), frameRate_(frameRate), input_(std::move(input)) {
+  const std::string& path = path_;
   stream_ = av_find_best_stream(input_->ctx(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
   if (stream_ < 0) throw tools::ToolFailure("\"" + path + "\" holds no video");
   if (frameRate_.num <= 0) {

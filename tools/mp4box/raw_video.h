@@ -13,8 +13,9 @@ AVRational parseFrameRate(const std::string& text);
 
 class RawVideoSource : public PacketSource {
  public:
-  // frameRate {0, 1} keeps the rate the stream declares (25 when it declares none).
-  RawVideoSource(const std::string& path, const char* format, AVRational frameRate);
+  // `input` is the stream opened with the demuxer `format` (as rawVideoFormat found it); frameRate {0, 1}
+  // keeps the rate the stream declares (25 when it declares none).
+  RawVideoSource(std::unique_ptr<tools::InputFile> input, const char* format, AVRational frameRate);
   void addStreams(tools::OutputFile& out) override;
   bool next(AVPacket* pkt, AVRational* timeBase) override;
 
