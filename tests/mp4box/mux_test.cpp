@@ -206,49 +206,55 @@ TEST(TtxtImportTest, LargeSampleAndLongTagAreRead) {
                                             "\r\n\r\n2\r\n00:00:01,500 --> 00:00:02,000\r\na & b\r\nc\r\n\r\n");
 }
 
-struct BadTtxtCase {
+struct BadTextCase {
   std::string name;
+  std::string option;                                 // -add for a TTXT file, -chap for a chapter list
   std::function<void(const std::string& path)> make;  // puts the bad input at `path`
   std::string mentions;
 };
 
-void PrintTo(const BadTtxtCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadTextCase& c, std::ostream* os) { *os << c.name; }
 
-class BadTtxtTest : public ::testing::TestWithParam<BadTtxtCase> {};
+class BadTextInputTest : public ::testing::TestWithParam<BadTextCase> {};
 
-TEST_P(BadTtxtTest, RefusedWithOneLineAndTheTargetUnchanged) {
+TEST_P(BadTextInputTest, RefusedWithOneLineAndTheTargetUnchanged) {
   ScratchDir dir;
   makeClip(dir / "out.mp4", {.seconds = 2});
   const std::string before = ReadFile(dir / "out.mp4");
-  GetParam().make(dir / "s.ttxt");
-  RunResult run = mp4box({"-add", dir / "s.ttxt", dir / "out.mp4"});
+  const std::string input = dir / (GetParam().option == "-add" ? "s.ttxt" : "chapters.txt");
+  GetParam().make(input);
+  RunResult run = mp4box({GetParam().option, input, dir / "out.mp4"});
   EXPECT_TRUE(FailedWithOneLine(run));
   EXPECT_NE(run.err.find(GetParam().mentions), std::string::npos) << run.err;
   EXPECT_EQ(ReadFile(dir / "out.mp4"), before);
-  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"out.mp4", "s.ttxt"}));
+  EXPECT_EQ(dir.Names().size(), 2u);
 }
 
 void writeText(const std::string& path, const std::string& text) { WriteFile(path, text); }
+void makeFolder(const std::string& path) { std::filesystem::create_directory(path); }
+void makeFifo(const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }
 
 INSTANTIATE_TEST_SUITE_P(
-    Inputs, BadTtxtTest,
+    Inputs, BadTextInputTest,
     ::testing::Values(
-        BadTtxtCase{"Folder", [](const std::string& p) { std::filesystem::create_directory(p); }, "is a folder"},
-        BadTtxtCase{"Fifo", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, "not a regular file"},
-        BadTtxtCase{"Empty", [](const std::string& p) { writeText(p, ""); }, "line 1"},
-        BadTtxtCase{"Unclosed",
-                    [](const std::string& p) {
-                      writeText(p, "<TextStream>\n<TextSample sampleTime=\"00:00:01.000\">open\n");
-                    },
+        BadTextCase{"TtxtFolder", "-add", makeFolder, "is a folder, not a TTXT file"},
+        BadTextCase{"TtxtFifo", "-add", makeFifo, "is a special file"},
+        BadTextCase{"TtxtEmpty", "-add", [](const std::string& p) { writeText(p, ""); }, "line 1"},
+        BadTextCase{"TtxtUnclosed", "-add",
+                    [](const std::string& p) { writeText(p, "<TextStream>\n<TextSample sampleTime=\"00:00:01.000\">open\n"); },
                     "line 3"},
-        BadTtxtCase{"OtherXml", [](const std::string& p) { writeText(p, "<html><body/></html>"); }, "not a TTXT document"},
-        BadTtxtCase{"NoTime", [](const std::string& p) { writeText(p, "<TextStream><TextSample>x</TextSample></TextStream>"); },
+        BadTextCase{"TtxtOtherXml", "-add", [](const std::string& p) { writeText(p, "<html><body/></html>"); },
+                    "not a TTXT document"},
+        BadTextCase{"TtxtNoTime", "-add",
+                    [](const std::string& p) { writeText(p, "<TextStream><TextSample>x</TextSample></TextStream>"); },
                     "no sampleTime"},
-        BadTtxtCase{"BadTime",
+        BadTextCase{"TtxtBadTime", "-add",
                     [](const std::string& p) {
                       writeText(p, "<TextStream><TextSample sampleTime=\"99999999999:00:00.000\">x</TextSample></TextStream>");
                     },
-                    "is not a time"}),
+                    "is not a time"},
+        BadTextCase{"ChapterListFolder", "-chap", makeFolder, "is a folder, not a chapter list"},
+        BadTextCase{"ChapterListFifo", "-chap", makeFifo, "is a special file"}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <sstream>
 #include <map>
 
+#include "text_input.h"
 #include "tool_failure.h"
 
 namespace {
@@ -30,8 +30,7 @@ bool parseClock(const std::string& text, int64_t* ms) {
 }  // namespace
 
 std::vector<Chapter> readChapterList(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw tools::ToolFailure("cannot open \"" + path + "\": " + std::strerror(errno));
+  std::istringstream in(readTextInput(path, "chapter list"));
   std::map<int, Chapter> byNumber;
   std::map<int, bool> timed;
   std::string line;

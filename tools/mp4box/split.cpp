@@ -1,7 +1,6 @@
 // Splitting: every piece starts on a keyframe of the reference track (the first video track) and is a
 // complete MP4 of its own. Cut points come from the demuxer's sample index, so the file is opened and parsed
 // once; a range is read from the keyframe before its start to a little past its end, not from the first byte.
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>

@@ -1,8 +1,6 @@
 #include "ttxt_reader.h"
 
 #include <expat.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +8,7 @@
 #include <cstring>
 #include <memory>
 
+#include "text_input.h"
 #include "tool_failure.h"
 
 namespace {
@@ -114,14 +113,8 @@ struct FileCloser {
 }  // namespace
 
 std::vector<Cue> readTtxt(const std::string& path) {
-  // No blocking open: a FIFO given by mistake is refused below instead of waiting for a writer.
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) throw tools::ToolFailure("cannot open \"" + path + "\": " + std::strerror(errno));
-  FileCloser closer{fd};
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) throw tools::ToolFailure("cannot read \"" + path + "\": " + std::strerror(errno));
-  if (S_ISDIR(info.st_mode)) throw tools::ToolFailure("\"" + path + "\" is a folder, not a TTXT file");
-  if (!S_ISREG(info.st_mode)) throw tools::ToolFailure("\"" + path + "\" is not a regular file");
+  FileCloser closer{openTextInput(path, "TTXT file")};
+  const int fd = closer.fd;
 
   std::unique_ptr<XML_ParserStruct, ParserFree> parser(XML_ParserCreate(nullptr));
   if (!parser) throw tools::ToolFailure("out of memory");
