@@ -105,6 +105,20 @@ TEST(MuxTest, AddDelayChaptersAndSubtitlesBuildUpOneFile) {
   EXPECT_EQ(ReadFile(dir / "back.srt"), "1\r\n00:00:01,000 --> 00:00:02,000\r\nfirst line\r\n\r\n");
 }
 
+TEST(MuxTest, AddingToAFileKeepsItsTrackIdsAndNumbersTheNewOnesAfter) {
+  ScratchDir dir;
+  makeClip(dir / "a.mp4", {.seconds = 2, .subtitles = true});
+  ASSERT_EQ(mp4box({"-rem", "2", dir / "a.mp4", "-out", dir / "b.mp4"}).exit_code, 0);
+  WriteFile(dir / "more.srt", "1\r\n00:00:01,000 --> 00:00:01,500\r\nmore\r\n\r\n");
+  RunResult run = mp4box({"-add", dir / "more.srt", dir / "b.mp4"});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(MediaInfo("Video;%ID% ", dir / "b.mp4") + MediaInfo("Text;%ID% ", dir / "b.mp4"), "1 3 4 ");
+  run = mp4box({"-srt", "4", dir / "b.mp4", "-out", dir / "back.srt"});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(ReadFile(dir / "back.srt"), ReadFile(dir / "more.srt"));
+  EXPECT_EQ(DecodeErrors(dir / "b.mp4"), "");
+}
+
 struct SubtitleCase {
   std::string name;
   std::string content;

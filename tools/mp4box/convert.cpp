@@ -38,7 +38,7 @@ void convert(const std::string& source, const ConvertRequest& request, const std
   tools::InputFile input(source);
   std::vector<int> tracks = mediaTracks(input);
   if (tracks.empty()) throw tools::ToolFailure("\"" + source + "\" holds no audio, video or text track");
-  DemuxSource copy(input, tracks);
+  DemuxSource copy(input, tracks, true);
 
   int aspectTrack = -1;
   AVRational ratio{0, 1};

@@ -24,7 +24,7 @@ struct CopyOptions {
 void copyTracks(tools::InputFile& input, const std::vector<int>& tracks, const std::string& output, const char* format,
                 const CopyOptions& how = {}) {
   tools::OutputFile out(output, format);
-  DemuxSource source(input, tracks);
+  DemuxSource source(input, tracks, how.keepIds);
   if (how.videoFilter) {
     for (int index : tracks) {
       if (input.stream(index)->codecpar->codec_type != AVMEDIA_TYPE_VIDEO) continue;

@@ -41,11 +41,12 @@ void keepTrackIds(tools::OutputFile& out, tools::AvOptions& muxerOptions) {
   muxerOptions.Set("use_stream_ids_as_track_ids", "1");
 }
 
-DemuxSource::DemuxSource(tools::InputFile& input, std::vector<int> streams)
+DemuxSource::DemuxSource(tools::InputFile& input, std::vector<int> streams, bool keepTrackIds)
     : input_(input),
       streams_(std::move(streams)),
       outIndex_(static_cast<size_t>(input.streamCount()), -1),
-      filters_(static_cast<size_t>(input.streamCount()), nullptr) {
+      filters_(static_cast<size_t>(input.streamCount()), nullptr),
+      keepIds_(keepTrackIds) {
   requireKnownCodecs(input, streams_);
   // The demuxer skips the samples of streams nobody reads.
   for (int i = 0; i < input.streamCount(); ++i)
@@ -71,7 +72,7 @@ void DemuxSource::setFilter(int stream, const char* name, AVDictionary** options
 void DemuxSource::addStreams(tools::OutputFile& out) {
   for (int index : streams_) {
     AVStream* st = out.addCopyOf(input_.stream(index));
-    st->id = tools::InputFile::trackId(input_.stream(index));
+    if (keepIds_) st->id = tools::InputFile::trackId(input_.stream(index));
     if (AVBSFContext* filter = filters_[static_cast<size_t>(index)])
       tools::CheckAv(avcodec_parameters_copy(st->codecpar, filter->par_out), "cannot set up the filtered track");
     outIndex_[static_cast<size_t>(index)] = st->index;
