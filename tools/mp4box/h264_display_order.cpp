@@ -95,9 +95,9 @@ struct Pps {
 };
 
 void skipScalingList(BitReader& r, int size) {
-  int32_t last = 8, next = 8;
+  int64_t last = 8, next = 8;
   for (int j = 0; j < size; ++j) {
-    if (next != 0) next = (last + r.se() + 256) % 256;
+    if (next != 0) next = ((last + r.se()) % 256 + 256) % 256;
     last = next == 0 ? last : next;
   }
 }
@@ -289,7 +289,10 @@ class PocCounter {
       int64_t expected = 0;
       if (absFrameNum > 0) {
         const int64_t perCycle = std::accumulate(sps.offsetForRefFrame.begin(), sps.offsetForRefFrame.end(), int64_t{0});
-        expected = (absFrameNum - 1) / cycle * perCycle;
+        // Offsets of up to 2^31 per frame could overflow over a long stream: no real stream comes near.
+        if (__builtin_mul_overflow((absFrameNum - 1) / cycle, perCycle, &expected) || expected > (int64_t{1} << 60) ||
+            expected < -(int64_t{1} << 60))
+          throw Unsupported{};
         for (int64_t i = 0; i <= (absFrameNum - 1) % cycle; ++i) expected += sps.offsetForRefFrame[static_cast<size_t>(i)];
       }
       if (!h.reference) expected += sps.offsetForNonRefPic;
@@ -408,7 +411,8 @@ std::vector<Picture> picturesOf(MappedFile& file) {
     } else if (type == 2 || type == 3 || type == 4 || type == 20) {
       throw Unsupported{};  // partitioned slices, or a second view
     } else if (type == 1 || type == 5) {
-      std::vector<uint8_t> bytes = rbsp(unit, length, 1024);
+      // first_mb_in_slice lies in the first bytes; only a picture's first slice is read further.
+      std::vector<uint8_t> bytes = rbsp(unit, length, 16);
       BitReader r(bytes.data(), bytes.size());
       const uint32_t mb = r.ue();
       // FFmpeg's parser starts a packet at a slice that does not continue the picture before it.
@@ -416,6 +420,7 @@ std::vector<Picture> picturesOf(MappedFile& file) {
       pictureOpen = true;
       lastMb = mb;
       if (!starts) continue;
+      bytes = rbsp(unit, length, 1024);
       BitReader header(bytes.data(), bytes.size());
       SliceHeader h = parseSlice(header, type, reference, spsTable, ppsTable);
       Picture picture{};
