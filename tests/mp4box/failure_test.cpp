@@ -29,6 +29,8 @@ void makeInputs(const ScratchDir& dir) {
   std::string good = ReadFile(dir / "good.mp4");
   WriteFile(dir / "cut_end.mp4", good.substr(0, good.size() / 2));  // index at the end, lost
   WriteFile(dir / "chapters.txt", "no chapters here\r\n");
+  WriteFile(dir / "huge_time.txt", "CHAPTER01=99999999999:00:00.000\r\nCHAPTER01NAME=x\r\n");
+  WriteFile(dir / "huge_number.txt", "CHAPTER99999999999=00:00:01.000\r\nCHAPTER99999999999NAME=x\r\n");
   // The audio sample entry renamed and its decoder configuration hidden: a track of no known codec.
   std::string damaged = good;
   for (const char* from : {"mp4a", "esds"}) {
@@ -88,6 +90,10 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"AddMissingFileInPlace", [](Dir d) { return std::vector<std::string>{"-add", d / "none.aac", d / "target.mp4"}; }, "No such file"},
         FailureCase{"DelayMissingTrack", [](Dir d) { return std::vector<std::string>{"-delay", "7=1000", d / "target.mp4"}; }, "no track 7"},
         FailureCase{"ChapterListWithoutChapters", [](Dir d) { return std::vector<std::string>{"-chap", d / "chapters.txt", d / "target.mp4"}; }, "lists no chapters"},
+        FailureCase{"ChapterTimeTooLarge", [](Dir d) { return std::vector<std::string>{"-chap", d / "huge_time.txt", d / "target.mp4"}; }, "has no valid time"},
+        FailureCase{"ChapterNumberTooLarge", [](Dir d) { return std::vector<std::string>{"-chap", d / "huge_number.txt", d / "target.mp4"}; }, "lists no chapters"},
+        FailureCase{"ParTooLarge", [](Dir d) { return std::vector<std::string>{d / "good.mp4", "-par", "1=99999999999:1", "-out", d / "x.mp4"}; }, "is not <width>:<height>"},
+        FailureCase{"ParZero", [](Dir d) { return std::vector<std::string>{d / "good.mp4", "-par", "1=0:1", "-out", d / "x.mp4"}; }, "is not <width>:<height>"},
         FailureCase{"ParOnAudioTrack", [](Dir d) { return std::vector<std::string>{d / "good.mp4", "-par", "2=4:3", "-out", d / "x.mp4"}; }, "not a video track"},
         FailureCase{"RemoveOntoTheSource", [](Dir d) { return std::vector<std::string>{"-rem", "2", d / "good.mp4", "-out", d / "good.mp4"}; }, "is the input"},
         FailureCase{"SingleOntoTheSource", [](Dir d) { return std::vector<std::string>{"-single", "1", d / "good.mp4", "-out", d / "good"}; }, "is the input"},
