@@ -1,4 +1,4 @@
-// Raw H.264 given MP4 times: each picture's display time and composition offset must be what a decoder shows.
+// Raw video given MP4 times: each picture's display time and composition offset must be what a decoder shows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,19 +13,30 @@ namespace {
 
 struct StreamCase {
   std::string name;
-  std::string encoderArgs;  // libx264 options, split on spaces
+  std::string encoderArgs;  // encoder options, split on spaces
   bool joined = false;      // followed by a second stream without B-frames (a new sequence)
+  std::string encoder = "libx264";
 };
+
+// The raw stream format and file extension for an encoder.
+std::string formatOf(const std::string& encoder) {
+  return encoder == "libx264" ? "h264" : encoder == "libx265" ? "hevc" : "m4v";
+}
 
 void PrintTo(const StreamCase& c, std::ostream* os) { *os << c.name; }
 
-void encode(const std::string& path, const std::string& encoderArgs) {
-  std::vector<std::string> args{"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=25:duration=4", "-c:v", "libx264",
-                                "-preset", "fast", "-g", "25"};
+void encode(const std::string& path, const std::string& encoder, const std::string& encoderArgs) {
+  std::vector<std::string> args{"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=25:duration=4", "-c:v", encoder,
+                                "-g", "25"};
+  if (encoder != "mpeg4") args.insert(args.end(), {"-preset", "fast"});
   std::istringstream words(encoderArgs);
   for (std::string word; words >> word;) args.push_back(word);
-  args.insert(args.end(), {"-f", "h264", path});
+  args.insert(args.end(), {"-f", formatOf(encoder), path});
   Ffmpeg(args);
+}
+
+bool haveEncoder(const std::string& name) {
+  return RunProgram({"ffmpeg", "-hide_banner", "-encoders"}).out.find(" " + name + " ") != std::string::npos;
 }
 
 std::vector<std::string> probeColumn(const std::vector<std::string>& args) {
@@ -42,12 +53,12 @@ std::vector<std::string> probeColumn(const std::vector<std::string>& args) {
 class RawOrderTest : public ::testing::TestWithParam<StreamCase> {};
 
 TEST_P(RawOrderTest, TimesAndOffsetsAreTheDecodersOrder) {
-  if (videoEncoder() != "libx264") GTEST_SKIP() << "needs H.264 test media";
+  if (!haveEncoder(GetParam().encoder)) GTEST_SKIP() << "this ffmpeg has no " << GetParam().encoder;
   ScratchDir dir;
-  const std::string raw = dir / "v.h264";
-  encode(raw, GetParam().encoderArgs);
+  const std::string raw = dir / ("v." + formatOf(GetParam().encoder));
+  encode(raw, GetParam().encoder, GetParam().encoderArgs);
   if (GetParam().joined) {
-    encode(dir / "second.h264", "-bf 0");
+    encode(dir / "second.h264", GetParam().encoder, "-bf 0");
     WriteFile(raw, ReadFile(raw) + ReadFile(dir / "second.h264"));
   }
   const std::string out = dir / "out.mp4";
@@ -96,7 +107,10 @@ INSTANTIATE_TEST_SUITE_P(
                       StreamCase{"SeveralSlices", "-bf 2 -x264-params slices=4"},
                       StreamCase{"Interlaced", "-bf 2 -flags +ildct+ilme -x264-params tff=1"},
                       StreamCase{"WeightedPrediction", "-bf 3 -x264-params weightp=2:weightb=1:ref=5"},
-                      StreamCase{"TwoSequencesJoined", "-bf 3 -x264-params b-pyramid=normal", true}),
+                      StreamCase{"TwoSequencesJoined", "-bf 3 -x264-params b-pyramid=normal", true},
+                      // Streams whose order is learnt by decoding.
+                      StreamCase{"Hevc", "-x265-params bframes=3:log-level=error", false, "libx265"},
+                      StreamCase{"Mpeg4Visual", "-bf 2", false, "mpeg4"}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace
