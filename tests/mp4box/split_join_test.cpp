@@ -292,7 +292,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{{"-splits", "0"}, 1, {}, "not a positive whole number"},
                       NumberCase{{"-splitx", "0:inf"}, 1, {}, "not a number of seconds"},
                       NumberCase{{"-splitx", "-1:2"}, 1, {}, "not a number of seconds"},
-                      NumberCase{{"-splitx", "1e300:1e301"}, 1, {}, "past the end"}),
+                      NumberCase{{"-splitx", "1e300:1e301"}, 1, {}, "past the end"},
+                      NumberCase{{"-splitx", "0:0.0000001"}, 1, {}, "into that range"}),
     [](const auto& info) { return "case" + std::to_string(info.index) + "_" + testName(info.param.option[1]); });
 
 TEST(SplitFailureTest, NoPieceIsLeftWhenOneCannotBeWritten) {

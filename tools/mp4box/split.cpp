@@ -220,6 +220,9 @@ void writePieces(tools::InputFile& input, SourcePlan& plan, std::vector<Piece>& 
     }
     write(k - 1, pkt, st);
   }
+  if (std::none_of(pieces.begin(), pieces.end(), [](const Piece& piece) { return piece.file != nullptr; }))
+    throw tools::ToolFailure("no sample of \"" + input.path() + "\" falls " +
+                             (endUs < kBeyondAnyFile ? "into that range" : "into a piece"));
   PieceSet written;
   for (Piece& piece : pieces) {
     if (!piece.file) continue;
