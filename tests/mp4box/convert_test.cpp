@@ -50,6 +50,26 @@ TEST(ConvertTest, ThreeGppBrand) {
   EXPECT_EQ(DecodeErrors(out), "");
 }
 
+TEST(ConvertTest, ThreeGppCarriesNoFileInformation) {
+  ScratchDir dir;
+  makeClip(dir / "plain.mp4", {.metadata = "title=Title artist=Artist album=Album"});
+  Ffmpeg({"-f", "lavfi", "-i", "color=c=red:size=64x64", "-frames:v", "1", dir / "cover.png"});
+  Ffmpeg({"-i", dir / "plain.mp4", "-i", dir / "cover.png", "-map", "0", "-map", "1", "-c", "copy", "-c:v:1", "png",
+          "-disposition:v:1", "attached_pic", dir / "a.mp4"});
+  const std::string tags = "General;%Title%|%Performer%|%Album%|%Cover%";
+  ASSERT_EQ(MediaInfo(tags, dir / "a.mp4"), "Title|Artist|Album|Yes");
+  const std::string out = dir / "a.3gp";
+  RunResult run = mp4box({"-3gp", dir / "a.mp4", "-out", out});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(MediaInfo(tags, out), "|||");
+  EXPECT_EQ(MediaInfo("General;%VideoCount% %AudioCount%", out), "1 1");
+  EXPECT_EQ(DecodeErrors(out), "");
+  // Other conversions keep them.
+  run = mp4box({dir / "a.mp4", "-par", "1=1:1", "-out", dir / "par.mp4"});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(MediaInfo("General;%Title%|%Performer%|%Album%", dir / "par.mp4"), "Title|Artist|Album");
+}
+
 TEST(ConvertTest, AviRawVideoThenMp4AtTheFrameRate) {
   if (videoEncoder() != "libx264") GTEST_SKIP() << "needs H.264 test media";
   ScratchDir dir;

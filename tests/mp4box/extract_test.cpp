@@ -8,30 +8,44 @@
 namespace {
 
 struct RemoveCase {
-  std::string id;
+  std::vector<std::string> ids;  // each given with its own -rem
   std::string counts;  // video, audio, text after the removal (mediainfo leaves a count of 0 empty)
+  std::string keptIds; // ids of the tracks left, video, audio, text
 };
 
-void PrintTo(const RemoveCase& c, std::ostream* os) { *os << c.id; }
+void PrintTo(const RemoveCase& c, std::ostream* os) {
+  for (const std::string& id : c.ids) *os << "-rem " << id << " ";
+}
 
 class RemoveTest : public ::testing::TestWithParam<RemoveCase> {};
 
-TEST_P(RemoveTest, OutputLacksOnlyThatTrack) {
+TEST_P(RemoveTest, OutputLacksOnlyThoseTracksAndTheOthersKeepTheirIds) {
   ScratchDir dir;
   makeClip(dir / "a.mp4", {.subtitles = true, .chapters = true});
   const std::string out = dir / "0Audio.mp4";
-  RunResult run = mp4box({"-rem", GetParam().id, dir / "a.mp4", "-out", out});
+  std::vector<std::string> args;
+  for (const std::string& id : GetParam().ids) args.insert(args.end(), {"-rem", id});
+  args.insert(args.end(), {dir / "a.mp4", "-out", out});
+  RunResult run = mp4box(args);
   ASSERT_EQ(run.exit_code, 0) << run.err;
   EXPECT_EQ(MediaInfo("General;%VideoCount% %AudioCount% %TextCount%", out), GetParam().counts);
+  EXPECT_EQ(MediaInfo("Video;%ID% ", out) + MediaInfo("Audio;%ID% ", out) + MediaInfo("Text;%ID% ", out),
+            GetParam().keptIds);
   EXPECT_NE(MediaInfo("Menu;%Chapters_Pos_Begin%", out), "");  // chapters stay
   EXPECT_NEAR(mediaNumber(out, "General;%Duration%"), 4000, 40);
   EXPECT_EQ(DecodeErrors(out), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Tracks, RemoveTest,
-                         ::testing::Values(RemoveCase{"1", " 1 1"}, RemoveCase{"2", "1  1"},
-                                           RemoveCase{"3", "1 1 "}),
-                         [](const auto& info) { return "track" + info.param.id; });
+                         ::testing::Values(RemoveCase{{"1"}, " 1 1", "2 3 "}, RemoveCase{{"2"}, "1  1", "1 3 "},
+                                           RemoveCase{{"3"}, "1 1 ", "1 2 "},
+                                           RemoveCase{{"2", "3"}, "1  ", "1 "},
+                                           RemoveCase{{"3", "1"}, " 1 ", "2 "}),
+                         [](const auto& info) {
+                           std::string name = "track";
+                           for (const std::string& id : info.param.ids) name += id;
+                           return name;
+                         });
 
 struct SingleCase {
   std::vector<std::string> option;

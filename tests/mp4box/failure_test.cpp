@@ -29,6 +29,16 @@ void makeInputs(const ScratchDir& dir) {
   std::string good = ReadFile(dir / "good.mp4");
   WriteFile(dir / "cut_end.mp4", good.substr(0, good.size() / 2));  // index at the end, lost
   WriteFile(dir / "chapters.txt", "no chapters here\r\n");
+  WriteFile(dir / "huge_time.txt", "CHAPTER01=99999999999:00:00.000\r\nCHAPTER01NAME=x\r\n");
+  WriteFile(dir / "huge_number.txt", "CHAPTER99999999999=00:00:01.000\r\nCHAPTER99999999999NAME=x\r\n");
+  // The audio sample entry renamed and its decoder configuration hidden: a track of no known codec.
+  std::string damaged = good;
+  for (const char* from : {"mp4a", "esds"}) {
+    size_t at = damaged.find(from);
+    ASSERT_NE(at, std::string::npos);
+    damaged[at] = 'z';
+  }
+  WriteFile(dir / "unknown_codec.mp4", damaged);
 }
 
 std::map<std::string, std::string> snapshot(const ScratchDir& dir) {
@@ -80,10 +90,19 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"AddMissingFileInPlace", [](Dir d) { return std::vector<std::string>{"-add", d / "none.aac", d / "target.mp4"}; }, "No such file"},
         FailureCase{"DelayMissingTrack", [](Dir d) { return std::vector<std::string>{"-delay", "7=1000", d / "target.mp4"}; }, "no track 7"},
         FailureCase{"ChapterListWithoutChapters", [](Dir d) { return std::vector<std::string>{"-chap", d / "chapters.txt", d / "target.mp4"}; }, "lists no chapters"},
+        FailureCase{"ChapterTimeTooLarge", [](Dir d) { return std::vector<std::string>{"-chap", d / "huge_time.txt", d / "target.mp4"}; }, "has no valid time"},
+        FailureCase{"ChapterNumberTooLarge", [](Dir d) { return std::vector<std::string>{"-chap", d / "huge_number.txt", d / "target.mp4"}; }, "lists no chapters"},
+        FailureCase{"ParTooLarge", [](Dir d) { return std::vector<std::string>{d / "good.mp4", "-par", "1=99999999999:1", "-out", d / "x.mp4"}; }, "is not <width>:<height>"},
+        FailureCase{"ParZero", [](Dir d) { return std::vector<std::string>{d / "good.mp4", "-par", "1=0:1", "-out", d / "x.mp4"}; }, "is not <width>:<height>"},
         FailureCase{"ParOnAudioTrack", [](Dir d) { return std::vector<std::string>{d / "good.mp4", "-par", "2=4:3", "-out", d / "x.mp4"}; }, "not a video track"},
         FailureCase{"RemoveOntoTheSource", [](Dir d) { return std::vector<std::string>{"-rem", "2", d / "good.mp4", "-out", d / "good.mp4"}; }, "is the input"},
         FailureCase{"SingleOntoTheSource", [](Dir d) { return std::vector<std::string>{"-single", "1", d / "good.mp4", "-out", d / "good"}; }, "is the input"},
         FailureCase{"ConvertOntoTheSource", [](Dir d) { return std::vector<std::string>{"-3gp", d / "good.mp4", "-out", d / "./good.mp4"}; }, "is the input"},
+        FailureCase{"RemoveEveryTrack", [](Dir d) { return std::vector<std::string>{"-rem", "1", "-rem", "2", "-rem", "3", d / "good.mp4", "-out", d / "x.mp4"}; }, "no track of"},
+        FailureCase{"RemoveRepeatedWithUnknownId", [](Dir d) { return std::vector<std::string>{"-rem", "2", "-rem", "9", d / "good.mp4", "-out", d / "x.mp4"}; }, "no track 9"},
+        FailureCase{"UnknownCodecSplit", [](Dir d) { return std::vector<std::string>{"-split", "2", d / "unknown_codec.mp4"}; }, "audio track 2 is damaged or in a format"},
+        FailureCase{"UnknownCodecConvert", [](Dir d) { return std::vector<std::string>{"-3gp", d / "unknown_codec.mp4", "-out", d / "x.3gp"}; }, "audio track 2 is damaged or in a format"},
+        FailureCase{"UnknownCodecJoin", [](Dir d) { return std::vector<std::string>{"-cat", d / "good.mp4", "-cat", d / "unknown_codec.mp4", d / "x.mp4"}; }, "audio track 2 is damaged or in a format"},
         FailureCase{"DiskFullWhileSplitting", [](Dir d) { return std::vector<std::string>{"-split", "2", d / "good.mp4"}; }, "cannot write", 16 * 1024},
         FailureCase{"DiskFullWhileRewritingInPlace", [](Dir d) { return std::vector<std::string>{"-delay", "2=500", d / "target.mp4"}; }, "cannot write", 16 * 1024}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });

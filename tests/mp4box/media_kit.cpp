@@ -34,7 +34,9 @@ void makeClip(const std::string& path, const Clip& clip) {
   int subtitleInput = -1, chapterInput = -1;
   if (clip.subtitles) {
     std::string srt = path + ".cues.srt";
-    WriteFile(srt, "1\r\n00:00:00,500 --> 00:00:01,500\r\nHello\r\n\r\n2\r\n00:00:02,000 --> 00:00:02,800\r\nWorld\r\n\r\n");
+    WriteFile(srt, !clip.cues.empty() ? clip.cues
+                                      : "1\r\n00:00:00,500 --> 00:00:01,500\r\nHello\r\n\r\n2\r\n"
+                                        "00:00:02,000 --> 00:00:02,800\r\nWorld\r\n\r\n");
     args.insert(args.end(), {"-i", srt});
     subtitleInput = inputs++;
   }
@@ -54,6 +56,8 @@ void makeClip(const std::string& path, const Clip& clip) {
   if (videoEncoder() == "libx264") args.insert(args.end(), {"-preset", "ultrafast", "-bf", "2"});
   if (clip.audio) args.insert(args.end(), {"-c:a", clip.audioCodec});
   if (subtitleInput >= 0) args.insert(args.end(), {"-c:s", "mov_text"});
+  std::istringstream tags(clip.metadata);
+  for (std::string tag; tags >> tag;) args.insert(args.end(), {"-metadata", tag});
   std::istringstream extra(clip.extraArgs);
   for (std::string word; extra >> word;) args.push_back(word);
   args.push_back(path);

@@ -1,6 +1,10 @@
 // Building MP4s from streams: -fps with -add, -add to an existing file, -delay, -chap.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
 #include <ostream>
 
 #include "media_kit.h"
@@ -101,6 +105,20 @@ TEST(MuxTest, AddDelayChaptersAndSubtitlesBuildUpOneFile) {
   EXPECT_EQ(ReadFile(dir / "back.srt"), "1\r\n00:00:01,000 --> 00:00:02,000\r\nfirst line\r\n\r\n");
 }
 
+TEST(MuxTest, AddingToAFileKeepsItsTrackIdsAndNumbersTheNewOnesAfter) {
+  ScratchDir dir;
+  makeClip(dir / "a.mp4", {.seconds = 2, .subtitles = true});
+  ASSERT_EQ(mp4box({"-rem", "2", dir / "a.mp4", "-out", dir / "b.mp4"}).exit_code, 0);
+  WriteFile(dir / "more.srt", "1\r\n00:00:01,000 --> 00:00:01,500\r\nmore\r\n\r\n");
+  RunResult run = mp4box({"-add", dir / "more.srt", dir / "b.mp4"});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(MediaInfo("Video;%ID% ", dir / "b.mp4") + MediaInfo("Text;%ID% ", dir / "b.mp4"), "1 3 4 ");
+  run = mp4box({"-srt", "4", dir / "b.mp4", "-out", dir / "back.srt"});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(ReadFile(dir / "back.srt"), ReadFile(dir / "more.srt"));
+  EXPECT_EQ(DecodeErrors(dir / "b.mp4"), "");
+}
+
 struct SubtitleCase {
   std::string name;
   std::string content;
@@ -179,6 +197,78 @@ INSTANTIATE_TEST_SUITE_P(
                     {"00:00:00.000 : First"}},
         ChapterCase{"OutOfOrder", "CHAPTER02=00:00:03.000\nCHAPTER02NAME=Late\nCHAPTER01=00:00:00.500\nCHAPTER01NAME=Early\n",
                     {"00:00:00.500 : Early", "00:00:03.000 : Late"}}),
+    [](const auto& info) { return info.param.name; });
+
+}  // namespace
+
+namespace {
+
+TEST(TtxtImportTest, LargeSampleAndLongTagAreRead) {
+  ScratchDir dir;
+  makeClip(dir / "out.mp4", {.seconds = 3});
+  const std::string longText(50000, 'x');
+  WriteFile(dir / "big.ttxt", "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<TextStream version=\"1.1\">\n"
+                              "<TextSample sampleTime=\"00:00:00.500\" xml:space=\"preserve\">" + longText +
+                              "</TextSample>\n<TextSample sampleTime=\"00:00:01.000\"" + std::string(100000, ' ') +
+                              "></TextSample>\n<TextSample sampleTime=\"00:00:01.500\" text=\"a &amp; b&#x000A;c\"/>\n"
+                              "<TextSample sampleTime=\"00:00:02.000\"></TextSample>\n</TextStream>\n");
+  RunResult run = mp4box({"-add", dir / "big.ttxt", dir / "out.mp4"});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  run = mp4box({"-srt", "3", dir / "out.mp4", "-out", dir / "back.srt"});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(ReadFile(dir / "back.srt"), "1\r\n00:00:00,500 --> 00:00:01,000\r\n" + longText +
+                                            "\r\n\r\n2\r\n00:00:01,500 --> 00:00:02,000\r\na & b\r\nc\r\n\r\n");
+}
+
+struct BadTextCase {
+  std::string name;
+  std::string option;                                 // -add for a TTXT file, -chap for a chapter list
+  std::function<void(const std::string& path)> make;  // puts the bad input at `path`
+  std::string mentions;
+};
+
+void PrintTo(const BadTextCase& c, std::ostream* os) { *os << c.name; }
+
+class BadTextInputTest : public ::testing::TestWithParam<BadTextCase> {};
+
+TEST_P(BadTextInputTest, RefusedWithOneLineAndTheTargetUnchanged) {
+  ScratchDir dir;
+  makeClip(dir / "out.mp4", {.seconds = 2});
+  const std::string before = ReadFile(dir / "out.mp4");
+  const std::string input = dir / (GetParam().option == "-add" ? "s.ttxt" : "chapters.txt");
+  GetParam().make(input);
+  RunResult run = mp4box({GetParam().option, input, dir / "out.mp4"});
+  EXPECT_TRUE(FailedWithOneLine(run));
+  EXPECT_NE(run.err.find(GetParam().mentions), std::string::npos) << run.err;
+  EXPECT_EQ(ReadFile(dir / "out.mp4"), before);
+  EXPECT_EQ(dir.Names().size(), 2u);
+}
+
+void writeText(const std::string& path, const std::string& text) { WriteFile(path, text); }
+void makeFolder(const std::string& path) { std::filesystem::create_directory(path); }
+void makeFifo(const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, BadTextInputTest,
+    ::testing::Values(
+        BadTextCase{"TtxtFolder", "-add", makeFolder, "is a folder, not a TTXT file"},
+        BadTextCase{"TtxtFifo", "-add", makeFifo, "is a special file"},
+        BadTextCase{"TtxtEmpty", "-add", [](const std::string& p) { writeText(p, ""); }, "line 1"},
+        BadTextCase{"TtxtUnclosed", "-add",
+                    [](const std::string& p) { writeText(p, "<TextStream>\n<TextSample sampleTime=\"00:00:01.000\">open\n"); },
+                    "line 3"},
+        BadTextCase{"TtxtOtherXml", "-add", [](const std::string& p) { writeText(p, "<html><body/></html>"); },
+                    "not a TTXT document"},
+        BadTextCase{"TtxtNoTime", "-add",
+                    [](const std::string& p) { writeText(p, "<TextStream><TextSample>x</TextSample></TextStream>"); },
+                    "no sampleTime"},
+        BadTextCase{"TtxtBadTime", "-add",
+                    [](const std::string& p) {
+                      writeText(p, "<TextStream><TextSample sampleTime=\"99999999999:00:00.000\">x</TextSample></TextStream>");
+                    },
+                    "is not a time"},
+        BadTextCase{"ChapterListFolder", "-chap", makeFolder, "is a folder, not a chapter list"},
+        BadTextCase{"ChapterListFifo", "-chap", makeFifo, "is a special file"}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

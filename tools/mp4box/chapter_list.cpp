@@ -2,36 +2,46 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
+#include <sstream>
 #include <map>
 
+#include "text_input.h"
 #include "tool_failure.h"
 
 namespace {
 
+// Digits at `at` as a number of at most nine digits (no overflow); false when there are none or too many.
+bool readNumber(const std::string& text, size_t* at, int64_t* value) {
+  size_t start = *at;
+  *value = 0;
+  while (*at < text.size() && std::isdigit(static_cast<unsigned char>(text[*at])) && *at - start < 10)
+    *value = *value * 10 + (text[(*at)++] - '0');
+  return *at > start && *at - start <= 9;
+}
+
+// "h:m:s" with an optional fraction of which the first three digits count; what follows is ignored.
 bool parseClock(const std::string& text, int64_t* ms) {
-  int h = 0, m = 0, s = 0, n = 0;
-  char fraction[8] = {};
-  if (std::sscanf(text.c_str(), "%d:%d:%d%n", &h, &m, &s, &n) < 3 || h < 0 || m < 0 || s < 0) return false;
+  int64_t h = 0, m = 0, s = 0;
+  size_t at = 0;
+  if (!readNumber(text, &at, &h) || at >= text.size() || text[at++] != ':') return false;
+  if (!readNumber(text, &at, &m) || at >= text.size() || text[at++] != ':') return false;
+  if (!readNumber(text, &at, &s)) return false;
   int64_t millis = 0;
-  if (text[static_cast<size_t>(n)] == '.') {
-    if (std::sscanf(text.c_str() + n + 1, "%3[0-9]", fraction) != 1) return false;
-    millis = std::atoi(fraction);
-    for (size_t digits = std::strlen(fraction); digits < 3; ++digits) millis *= 10;
+  if (at < text.size() && text[at] == '.') {
+    int64_t scale = 100;
+    size_t digits = 0;
+    for (++at; at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])) && digits < 3; ++at, ++digits, scale /= 10)
+      millis += (text[at] - '0') * scale;
+    if (digits == 0) return false;
   }
-  *ms = ((h * 60LL + m) * 60 + s) * 1000 + millis;
+  *ms = ((h * 60 + m) * 60 + s) * 1000 + millis;
   return true;
 }
 
 }  // namespace
 
 std::vector<Chapter> readChapterList(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw tools::ToolFailure("cannot open \"" + path + "\": " + std::strerror(errno));
+  std::istringstream in(readTextInput(path, "chapter list"));
   std::map<int, Chapter> byNumber;
   std::map<int, bool> timed;
   std::string line;
@@ -43,7 +53,7 @@ std::vector<Chapter> readChapterList(const std::string& path) {
     if (line.compare(0, 7, "CHAPTER") != 0) continue;
     size_t digitsEnd = 7;
     while (digitsEnd < line.size() && std::isdigit(static_cast<unsigned char>(line[digitsEnd]))) ++digitsEnd;
-    if (digitsEnd == 7) continue;
+    if (digitsEnd == 7 || digitsEnd - 7 > 9) continue;  // no number, or none a list would hold
     int number = std::stoi(line.substr(7, digitsEnd - 7));
     size_t equals = line.find('=', digitsEnd);
     if (equals == std::string::npos) continue;

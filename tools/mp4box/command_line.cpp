@@ -15,7 +15,7 @@ const std::map<std::string, Field>& valueOptions() {
   static const std::map<std::string, Field> options = {
       {"-out", &CommandLine::out},        {"-splits", &CommandLine::splitSize},
       {"-split", &CommandLine::splitDuration}, {"-splitx", &CommandLine::splitRange},
-      {"-rem", &CommandLine::remove},     {"-single", &CommandLine::single},
+      {"-single", &CommandLine::single},
       {"-avi", &CommandLine::avi},        {"-raw", &CommandLine::raw},
       {"-srt", &CommandLine::srt},        {"-ttxt", &CommandLine::ttxt},
       {"-aviraw", &CommandLine::aviRaw},  {"-fps", &CommandLine::fps},
@@ -56,6 +56,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     };
     if (arg == "-add" || arg == "-cat") {
       line.inputs.push_back({valueOf(), arg == "-cat"});
+    } else if (arg == "-rem") {
+      line.removals.push_back(valueOf());
     } else if (auto value = valueOptions().find(arg); value != valueOptions().end()) {
       line.*(value->second) = valueOf();
     } else if (auto flag = flagOptions().find(arg); flag != flagOptions().end()) {

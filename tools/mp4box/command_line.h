@@ -21,7 +21,7 @@ struct CommandLine {
   std::vector<Input> inputs;
   bool forceCat = false;  // -force-cat
 
-  std::optional<std::string> remove;      // -rem <id>
+  std::vector<std::string> removals;      // -rem <id>, may be repeated
   std::optional<std::string> single;      // -single <id>
   std::optional<std::string> avi;         // -avi <id>
   std::optional<std::string> raw;         // -raw <id>

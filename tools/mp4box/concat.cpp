@@ -170,7 +170,10 @@ void concatenate(const std::vector<std::string>& names, const std::string& outpu
   const tools::InputFile& first = *files.front();
 
   std::vector<std::vector<Continuation>> plans;
-  for (const auto& file : files) plans.push_back(matchStreams(first, *file, force));
+  for (const auto& file : files) {
+    requireKnownCodecs(*file, mediaTracks(*file));
+    plans.push_back(matchStreams(first, *file, force));
+  }
 
   tools::OutputFile out(output, muxerFor(output));
   for (int index : mediaTracks(first)) out.addCopyOf(first.stream(index));

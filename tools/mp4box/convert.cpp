@@ -1,6 +1,5 @@
 // Conversions of a whole MP4 by stream copy: pixel aspect ratio, RTP hint tracks, 3GPP.
 #include <algorithm>
-#include <cstdio>
 
 #include "av_helpers.h"
 #include "file_names.h"
@@ -23,11 +22,17 @@ AspectRequest parseAspect(const std::string& text) {
     throw tools::ToolFailure("-par: \"" + text + "\" is not <track>=<width>:<height>");
   AspectRequest request;
   request.trackId = parseTrackId(text.substr(0, equals), "-par");
-  int w = 0, h = 0;
-  char extra = 0;
   std::string ratio = text.substr(equals + 1);
-  if (std::sscanf(ratio.c_str(), "%d:%d%c", &w, &h, &extra) != 2 || w <= 0 || h <= 0 || w > 65535 || h > 65535)
-    throw tools::ToolFailure("-par: \"" + ratio + "\" is not <width>:<height>");
+  // Each side a whole number from 1 to 65535, digits only.
+  auto side = [&](const std::string& digits) {
+    if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos ||
+        std::stoi(digits) == 0 || std::stoi(digits) > 65535)
+      throw tools::ToolFailure("-par: \"" + ratio + "\" is not <width>:<height>");
+    return std::stoi(digits);
+  };
+  const size_t split = ratio.find(':');
+  if (split == std::string::npos) throw tools::ToolFailure("-par: \"" + ratio + "\" is not <width>:<height>");
+  const int w = side(ratio.substr(0, split)), h = side(ratio.substr(split + 1));
   request.ratio = AVRational{w, h};
   return request;
 }
@@ -38,7 +43,7 @@ void convert(const std::string& source, const ConvertRequest& request, const std
   tools::InputFile input(source);
   std::vector<int> tracks = mediaTracks(input);
   if (tracks.empty()) throw tools::ToolFailure("\"" + source + "\" holds no audio, video or text track");
-  DemuxSource copy(input, tracks);
+  DemuxSource copy(input, tracks, true);
 
   int aspectTrack = -1;
   AVRational ratio{0, 1};
@@ -65,10 +70,12 @@ void convert(const std::string& source, const ConvertRequest& request, const std
     st->sample_aspect_ratio = ratio;
     st->codecpar->sample_aspect_ratio = ratio;
   }
-  av_dict_copy(&out.ctx()->metadata, input.ctx()->metadata, 0);
+  // A 3GPP file is made for phones: it carries the media, not the file's tags (title, artist, cover, ...).
+  if (!request.threeGpp) av_dict_copy(&out.ctx()->metadata, input.ctx()->metadata, 0);
   out.copyChapters(input.ctx());
   tools::AvOptions muxerOptions;
   if (request.hint) muxerOptions.Set("movflags", "rtphint");
+  keepTrackIds(out, muxerOptions);
   out.start(muxerOptions.get());
   writeMerged(out, {&copy});
   out.commit();

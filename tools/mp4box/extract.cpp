@@ -1,4 +1,6 @@
-// Taking tracks out of a file, or a file without one of its tracks, by stream copy.
+// Taking tracks out of a file, or a file without some of its tracks, by stream copy.
+#include <algorithm>
+
 #include "av_helpers.h"
 #include "file_names.h"
 #include "media_file.h"
@@ -11,6 +13,7 @@ namespace {
 // How copyTracks writes its output.
 struct CopyOptions {
   bool withChapters = false;            // carry the chapters and file tags over
+  bool keepIds = false;                 // the tracks keep their track ids
   const char* videoFilter = nullptr;    // bitstream filter for the video tracks
   std::string videoFilterOptions;       // "key=value:key=value"
   bool frameClock = false;              // video time base of one frame (AVI)
@@ -21,7 +24,7 @@ struct CopyOptions {
 void copyTracks(tools::InputFile& input, const std::vector<int>& tracks, const std::string& output, const char* format,
                 const CopyOptions& how = {}) {
   tools::OutputFile out(output, format);
-  DemuxSource source(input, tracks);
+  DemuxSource source(input, tracks, how.keepIds);
   if (how.videoFilter) {
     for (int index : tracks) {
       if (input.stream(index)->codecpar->codec_type != AVMEDIA_TYPE_VIDEO) continue;
@@ -45,6 +48,7 @@ void copyTracks(tools::InputFile& input, const std::vector<int>& tracks, const s
   }
   tools::AvOptions muxerOptions;
   muxerOptions.Parse(how.muxerOptions);
+  if (how.keepIds) keepTrackIds(out, muxerOptions);
   out.start(muxerOptions.get());
   writeMerged(out, {&source});
   out.commit();
@@ -87,16 +91,17 @@ void writeRaw(tools::InputFile& input, int index, const std::string& output) {
 
 }  // namespace
 
-void removeTrack(const std::string& source, const std::string& id, const std::string& output) {
-  int trackId = parseTrackId(id, "-rem");
+void removeTracks(const std::string& source, const std::vector<std::string>& ids, const std::string& output) {
   tools::InputFile input(source);
-  int removed = input.findTrack(trackId, "-rem");
+  std::vector<int> removed;
+  for (const std::string& id : ids) removed.push_back(input.findTrack(parseTrackId(id, "-rem"), "-rem"));
   std::vector<int> kept;
   for (int index : mediaTracks(input))
-    if (index != removed) kept.push_back(index);
-  if (kept.empty()) throw tools::ToolFailure("-rem: track " + id + " is the only track of \"" + source + "\"");
+    if (std::find(removed.begin(), removed.end(), index) == removed.end()) kept.push_back(index);
+  if (kept.empty()) throw tools::ToolFailure("-rem: no track of \"" + source + "\" would be left");
   CopyOptions how;
   how.withChapters = true;
+  how.keepIds = true;
   copyTracks(input, kept, output, muxerFor(output), how);
 }
 

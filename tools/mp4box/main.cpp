@@ -35,7 +35,7 @@ void run(const CommandLine& line) {
     for (const CommandLine::Input& input : line.inputs) inputs.push_back(input.path);
     return concatenate(inputs, line.file, line.forceCat);
   }
-  if (line.remove) return removeTrack(line.file, *line.remove, requireOutOtherThanSource(line, "-rem"));
+  if (!line.removals.empty()) return removeTracks(line.file, line.removals, requireOutOtherThanSource(line, "-rem"));
   if (line.single) return singleTrack(line.file, *line.single, requireOutOtherThanSource(line, "-single", ".mp4"));
   if (line.avi) return aviTrack(line.file, *line.avi, requireOutOtherThanSource(line, "-avi", ".avi"));
   if (line.raw) return rawTrack(line.file, *line.raw);

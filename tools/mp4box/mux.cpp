@@ -107,7 +107,8 @@ void mux(const std::string& target, const MuxRequest& request) {
     }
     outCount = static_cast<int>(tracks.size());
     durationUs = std::max<int64_t>(durationUs, existing->ctx()->duration);
-    sources.push_back(std::make_unique<DemuxSource>(*existing, tracks));
+    // The file's tracks keep their ids; what is added is numbered after them.
+    sources.push_back(std::make_unique<DemuxSource>(*existing, tracks, true));
   }
   for (const std::string& add : request.adds) {
     if (isSubtitleFile(add)) {
@@ -117,7 +118,7 @@ void mux(const std::string& target, const MuxRequest& request) {
     }
     auto input = std::make_unique<tools::InputFile>(add);
     if (const char* raw = rawVideoFormat(*input)) {
-      sources.push_back(std::make_unique<RawVideoSource>(add, raw, rate));
+      sources.push_back(std::make_unique<RawVideoSource>(std::move(input), raw, rate));
       ++outCount;
       continue;
     }
@@ -152,7 +153,9 @@ void mux(const std::string& target, const MuxRequest& request) {
     if (chapters.empty()) out.copyChapters(existing->ctx());
   }
   if (!chapters.empty()) setChapters(out, chapters, durationUs / 1000);
-  out.start();
+  tools::AvOptions muxerOptions;
+  keepTrackIds(out, muxerOptions);
+  out.start(muxerOptions.get());
   writeMerged(out, merged);
   out.commit();
 }

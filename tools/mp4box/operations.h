@@ -12,7 +12,8 @@ void splitRange(const std::string& source, const std::string& range);
 void concatenate(const std::vector<std::string>& inputs, const std::string& output, bool force);
 
 // -rem, -single, -avi, -raw, -aviraw: tracks taken out of or left out of a file.
-void removeTrack(const std::string& source, const std::string& id, const std::string& output);
+// -rem may name several tracks; the tracks kept keep their ids.
+void removeTracks(const std::string& source, const std::vector<std::string>& ids, const std::string& output);
 void singleTrack(const std::string& source, const std::string& id, const std::string& outputBase);
 void aviTrack(const std::string& source, const std::string& id, const std::string& outputBase);
 void rawTrack(const std::string& source, const std::string& id);

@@ -17,11 +17,37 @@ std::vector<int> mediaTracks(const tools::InputFile& input) {
   return tracks;
 }
 
-DemuxSource::DemuxSource(tools::InputFile& input, std::vector<int> streams)
+void requireKnownCodecs(const tools::InputFile& input, const std::vector<int>& streams) {
+  for (int index : streams) {
+    const AVStream* st = input.stream(index);
+    if (st->codecpar->codec_id != AV_CODEC_ID_NONE) continue;
+    const char* kind = av_get_media_type_string(st->codecpar->codec_type);
+    throw tools::ToolFailure("cannot read \"" + input.path() + "\": its " + (kind ? kind : "data") + " track " +
+                             std::to_string(tools::InputFile::trackId(st)) +
+                             " is damaged or in a format this program does not know");
+  }
+}
+
+void keepTrackIds(tools::OutputFile& out, tools::AvOptions& muxerOptions) {
+  AVFormatContext* ctx = out.ctx();
+  int highest = 0;
+  for (unsigned i = 0; i < ctx->nb_streams; ++i) highest = std::max(highest, ctx->streams[i]->id);
+  for (unsigned i = 0; i < ctx->nb_streams; ++i) {
+    AVStream* st = ctx->streams[i];
+    bool taken = false;
+    for (unsigned j = 0; j < i; ++j) taken = taken || ctx->streams[j]->id == st->id;
+    if (st->id <= 0 || taken) st->id = ++highest;
+  }
+  muxerOptions.Set("use_stream_ids_as_track_ids", "1");
+}
+
+DemuxSource::DemuxSource(tools::InputFile& input, std::vector<int> streams, bool keepTrackIds)
     : input_(input),
       streams_(std::move(streams)),
       outIndex_(static_cast<size_t>(input.streamCount()), -1),
-      filters_(static_cast<size_t>(input.streamCount()), nullptr) {
+      filters_(static_cast<size_t>(input.streamCount()), nullptr),
+      keepIds_(keepTrackIds) {
+  requireKnownCodecs(input, streams_);
   // The demuxer skips the samples of streams nobody reads.
   for (int i = 0; i < input.streamCount(); ++i)
     if (std::find(streams_.begin(), streams_.end(), i) == streams_.end()) input.stream(i)->discard = AVDISCARD_ALL;
@@ -46,6 +72,7 @@ void DemuxSource::setFilter(int stream, const char* name, AVDictionary** options
 void DemuxSource::addStreams(tools::OutputFile& out) {
   for (int index : streams_) {
     AVStream* st = out.addCopyOf(input_.stream(index));
+    if (keepIds_) st->id = tools::InputFile::trackId(input_.stream(index));
     if (AVBSFContext* filter = filters_[static_cast<size_t>(index)])
       tools::CheckAv(avcodec_parameters_copy(st->codecpar, filter->par_out), "cannot set up the filtered track");
     outIndex_[static_cast<size_t>(index)] = st->index;

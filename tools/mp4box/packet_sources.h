@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "av_helpers.h"
 #include "media_file.h"
 
 extern "C" {
@@ -22,7 +23,8 @@ class PacketSource {
 // Chosen tracks of a demuxed file, each optionally passed through a bitstream filter.
 class DemuxSource : public PacketSource {
  public:
-  DemuxSource(tools::InputFile& input, std::vector<int> streams);
+  // With keepTrackIds the output streams carry the file's track ids (see keepTrackIds below).
+  DemuxSource(tools::InputFile& input, std::vector<int> streams, bool keepTrackIds = false);
   ~DemuxSource() override;
 
   // Runs the named bitstream filter with these options on one stream (e.g. h264_metadata).
@@ -36,6 +38,7 @@ class DemuxSource : public PacketSource {
   std::vector<int> streams_;
   std::vector<int> outIndex_;         // per input stream
   std::vector<AVBSFContext*> filters_;  // per input stream
+  bool keepIds_ = false;
   bool ended_ = false;
 };
 
@@ -44,3 +47,11 @@ void writeMerged(tools::OutputFile& out, const std::vector<PacketSource*>& sourc
 
 // The media tracks of a file, in order.
 std::vector<int> mediaTracks(const tools::InputFile& input);
+
+// Throws tools::ToolFailure when one of these streams is of a codec FFmpeg does not know (a damaged track),
+// which no output could hold.
+void requireKnownCodecs(const tools::InputFile& input, const std::vector<int>& streams);
+
+// Makes the output's MP4 track ids the AVStream::id its sources set (a DemuxSource asked to keep them);
+// streams without one, or with one taken already, are numbered after the highest. Sets the muxer option.
+void keepTrackIds(tools::OutputFile& out, tools::AvOptions& muxerOptions);

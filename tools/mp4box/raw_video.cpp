@@ -3,8 +3,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "av_helpers.h"
+#include "h264_display_order.h"
 #include "tool_failure.h"
 
 extern "C" {
@@ -83,24 +85,31 @@ AVRational parseFrameRate(const std::string& text) {
   return av_d2q(rate, 1000000);
 }
 
-RawVideoSource::RawVideoSource(const std::string& path, const char* format, AVRational frameRate)
-    : path_(path), format_(format), frameRate_(frameRate) {
-  {
-    std::unique_ptr<tools::InputFile> first = openRaw(path, format, frameRate);
-    int index = av_find_best_stream(first->ctx(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-    if (index < 0) throw tools::ToolFailure("\"" + path + "\" holds no video");
-    if (frameRate_.num <= 0) {
-      AVRational declared = first->stream(index)->r_frame_rate;
-      frameRate_ = declared.num > 0 && declared.den > 0 ? declared : AVRational{25, 1};
-    }
-    displayPosition_ = displayOrder(*first, index);
+RawVideoSource::RawVideoSource(std::unique_ptr<tools::InputFile> input, const char* format, AVRational frameRate)
+    : path_(input->path()), format_(format), frameRate_(frameRate), input_(std::move(input)) {
+  const std::string& path = path_;
+  stream_ = av_find_best_stream(input_->ctx(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+  if (stream_ < 0) throw tools::ToolFailure("\"" + path + "\" holds no video");
+  if (frameRate_.num <= 0) {
+    AVRational declared = input_->stream(stream_)->r_frame_rate;
+    frameRate_ = declared.num > 0 && declared.den > 0 ? declared : AVRational{25, 1};
+  }
+  // H.264 tells its display order in the slice headers; other streams, and H.264 that this reading does not
+  // follow, are decoded once to learn it.
+  std::optional<std::vector<int64_t>> order;
+  if (std::strcmp(format, "h264") == 0) order = H264DisplayOrder(path);
+  countChecked_ = order.has_value();
+  if (order) {
+    displayPosition_ = std::move(*order);
+  } else {
+    displayPosition_ = displayOrder(*input_, stream_);
+    input_ = openRaw(path, format, frameRate_);
+    stream_ = av_find_best_stream(input_->ctx(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
   }
   for (size_t i = 0; i < displayPosition_.size(); ++i) {
     if (displayPosition_[i] < 0) displayPosition_[i] = static_cast<int64_t>(i);
     decodeDelay_ = std::max(decodeDelay_, static_cast<int64_t>(i) - displayPosition_[i]);
   }
-  input_ = openRaw(path, format, frameRate_);
-  stream_ = av_find_best_stream(input_->ctx(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
 }
 
 void RawVideoSource::addStreams(tools::OutputFile& out) {
@@ -126,5 +135,9 @@ bool RawVideoSource::next(AVPacket* pkt, AVRational* timeBase) {
     *timeBase = av_inv_q(frameRate_);
     return true;
   }
+  // The headers were read apart from the packets: both must have counted the same pictures.
+  if (countChecked_ && packet_ != static_cast<int64_t>(displayPosition_.size()))
+    throw tools::ToolFailure("cannot import \"" + path_ + "\": " + std::to_string(displayPosition_.size()) +
+                             " pictures in its slice headers but " + std::to_string(packet_) + " in the stream");
   return false;
 }

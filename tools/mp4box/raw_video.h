@@ -13,8 +13,9 @@ AVRational parseFrameRate(const std::string& text);
 
 class RawVideoSource : public PacketSource {
  public:
-  // frameRate {0, 1} keeps the rate the stream declares (25 when it declares none).
-  RawVideoSource(const std::string& path, const char* format, AVRational frameRate);
+  // `input` is the stream opened with the demuxer `format` (as rawVideoFormat found it); frameRate {0, 1}
+  // keeps the rate the stream declares (25 when it declares none).
+  RawVideoSource(std::unique_ptr<tools::InputFile> input, const char* format, AVRational frameRate);
   void addStreams(tools::OutputFile& out) override;
   bool next(AVPacket* pkt, AVRational* timeBase) override;
 
@@ -28,4 +29,5 @@ class RawVideoSource : public PacketSource {
   int stream_ = 0;
   int outIndex_ = -1;
   int64_t packet_ = 0;
+  bool countChecked_ = false;             // the positions came from the headers, not from decoding
 };

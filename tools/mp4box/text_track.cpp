@@ -8,9 +8,6 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <regex>
 #include <sstream>
 
 #include "atomic_output.h"
@@ -18,6 +15,7 @@
 #include "file_names.h"
 #include "operations.h"
 #include "tool_failure.h"
+#include "ttxt_reader.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -37,12 +35,6 @@ const uint8_t kTextSampleEntry[] = {
     0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x12, 0xFF, 0xFF, 0xFF, 0xFF,  // default style
     0x00, 0x00, 0x00, 0x12, 'f', 't', 'a', 'b', 0x00, 0x01, 0x00, 0x01, 0x05, 'S', 'e', 'r', 'i', 'f',  // fonts
 };
-
-std::string readWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw tools::ToolFailure("cannot open \"" + path + "\": " + std::strerror(errno));
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // Dialogue text of an ASS event line as FFmpeg's decoders give it, without override codes.
 std::string plainFromAss(const char* ass) {
@@ -75,22 +67,6 @@ std::string plainFromAss(const char* ass) {
   return out;
 }
 
-int64_t parseClock(const std::string& text) {
-  int h = 0, m = 0, s = 0, ms = 0;
-  if (std::sscanf(text.c_str(), "%d:%d:%d.%d", &h, &m, &s, &ms) < 3) throw tools::ToolFailure("bad time \"" + text + "\"");
-  return ((h * 60LL + m) * 60 + s) * 1000 + ms;
-}
-
-std::string xmlUnescape(const std::string& s) {
-  static const std::pair<const char*, const char*> entities[] = {
-      {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&#x000A;", "\n"}, {"&#10;", "\n"}, {"&amp;", "&"}};
-  std::string out = s;
-  for (const auto& [from, to] : entities)
-    for (size_t at = out.find(from); at != std::string::npos; at = out.find(from, at + std::strlen(to)))
-      out.replace(at, std::strlen(from), to);
-  return out;
-}
-
 std::string xmlEscape(const std::string& s) {
   std::string out;
   for (char c : s) {
@@ -104,30 +80,6 @@ std::string xmlEscape(const std::string& s) {
     }
   }
   return out;
-}
-
-// TTXT: each TextSample starts a text that lasts until the next sample; an empty sample ends it.
-std::vector<Cue> readTtxt(const std::string& path) {
-  std::string doc = readWholeFile(path);
-  if (doc.find("<TextStream") == std::string::npos) throw tools::ToolFailure("\"" + path + "\" is not a TTXT document");
-  static const std::regex sample(R"re(<TextSample\s+([^>]*?)(/>|>([\s\S]*?)</TextSample>))re");
-  static const std::regex timeAttr(R"re(sampleTime\s*=\s*"([^"]*)")re");
-  static const std::regex textAttr(R"re(\btext\s*=\s*"([^"]*)")re");
-  std::vector<Cue> cues;
-  for (auto it = std::sregex_iterator(doc.begin(), doc.end(), sample); it != std::sregex_iterator(); ++it) {
-    std::string attributes = (*it)[1];
-    std::smatch found;
-    if (!std::regex_search(attributes, found, timeAttr)) continue;
-    int64_t start = parseClock(found[1]);
-    std::string text = (*it)[3];
-    if (std::regex_search(attributes, found, textAttr)) text = found[1];
-    text = xmlUnescape(text);
-    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
-    if (!cues.empty() && cues.back().endMs < 0) cues.back().endMs = start;
-    if (!text.empty()) cues.push_back({start, -1, text});
-  }
-  if (!cues.empty() && cues.back().endMs < 0) cues.back().endMs = cues.back().startMs + 2000;
-  return cues;
 }
 
 // Any subtitle format FFmpeg reads as text (SubRip, MicroDVD, ASS, WebVTT).
@@ -310,6 +262,8 @@ bool CueSource::next(AVPacket* pkt, AVRational* timeBase) {
   if (next_ >= cues_.size()) return false;
   const Cue& cue = cues_[next_++];
   size_t length = std::min<size_t>(cue.text.size(), 0xFFFF);
+  // A text cut to the sample's limit ends on a whole UTF-8 character.
+  while (length < cue.text.size() && length > 0 && (static_cast<unsigned char>(cue.text[length]) & 0xC0) == 0x80) --length;
   tools::CheckAv(av_new_packet(pkt, static_cast<int>(length + 2)), "out of memory");
   pkt->data[0] = static_cast<uint8_t>(length >> 8);
   pkt->data[1] = static_cast<uint8_t>(length);
