@@ -77,8 +77,8 @@ QString Mp4BoxCommands::Add(const QString& file, const QString& output) const {
   return Program() + QStringLiteral(" -add ") + Quoted(file) + QLatin1Char(' ') + Quoted(output);
 }
 
-QString Mp4BoxCommands::Delay(const QString& milliseconds, const QString& output) const {
-  return Program() + QStringLiteral(" -delay 2=") + milliseconds + QLatin1Char(' ') + Quoted(output);
+QString Mp4BoxCommands::Delay(int track, const QString& milliseconds, const QString& output) const {
+  return Program() + QStringLiteral(" -delay %1=").arg(track) + milliseconds + QLatin1Char(' ') + Quoted(output);
 }
 
 QString Mp4BoxCommands::Chap(const QString& chapters, const QString& output) const {

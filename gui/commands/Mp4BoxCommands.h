@@ -49,8 +49,8 @@ class Mp4BoxCommands {
   QString FpsAdd(const QString& rate, const QString& video, const QString& audio, const QString& output) const;
   // <mp4box> -add "<file>" "<out>"
   QString Add(const QString& file, const QString& output) const;
-  // <mp4box> -delay 2=<ms> "<out>"
-  QString Delay(const QString& milliseconds, const QString& output) const;
+  // <mp4box> -delay <track>=<ms> "<out>"   (the mux job's audio is track 2 after a raw video stream)
+  QString Delay(int track, const QString& milliseconds, const QString& output) const;
   // <mp4box> -chap "<chapters>" "<out>"
   QString Chap(const QString& chapters, const QString& output) const;
   // <mp4box> "<src>" -par <id>=<w>:<h> -out "<out>"

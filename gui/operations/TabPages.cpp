@@ -2,6 +2,7 @@
 
 #include "operations/common/PageLayout.h"
 #include "operations/common/PlaceholderPage.h"
+#include "operations/mux/MuxPage.h"
 
 namespace tessello {
 
@@ -11,7 +12,12 @@ QString TabCaption(int index) {
 }
 
 TabPage* MakeTabPage(int index, JobContext& context, DialogService& dialogs, QWidget* parent) {
-  return new PlaceholderPage(TabLayout(index), context, dialogs, parent);
+  switch (index) {
+    case 3:
+      return new MuxPage(context, dialogs, parent);
+    default:
+      return new PlaceholderPage(TabLayout(index), context, dialogs, parent);
+  }
 }
 
 }  // namespace tessello

@@ -43,7 +43,7 @@ TEST(CommandBuilders, WindowsProfileGivesTheOriginalTextsByteForByte) {
       {box.FpsAdd("23.976", R"(D:\v.h264)", R"(D:\a.aac)", R"(D:\o.mp4)"),
        R"(C:\app\TOOLS\mp4box.exe -fps 23.976 -add "D:\v.h264" -add "D:\a.aac" "D:\o.mp4")"},
       {box.Add(R"(D:\a2.mp3)", R"(D:\o.mp4)"), R"(C:\app\TOOLS\mp4box.exe -add "D:\a2.mp3" "D:\o.mp4")"},
-      {box.Delay("1000", R"(D:\o.mp4)"), R"(C:\app\TOOLS\mp4box.exe -delay 2=1000 "D:\o.mp4")"},
+      {box.Delay(2, "1000", R"(D:\o.mp4)"), R"(C:\app\TOOLS\mp4box.exe -delay 2=1000 "D:\o.mp4")"},
       {box.Chap(R"(D:\c.txt)", R"(D:\o.mp4)"), R"(C:\app\TOOLS\mp4box.exe -chap "D:\c.txt" "D:\o.mp4")"},
       {box.Par(R"(D:\s.mp4)", "1", "40", "33", R"(D:\o.mp4)"),
        R"(C:\app\TOOLS\mp4box.exe "D:\s.mp4" -par 1=40:33 -out "D:\o.mp4")"},

@@ -45,7 +45,7 @@ TEST_F(EndToEnd, ExtractedStreamsMuxBackWithDelaySubtitlesAndChapters) {
   const QString fps = runner().Qkg(runner().Output(MediaQuery::kVideoFrameRate, source));
   const QString output = In(OutDir(), QStringLiteral("混流 it's.mp4"));
   Run(box().FpsAdd(fps, In(OutDir(), raw.first()), In(OutDir(), QStringLiteral("1dumpA.mp4")), output));
-  Run(box().Delay(QStringLiteral("1000"), output));
+  Run(box().Delay(2, QStringLiteral("1000"), output));
   Run(box().Add(In(OutDir(), QStringLiteral("2.srt")), output));
   Run(box().Chap(chapters, output));
 

@@ -1,0 +1,140 @@
+#include "operations/mux/MuxSteps.h"
+
+#include "commands/MediaAnswers.h"
+#include "commands/Mp4BoxCommands.h"
+#include "operations/common/JobContext.h"
+#include "operations/common/JobRun.h"
+#include "operations/common/OutputNames.h"
+#include "runner/Runner.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <filesystem>
+#include <system_error>
+
+namespace tessello {
+
+namespace {
+
+// The number of tracks the video file brings, so that the added audio's track id is known (a raw
+// stream brings one).
+int VideoFileTracks(JobRun& run, const QString& video) {
+  const QString answer =
+      run.runner().Output(QStringLiteral("--inform=General;%VideoCount% %AudioCount% %TextCount% "), video);
+  int tracks = 0;
+  for (const QString& value : StreamValues(answer)) {
+    bool ok = false;
+    const int count = value.toInt(&ok);
+    if (!ok) return 1;  // no answer: count the video alone
+    tracks += count;
+  }
+  return qMax(1, tracks);
+}
+
+// Removes a file the job made itself when a step fails.
+void RemoveQuietly(const QString& path) {
+  std::error_code ignored;
+  std::filesystem::remove(QFile::encodeName(path).toStdString(), ignored);
+}
+
+}  // namespace
+
+std::optional<TimecodeVersion> TimecodeHeaderVersion(const QString& firstLine) {
+  if (firstLine == QLatin1String("# timecode format v1")) return TimecodeVersion::kV1;
+  if (firstLine == QLatin1String("# timecode format v2")) return TimecodeVersion::kV2;
+  return std::nullopt;
+}
+
+bool IsTypedFrameRate(const QString& text) {
+  static const QRegularExpression kDecimal(QStringLiteral("^[0-9]{1,4}(\\.[0-9]{1,6})?$"));
+  if (!kDecimal.match(text).hasMatch()) return false;
+  const double rate = text.toDouble();
+  return rate > 0 && rate <= 1000;
+}
+
+QString MuxFrameRate(const QString& typed, const QString& mediaInfoAnswer) {
+  if (!typed.isEmpty()) return typed;
+  return FirstDecimal(mediaInfoAnswer).value_or(QStringLiteral("25"));
+}
+
+QString MuxJob::Refusal(const JobContext& context) const {
+  const MuxRecord& r = record_;
+  if (r.video.isEmpty()) return QStringLiteral("请先添加视频流文件（视频流路径为空），本次没有运行任何工具。");
+  if (r.output.isEmpty()) return QStringLiteral("请先选择输出文件。");
+  const QStringList inputs = {r.video, r.audio, r.audio2, r.subtitles, r.chapters, r.timecodes};
+  for (const QString& input : inputs) {
+    if (const QString refusal = SourceRefusal(input, false); !refusal.isEmpty()) return refusal;
+  }
+  if (const QString refusal = OutputRefusal(
+          r.output, inputs, {context.AppPath(QStringLiteral("test.mp4")), context.AppPath(QStringLiteral("file.bat"))});
+      !refusal.isEmpty())
+    return refusal;
+  if (!r.frameRate.isEmpty() && !IsTypedFrameRate(r.frameRate))
+    return QStringLiteral("帧率“%1”无效：请输入 0 到 1000 之间的数值，例如 25 或 29.97。").arg(r.frameRate);
+  if (!r.delay.isEmpty()) {
+    bool ok = false;
+    const qint64 seconds = r.delay.toLongLong(&ok);
+    if (!ok || r.delay.contains(QRegularExpression(QStringLiteral("[^0-9]"))) || seconds > kMaxMuxDelaySeconds)
+      return QStringLiteral("音频延迟“%1”无效：请输入 0 到 %2 之间的整数秒数。").arg(r.delay).arg(kMaxMuxDelaySeconds);
+  }
+  if (!r.timecodes.isEmpty() && !TimecodeHeaderVersion(r.timecodeHeader))
+    return QStringLiteral("时间戳文件的第一行不是“# timecode format v1”或“# timecode format v2”，无法使用：") +
+           r.timecodes;
+  return {};
+}
+
+void MuxJob::RunSteps(JobRun& run) {
+  const MuxRecord& r = record_;
+  JobContext& context = run.Context();
+  const Mp4BoxCommands box(context.Profile(), context.AppDir());
+  const ToolCommands tools(context.Profile(), context.AppDir());
+  run.Promise(r.output);
+
+  // An output that exists is rebuilt beside it and replaced only at the end: MP4Box would add the new
+  // streams to the old file, and a failed step must leave the old file as it was.
+  const bool replacing = QFileInfo::exists(r.output);
+  const QString target = replacing ? StemOf(r.output) + QStringLiteral(".tessello-mux.mp4") : r.output;
+  if (replacing) RemoveQuietly(target);
+  const QString scratch = context.AppPath(QStringLiteral("test.mp4"));
+  try {
+    const QString rate = MuxFrameRate(r.frameRate, run.runner().Output(MediaQuery::kVideoFrameRate, r.video));
+    if (!r.audio.isEmpty()) {
+      run.RunTool(box.FpsAdd(rate, r.video, r.audio, target), target);
+      if (!r.audio2.isEmpty()) run.RunTool(box.Add(r.audio2, target), target);
+    } else {
+      run.RunTool(box.FpsAdd(rate, r.video, QString(), target), target);
+    }
+    if (!r.delay.isEmpty() && !r.audio.isEmpty()) {
+      const qint64 milliseconds = r.delay.toLongLong() * 1000;
+      const int audioTrack = VideoFileTracks(run, r.video) + 1;
+      run.RunTool(box.Delay(audioTrack, QString::number(milliseconds), target), target);
+    }
+    if (!r.subtitles.isEmpty()) run.RunTool(box.Add(r.subtitles, target), target);
+    if (!r.chapters.isEmpty()) run.RunTool(box.Chap(r.chapters, target), target);
+    if (!r.timecodes.isEmpty()) {
+      RemoveQuietly(scratch);  // a test.mp4 of an earlier run must never reach the output
+      run.RunTool(tools.DTSRepair(*TimecodeHeaderVersion(r.timecodeHeader), target, r.timecodes, scratch), target);
+      run.CopyViaBatch(scratch, r.output);
+      RemoveQuietly(scratch);
+      if (replacing) RemoveQuietly(target);
+    } else if (replacing) {
+      std::error_code error;
+      std::filesystem::rename(QFile::encodeName(target).toStdString(), QFile::encodeName(r.output).toStdString(),
+                              error);
+      if (error) {
+        RemoveQuietly(target);
+        throw StepFailed({0, QStringLiteral("mv"), r.output, true, {}, {1, QString::fromLocal8Bit(error.message())}});
+      }
+    }
+  } catch (const StepFailed&) {
+    // What this job made goes; what the user had stays.
+    RemoveQuietly(scratch);
+    RemoveQuietly(target);  // the output this job began, or the new file beside an old output
+    throw;
+  }
+  RemoveQuietly(context.AppPath(QStringLiteral("file.bat")));
+}
+
+}  // namespace tessello
