@@ -1,5 +1,7 @@
 #include "main/frmTabFormLux.h"
 
+#include "appearance/Captions.h"
+
 #include "commands/MediaProperties.h"
 #include "controls/xpcmdbutton.h"
 #include "main/BusyAnimation.h"
@@ -373,11 +375,16 @@ void frmTabFormLux::menuCKTP() { settings_.SetTuoPan(Toggle(traySwitch_) == 1); 
 void frmTabFormLux::menuCDRDC() { settings_.SetDanRu(Toggle(fadeSwitch_) == 1); }
 
 void frmTabFormLux::menuYYFT() {
-  // The captions switch to Traditional Chinese with the caption module.
+  script_ = Script::kTraditional;
+  MapCaptions(this, script_);
   settings_.SetFanjian(true);
 }
 
-void frmTabFormLux::menuYYJT() { settings_.SetFanjian(false); }
+void frmTabFormLux::menuYYJT() {
+  script_ = Script::kSimplified;
+  MapCaptions(this, script_);
+  settings_.SetFanjian(false);
+}
 
 // ---------------------------------------------------------------------------------------------- jobs
 

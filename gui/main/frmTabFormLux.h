@@ -1,6 +1,7 @@
 #pragma once
 // Tessello's main window: six operation tabs, the side panel with the media report, the title strip with
 // its close and minimise images, the start-up sequence and the job frame every tab runs in.
+#include "appearance/Captions.h"
 #include "appearance/WindowEffects.h"
 #include "main/Settings.h"
 #include "operations/TabPages.h"
@@ -80,6 +81,8 @@ class frmTabFormLux : public QWidget {
   int HoveredTab() const { return hoveredTab_; }
   int LastSoundedTab() const { return lastSoundedTab_; }
   int Zcdtou() const { return zcdtou_; }
+  // The script the captions are in (windows opened later map theirs to it).
+  Script CaptionScript() const { return script_; }
 
   // What outlives a job: the current source, the join list, the serials, the chapter table, ...
   RunState& State() { return state_; }
@@ -174,6 +177,7 @@ class frmTabFormLux : public QWidget {
   int hoveredTab_ = 0;
   int lastSoundedTab_ = 0;
   int zcdtou_ = 0;
+  Script script_ = Script::kSimplified;
   int onTopSwitch_ = 0;
   int traySwitch_ = 0;
   int fadeSwitch_ = 0;

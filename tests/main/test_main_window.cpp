@@ -54,6 +54,7 @@ class MainWindowTest : public QObject {
   void startupWithoutSettings();
   void startupAppliesStoredSettings_data();
   void startupAppliesStoredSettings();
+  void captionsFollowTheLanguageCommands();
   void tabSwitchingPlaysSoundOnlyOnChange();
   void tabHoverAndResetHover();
   void onlyTheBackgroundIsBackground();
@@ -392,6 +393,69 @@ void MainWindowTest::propertiesButtonShowsMediaInfoReport() {
   QFile info(app.file(QStringLiteral("Info.txt")));
   QVERIFY(info.open(QIODevice::ReadOnly));
   QVERIFY(info.readAll().contains("General\r\n"));
+}
+
+// Fanjian=1 opens the window with Traditional captions in the five label arrays (pages included); the
+// Simplified command maps every one of them back exactly; labels outside the arrays never change.
+void MainWindowTest::captionsFollowTheLanguageCommands() {
+  // The program's own pages, so that the pages' captions take part.
+  struct Window {
+    AppFolder app;
+    ScriptedDialogs dialogs;
+    RecordingSounds sounds;
+    RecordingRunner runner{app.path(), PlatformProfile::Posix()};
+    std::unique_ptr<frmTabFormLux> window;
+    explicit Window(const QByteArray& ini) {
+      QFile file(app.file(QStringLiteral("Setting.ini")));
+      file.open(QIODevice::WriteOnly);
+      file.write(ini);
+      file.close();
+      window = std::make_unique<frmTabFormLux>(runner, dialogs, sounds);
+      window->SetEndProgram([] {});
+      window->Load();
+    }
+  };
+  Window traditional("[Setting]\r\nFanjian=1\r\n");
+  frmTabFormLux& w = *traditional.window;
+  QCOMPARE(w.lblTab(4)->text(), QStringLiteral("轉換"));
+  QCOMPARE(w.lblTab(3)->text(), QStringLiteral("封裝"));
+  QCOMPARE(w.lblTab(0)->text(), QStringLiteral("分割"));
+  QCOMPARE(w.CaptionScript(), Script::kTraditional);
+
+  // The design texts, as a window that starts in Simplified shows them.
+  Window simplified("");
+  QMap<QString, QString> design;  // labels with a name of their own (buttons' inner labels share theirs)
+  QStringList seen;
+  for (QLabel* label : simplified.window->findChildren<QLabel*>()) {
+    const QString name = label->objectName();
+    if (name.isEmpty()) continue;
+    if (seen.contains(name))
+      design.remove(name);
+    else
+      design.insert(name, label->text());
+    seen.append(name);
+  }
+  QVERIFY(design.contains(QStringLiteral("Lab1(16)")));  // a page's heading takes part
+
+  int changed = 0;
+  for (QLabel* label : w.findChildren<QLabel*>()) {
+    if (!design.contains(label->objectName())) continue;
+    if (IsMappedCaption(label->objectName()))
+      changed += label->text() != design.value(label->objectName());
+    else
+      QCOMPARE(label->text(), design.value(label->objectName()));
+  }
+  QVERIFY(changed >= 5);
+
+  w.menuYYJT();
+  for (QLabel* label : w.findChildren<QLabel*>())
+    if (design.contains(label->objectName())) QCOMPARE(label->text(), design.value(label->objectName()));
+  w.menuYYFT();
+  w.menuYYFT();  // the entry already ticked maps again, which leaves the captions as they are
+  QCOMPARE(w.lblTab(4)->text(), QStringLiteral("轉換"));
+  QFile ini(traditional.app.file(QStringLiteral("Setting.ini")));
+  QVERIFY(ini.open(QIODevice::ReadOnly));
+  QVERIFY(ini.readAll().contains("Fanjian=1"));
 }
 
 QTEST_MAIN(MainWindowTest)

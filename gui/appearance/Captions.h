@@ -1,0 +1,25 @@
+#pragma once
+// Simplified/Traditional caption switching. The captions of five label arrays of the main window
+// (Lab1, lblTab, La1, La2, La3, found by their object names, so pages built later take part) are
+// mapped in place, character by character, with OpenCC's Taiwan-standard character sets (s2tw and
+// back with tw2s). Text without Chinese characters passes unchanged.
+
+#include <QString>
+
+class QWidget;
+
+namespace tessello {
+
+enum class Script { kSimplified, kTraditional };
+
+// One caption in the given script. When the mapping is not available or fails, the caption keeps its
+// text (it is never blanked).
+QString MapChinese(const QString& text, Script to);
+
+// True for an object name of the caption arrays: Lab1(i), lblTab(i), La1(i), La2(i), La3(i).
+bool IsMappedCaption(const QString& objectName);
+
+// Maps the caption of every label under root whose name is one of the arrays, in the arrays' order.
+void MapCaptions(QWidget* root, Script to);
+
+}  // namespace tessello
