@@ -2,6 +2,8 @@
 // clipboard after copying the picture, the record a Start reads, the lock and the reset.
 #include "../../main/TestKit.h"
 #include "controls/xpcmdbutton.h"
+#include "main/JobFrame.h"
+#include "main/frmTabFormLux.h"
 #include "operations/common/JobContext.h"
 #include "operations/common/PageLayout.h"
 #include "operations/common/RunState.h"
@@ -19,11 +21,13 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -262,7 +266,12 @@ class TagsPageTest : public QObject {
 
   void aLargePictureIsPreviewedScaled() {
     const QString big = Picture("big.jpg", {6000, 6000}, "JPEG");
-    QVERIFY(page_->TakeCover(big));
+    // Read whole, the picture would need 144 MB: under a 64 MB limit only a read scaled to the box works.
+    const int limit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(64);
+    const bool taken = page_->TakeCover(big);
+    QImageReader::setAllocationLimit(limit);
+    QVERIFY(taken);
     const QImage shown = CoverBox()->pixmap().toImage();
     QCOMPARE(shown.size(), CoverBox()->size());
     // Drawn into the box less its margin, centred: the middle is the picture's red, the corner is clear.
@@ -412,5 +421,96 @@ class TagsPageTest : public QObject {
   }
 };
 
-QTEST_MAIN(TagsPageTest)
+// The real page in the main window: Start goes through the job frame.
+class TagsWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  struct Window {
+    testkit::AppFolder app;
+    ScriptedDialogs dialogs;
+    testkit::RecordingSounds sounds;
+    RecordingRunner runner{app.path(), PlatformProfile::Posix()};
+    frmTabFormLux window{runner, dialogs, sounds};
+    QTemporaryDir files;
+    QString source, output;
+
+    Window() {
+      runner.SetPerformFileOperations(true);
+      window.Load();
+      window.SelectTab(5);
+      source = files.filePath(QStringLiteral("源 clip.mp4"));
+      QFile file(source);
+      if (!file.open(QIODevice::WriteOnly)) qFatal("cannot write the source");
+      file.write("source bytes");
+    }
+    TagsPage& page() { return *static_cast<TagsPage*>(window.picTab(5)); }
+    void Choose(const QString& out) {
+      output = out;
+      dialogs.openAnswers << source;
+      dialogs.saveAnswers << out;
+      emit page().AddButton()->Click();
+      emit page().OutputButton()->Click();
+    }
+    QLineEdit* Year() { return page().findChild<QLineEdit*>(QStringLiteral("Text1(0)")); }
+    QString SourceBytes() const {
+      QFile file(source);
+      return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
+    }
+  };
+
+ private slots:
+  void aRefusedStartRunsNothingAndKeepsTheInputs_data() {
+    QTest::addColumn<bool>("outputIsSource");
+    QTest::addColumn<QString>("year");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("nothing to write") << false << QString() << QStringLiteral("没有要写入的内容");
+    QTest::newRow("output is the source") << true << QStringLiteral("2009") << QStringLiteral("输出文件就是输入文件");
+  }
+  void aRefusedStartRunsNothingAndKeepsTheInputs() {
+    QFETCH(bool, outputIsSource);
+    QFETCH(QString, year);
+    QFETCH(QString, said);
+    Window w;
+    QVERIFY(qobject_cast<TagsPage*>(w.window.picTab(5)));
+    w.Choose(outputIsSource ? w.source : w.files.filePath(QStringLiteral("out.mp4")));
+    w.Year()->setText(year);
+    QSignalSpy ended(&w.window.Frame(), &JobFrame::JobEnded);
+    emit w.page().StartButton()->Click();
+    QCOMPARE(ended.size(), 1);
+    QCOMPARE(ended[0][1].value<JobFrame::Outcome>(), JobFrame::Outcome::Refused);
+    QCOMPARE(w.dialogs.messages.size(), 1);
+    QVERIFY2(w.dialogs.messages[0].text.contains(said), qPrintable(w.dialogs.messages[0].text));
+    QVERIFY(w.runner.CommandTexts().isEmpty());
+    QCOMPARE(w.SourceBytes(), QStringLiteral("source bytes"));
+    QCOMPARE(w.Year()->text(), year);
+    QCOMPARE(w.page().SourceBox()->text(), w.source);
+    QVERIFY(!w.page().StartButton()->isHidden());
+  }
+
+  void aJobRunsOnTheCopyThenTheTabResets() {
+    Window w;
+    w.Choose(w.files.filePath(QStringLiteral("out.mp4")));
+    w.Year()->setText(QStringLiteral("2009"));
+    QSignalSpy ended(&w.window.Frame(), &JobFrame::JobEnded);
+    emit w.page().StartButton()->Click();
+    QCOMPARE(ended.size(), 1);
+    QCOMPARE(ended[0][1].value<JobFrame::Outcome>(), JobFrame::Outcome::Notified);
+    const QString tool = w.app.path() + QStringLiteral("/TOOLS/mp4tags");
+    QCOMPARE(w.runner.CommandTexts().size(), 2);
+    QCOMPARE(w.runner.CommandTexts()[1], tool + QStringLiteral(" -y \"2009\" \"") + w.output + QStringLiteral("\""));
+    QVERIFY(QFile::exists(w.output));
+    QCOMPARE(w.SourceBytes(), QStringLiteral("source bytes"));
+    QVERIFY(w.Year()->text().isEmpty());
+    QVERIFY(w.page().StartButton()->isHidden());
+    QVERIFY(w.dialogs.messages.isEmpty());
+  }
+};
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  TagsPageTest page;
+  TagsWindowTest window;
+  return QTest::qExec(&page, argc, argv) | QTest::qExec(&window, argc, argv);
+}
 #include "TagsPageTest.moc"
