@@ -488,6 +488,31 @@ class TagsWindowTest : public QObject {
     QVERIFY(!w.page().StartButton()->isHidden());
   }
 
+  void selectingTheTabPaintsTheCover() {
+    Window w;
+    QImage picture(QSize(120, 90), QImage::Format_RGB32);
+    picture.fill(QColor(40, 160, 40));
+    const QString cover = w.files.filePath(QStringLiteral("封面.jpg"));
+    QVERIFY(picture.save(cover, "JPEG"));
+    QVERIFY(w.page().TakeCover(cover));
+    auto* box = w.page().findChild<QLabel*>(QStringLiteral("Picture3"));
+    w.window.SelectTab(0);
+    box->clear();
+    w.window.SelectTab(5);
+    const QImage shown = box->pixmap().toImage();
+    QVERIFY(!shown.isNull());
+    QVERIFY(shown.pixelColor(shown.rect().center()).green() > 120);
+
+    // A picture of the whole window for a person to look at, when asked for.
+    if (const QByteArray shot = qgetenv("TAGS_WINDOW_SHOT"); !shot.isEmpty()) {
+      w.Choose(w.files.filePath(QStringLiteral("输出.mp4")));
+      w.Year()->setText(QStringLiteral("2009"));
+      w.window.show();
+      QTest::qWait(50);
+      w.window.grab().save(QString::fromLocal8Bit(shot));
+    }
+  }
+
   void aJobRunsOnTheCopyThenTheTabResets() {
     Window w;
     w.Choose(w.files.filePath(QStringLiteral("out.mp4")));
