@@ -1,0 +1,74 @@
+#include "operations/tags/TagsSteps.h"
+
+#include "commands/ToolCommands.h"
+#include "operations/common/JobContext.h"
+#include "operations/common/JobRun.h"
+#include "operations/common/OutputNames.h"
+
+#include <QFile>
+
+#include <utility>
+
+namespace tessello {
+
+bool TagsRecord::NothingToWrite() const {
+  if (erase || !picture.isEmpty()) return false;
+  for (const QString& value : values) {
+    if (!value.isEmpty()) return false;
+  }
+  return true;
+}
+
+TagsJob::TagsJob(TagsRecord record) : record_(std::move(record)) {}
+
+QString TagsJob::Refusal(const JobContext& context) const {
+  if (record_.source.isEmpty() || record_.output.isEmpty()) return QStringLiteral("请先选择源文件和输出文件。");
+  if (!record_.pictureProblem.isEmpty()) return record_.pictureProblem;
+  if (const QString refusal = SourceRefusal(record_.source, false); !refusal.isEmpty()) return refusal;
+  if (const QString refusal = SourceRefusal(record_.picture, false); !refusal.isEmpty()) return refusal;
+  // The clean-up after a failed run deletes the output: it must never be the source or the cover.
+  const QString refusal = OutputRefusal(record_.output, {record_.source, record_.picture, record_.chosenPicture},
+                                        {context.AppPath(QStringLiteral("file.bat"))});
+  if (!refusal.isEmpty()) return refusal;
+  if (record_.NothingToWrite())
+    return QStringLiteral(
+               "没有要写入的内容：标签都是空的，没有封面图片，也没有勾选擦除。没有复制文件，输出“%1”保持原样。")
+        .arg(record_.output);
+  return {};
+}
+
+void TagsJob::WriteTags(JobRun& run) const {
+  const JobContext& context = run.Context();
+  const ToolCommands tools(context.Profile(), context.AppDir());
+  for (int i = 0; i < kTagBoxes; ++i) {
+    if (record_.values[i].isEmpty()) continue;
+    run.RunTool(tools.Mp4TagsSet(QLatin1Char(kTagLetters[i]), record_.values[i], record_.output), record_.output);
+  }
+  if (!record_.picture.isEmpty())
+    run.RunTool(tools.Mp4TagsPicture(record_.picture, record_.output), record_.chosenPicture);
+  // After the tags and the cover: with the box ticked the output ends with none of them.
+  if (record_.erase) run.RunTool(tools.Mp4TagsErase(record_.output), record_.output);
+}
+
+void TagsJob::RunSteps(JobRun& run) {
+  const QString batch = run.Context().AppPath(QStringLiteral("file.bat"));
+  run.Promise(record_.output);
+  try {
+    // A failed copy leaves the output as it was (the copy goes through a temporary name).
+    run.CopyViaBatch(record_.source, record_.output);
+  } catch (...) {
+    QFile::remove(batch);
+    throw;
+  }
+  try {
+    WriteTags(run);
+  } catch (...) {
+    // The copy holds only part of what was asked; it is this run's own file.
+    QFile::remove(record_.output);
+    QFile::remove(batch);
+    throw;
+  }
+  QFile::remove(batch);
+}
+
+}  // namespace tessello
