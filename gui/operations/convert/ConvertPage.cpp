@@ -73,7 +73,9 @@ ConvertPage::ConvertPage(const PageLayout& layout, JobContext& context, DialogSe
   MakeLabel(this, QStringLiteral("Lab1(27)"),
             "1.AviRaw选项：将AVI内的X264ABR视频流抽出后封入MP4容器/直接将H264视频流封入AVI容器", 435, 960, width,
             2 * kLabelHeight);
-  MakeLabel(this, QStringLiteral("Lab1(28)"), "注意：如需改帧率，请在右面的编辑框内输入所要数值", 435, 1486, width);
+  // The note wraps before the frame-rate caption to its right.
+  MakeLabel(this, QStringLiteral("Lab1(28)"), "注意：如需改帧率，请在右面的编辑框内输入所要数值", 435, 1486, 2700,
+            2 * kLabelHeight);
   MakeLabel(this, QStringLiteral("Lab1(29)"), "重设帧率：", 3240, 1600, 1080);
   MakeLabel(this, QStringLiteral("Lab1(30)"), "2.AR选项:更改MP4（AVC/H264 Visual 的SAR）数值", 435, 2085, width);
   MakeLabel(this, QStringLiteral("Lab1(31)"), "设置SAR值：", 435, 2445, 1080);
