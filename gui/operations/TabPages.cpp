@@ -3,6 +3,7 @@
 #include "operations/common/PageLayout.h"
 #include "operations/common/PlaceholderPage.h"
 #include "operations/mux/MuxPage.h"
+#include "operations/convert/ConvertPage.h"
 #include "operations/tags/TagsPage.h"
 
 namespace tessello {
@@ -16,6 +17,8 @@ TabPage* MakeTabPage(int index, JobContext& context, DialogService& dialogs, QWi
   switch (index) {
     case 3:
       return new MuxPage(context, dialogs, parent);
+    case 4:
+      return new ConvertPage(TabLayout(index), context, dialogs, parent);
     case 5:
       return new TagsPage(TabLayout(index), context, dialogs, parent);
     default:

@@ -13,6 +13,15 @@ QString QtDialogService::SaveFile(QWidget* parent, const QString& title, const Q
   return QFileDialog::getSaveFileName(parent, title, QString(), ToQtFilter(filter));
 }
 
+QString QtDialogService::OutputFile(QWidget* parent, const QString& title, const QString& filter, int* entry) {
+  const QStringList entries = ToQtFilter(filter).split(QStringLiteral(";;"));
+  QString selected = entries.value(entry ? *entry - 1 : 0);
+  const QString file = QFileDialog::getSaveFileName(parent, title, QString(), entries.join(QStringLiteral(";;")),
+                                                    &selected, QFileDialog::DontConfirmOverwrite);
+  if (entry && entries.contains(selected)) *entry = static_cast<int>(entries.indexOf(selected)) + 1;
+  return file;
+}
+
 QString QtDialogService::Folder(QWidget* parent, const QString& title) {
   return QFileDialog::getExistingDirectory(parent, title);
 }

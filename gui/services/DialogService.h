@@ -16,6 +16,13 @@ class DialogService {
   // forms write them: "description|pattern|description|pattern", several patterns joined by ";".
   virtual QString OpenFile(QWidget* parent, const QString& title, const QString& filter) = 0;
   virtual QString SaveFile(QWidget* parent, const QString& title, const QString& filter) = 0;
+  // A file a job will write: a name that does not exist yet is accepted, nothing is asked about
+  // overwriting and no extension is added. *entry is the filter entry (from 1) shown first and, when
+  // the dialog closes, the one the user left selected. Without an override the save dialog answers.
+  virtual QString OutputFile(QWidget* parent, const QString& title, const QString& filter, int* entry) {
+    (void)entry;
+    return SaveFile(parent, title, filter);
+  }
   virtual QString Folder(QWidget* parent, const QString& title) = 0;
   virtual QMessageBox::StandardButton Message(QWidget* parent, QMessageBox::Icon icon, const QString& title,
                                               const QString& text,
@@ -28,6 +35,7 @@ class QtDialogService final : public DialogService {
  public:
   QString OpenFile(QWidget* parent, const QString& title, const QString& filter) override;
   QString SaveFile(QWidget* parent, const QString& title, const QString& filter) override;
+  QString OutputFile(QWidget* parent, const QString& title, const QString& filter, int* entry) override;
   QString Folder(QWidget* parent, const QString& title) override;
   QMessageBox::StandardButton Message(QWidget* parent, QMessageBox::Icon icon, const QString& title,
                                       const QString& text, QMessageBox::StandardButtons buttons) override;

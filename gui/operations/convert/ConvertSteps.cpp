@@ -1,0 +1,150 @@
+#include "operations/convert/ConvertSteps.h"
+
+#include "commands/MediaAnswers.h"
+#include "commands/Mp4BoxCommands.h"
+#include "commands/ToolCommands.h"
+#include "operations/common/JobContext.h"
+#include "operations/common/JobRun.h"
+#include "operations/common/OutputNames.h"
+#include "runner/Runner.h"
+#include "runner/TextHelpers.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <stdexcept>
+
+namespace tessello {
+
+namespace {
+
+[[noreturn]] void Stop(const QString& text) { throw std::runtime_error(text.toStdString()); }
+
+// Deletes the raw stream when the AVI route ends, however it ends.
+class ScratchStream {
+ public:
+  explicit ScratchStream(QString path) : path_(std::move(path)) {}
+  ~ScratchStream() { QFile::remove(path_); }
+  ScratchStream(const ScratchStream&) = delete;
+  ScratchStream& operator=(const ScratchStream&) = delete;
+
+ private:
+  QString path_;
+};
+
+}  // namespace
+
+QString FileNameExtension(const QString& path) {
+  const QString name = path.mid(qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\'))) + 1);
+  return name.contains(QLatin1Char('.')) ? LowerExtension(name) : QString();
+}
+
+Conversion ChooseConversion(const ConvertRecord& record) {
+  const QString from = FileNameExtension(record.source);
+  const QString to = FileNameExtension(record.output);
+  const QString mp4 = QStringLiteral("mp4");
+  if (record.threeGpp && from == mp4) return Conversion::kThreeGpp;
+  if (from == QLatin1String("h264") && to == QLatin1String("avi")) return Conversion::kH264ToAvi;
+  if (from == QLatin1String("avi") && to == mp4) return Conversion::kAviToMp4;
+  if (from == mp4 && to == mp4) {
+    if (!record.sarWidth.isEmpty() && !record.sarHeight.isEmpty()) return Conversion::kPixelAspect;
+    if (record.addHint) return Conversion::kAddHint;
+    if (record.removeHint) return Conversion::kRemoveHint;
+  }
+  return Conversion::kNone;
+}
+
+QString ConvertOutput(const ConvertRecord& record, Conversion conversion) {
+  if (conversion != Conversion::kThreeGpp || FileNameExtension(record.output) == QLatin1String("3gp"))
+    return record.output;
+  return record.output + QStringLiteral(".3gp");
+}
+
+bool IsFrameRate(const QString& text) {
+  static const QRegularExpression decimal(QStringLiteral("^[0-9]{1,9}(\\.[0-9]{1,9})?$"));
+  return decimal.match(text).hasMatch() && text.toDouble() > 0;
+}
+
+bool IsAspectSide(const QString& text) {
+  static const QRegularExpression whole(QStringLiteral("^[0-9]{1,5}$"));
+  if (!whole.match(text).hasMatch()) return false;
+  const int value = text.toInt();
+  return value >= 1 && value <= 65535;
+}
+
+ConvertJob::ConvertJob(ConvertRecord record) : record_(std::move(record)), conversion_(ChooseConversion(record_)) {}
+
+QString ConvertJob::Refusal(const JobContext& context) const {
+  if (record_.source.isEmpty() || record_.output.isEmpty()) return QStringLiteral("请先选择源文件和输出文件。");
+  if (const QString refusal = SourceRefusal(record_.source, false); !refusal.isEmpty()) return refusal;
+  if (!record_.frameRate.isEmpty() && !IsFrameRate(record_.frameRate))
+    return QStringLiteral("重设帧率必须是大于 0 的数字（例如 25 或 23.976），现在是“%1”。").arg(record_.frameRate);
+  for (const QString& side : {record_.sarWidth, record_.sarHeight}) {
+    if (!side.isEmpty() && !IsAspectSide(side))
+      return QStringLiteral("SAR 值的两边都必须是 1 到 65535 之间的整数，现在是“%1”。").arg(side);
+  }
+  if (conversion_ == Conversion::kNone) {
+    return QStringLiteral(
+               "所选文件和选项不对应任何转换，没有运行任何工具：\n源文件：%1\n输出文件：%2\n"
+               "可用的转换：AVI→MP4、H264→AVI、MP4→3GP（选中 3GPP 选项）、"
+               "MP4→MP4（填写两个 SAR 值，或选中一个 hint 选项）。")
+        .arg(record_.source, record_.output);
+  }
+  return OutputRefusal(
+      ConvertOutput(record_, conversion_), {record_.source},
+      {context.AppPath(QLatin1String(kAviRawOutputName)), context.AppPath(QLatin1String(kAviRawStreamName))});
+}
+
+void ConvertJob::RunSteps(JobRun& run) {
+  JobContext& context = run.Context();
+  Runner& runner = run.runner();
+  const Mp4BoxCommands box(context.Profile(), context.AppDir());
+  const QString& source = record_.source;
+  const QString output = ConvertOutput(record_, conversion_);
+
+  // MediaInfo ends its answer with a line end and runs the streams' values together: only the first
+  // video stream's rate is taken, and a missing rate falls back.
+  const QString rateAnswer = runner.Output(QLatin1String(MediaQuery::kVideoFrameRate), source);
+  const QString fps = !record_.frameRate.isEmpty()
+                          ? record_.frameRate
+                          : FirstDecimal(rateAnswer).value_or(QLatin1String(kFallbackFrameRate));
+
+  switch (conversion_) {
+    case Conversion::kNone:
+      return;
+    case Conversion::kThreeGpp:
+      run.Promise(output);
+      run.RunTool(box.ThreeGp(source, output), source);
+      return;
+    case Conversion::kH264ToAvi:
+      run.Promise(output);
+      run.RunTool(ToolCommands(context.Profile(), context.AppDir()).Avc2Avi(fps, source, output), source);
+      return;
+    case Conversion::kAviToMp4: {
+      const QString stream = context.AppPath(QLatin1String(kAviRawStreamName));
+      // A stream left by an earlier run must never be muxed in place of this source's.
+      QFile::remove(stream);
+      if (QFile::exists(stream)) Stop(QStringLiteral("无法删除上次留下的临时文件：%1").arg(stream));
+      const ScratchStream scratch(stream);
+      run.Promise(output);
+      run.RunTool(box.AviRaw(source, context.AppPath(QLatin1String(kAviRawOutputName))), source);
+      run.RunTool(box.FpsAdd(fps, stream, QString(), output), output);
+      return;
+    }
+    case Conversion::kPixelAspect: {
+      const std::optional<QList<int>> ids = TrackIds(runner.Output(QLatin1String(MediaQuery::kVideoId), source));
+      if (!ids || ids->isEmpty()) Stop(QStringLiteral("没有在源文件中找到视频轨道，无法更改 SAR：%1").arg(source));
+      run.Promise(output);
+      run.RunTool(box.Par(source, QString::number(ids->first()), record_.sarWidth, record_.sarHeight, output), source);
+      return;
+    }
+    case Conversion::kAddHint:
+    case Conversion::kRemoveHint:
+      run.Promise(output);
+      run.RunTool(box.Hint(conversion_ == Conversion::kAddHint ? HintMode::kAdd : HintMode::kRemove, source, output),
+                  source);
+      return;
+  }
+}
+
+}  // namespace tessello
