@@ -73,7 +73,7 @@ ChapterEditor::ChapterEditor(const QString& appDir, DialogService& dialogs, QWid
   list_->setGeometry(TwipsRect(240, 720, 6600, 4380));
   list_->setStyleSheet(QStringLiteral("QListWidget { background-color: #ACB6DE; }"));
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
-  ResetsClosePicture(list_);
+  ResetsClosePicture(list_->viewport());
   connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
     if (!quiet_ && row >= 0) SelectRow(row);
   });
