@@ -51,6 +51,10 @@ QLineEdit* MakeBox(QWidget* parent, const char* name, const char* text, QRect pl
   box->setGeometry(place);
   box->setFrame(false);
   box->setStyleSheet(QStringLiteral("background-color: #C0C0FF; padding: 0px;"));
+  // A little smaller than the captions, so that a whole hh:mm:ss.ccc fits the time box.
+  QFont font = box->font();
+  if (font.pointSizeF() > 0) font.setPointSizeF(font.pointSizeF() - 1);
+  box->setFont(font);
   return box;
 }
 
