@@ -37,6 +37,15 @@ QByteArray ChapterListText(const QList<Chapter>& chapters);
 // no chapter list.
 std::optional<QList<Chapter>> ReadChapterList(const QByteArray& text);
 
+// The text of a list file in the encoding it was written in: UTF-8 with a byte-order mark; valid UTF-8 that reads
+// as real writing; else the local 8-bit encoding, or GB18030 where the local encoding is UTF-8 (lists written on
+// a Chinese Windows system).
+QString DecodeListText(const QByteArray& bytes);
+
+// The name on a name line: all the text after "NAME=" when the line's key is CHAPTERkkNAME, so that a name holding
+// "=" keeps it as mp4box reads it; otherwise the text after the last "=".
+QString ChapterNameOf(const QString& line);
+
 // The first line of a text file, without its line end (and without a UTF-8 byte-order mark); empty
 // when the file cannot be read.
 QString FirstLineOf(const QString& path);

@@ -1,6 +1,8 @@
 // The chapter list format: the recognising test, the two text operations, writing and reading lists.
 #include "commands/ChapterList.h"
 
+#include <QStringEncoder>
+
 #include <gtest/gtest.h>
 
 using namespace tessello;
@@ -50,6 +52,35 @@ TEST(ChapterList, WrittenListsReadBackWithAnyLineEnds) {
   }
   EXPECT_FALSE(ReadChapterList("# timecode format v1\r\n").has_value());
   EXPECT_FALSE(ReadChapterList("").has_value());
+}
+
+TEST(ChapterList, ListTextInItsEncodingAndNamesWithEquals) {
+  const QString text = QStringLiteral("CHAPTER01NAME=片头 A=B");
+  QStringEncoder gb18030("GB18030");
+  ASSERT_TRUE(gb18030.isValid());
+  for (const QByteArray& bytes : {text.toUtf8(), "\xEF\xBB\xBF" + text.toUtf8(), QByteArray(gb18030.encode(text))})
+    EXPECT_EQ(DecodeListText(bytes), text) << bytes.toHex().toStdString();
+  EXPECT_EQ(DecodeListText(""), "");
+  // Two-byte UTF-8 in one script stays UTF-8; GB18030 that would pass as UTF-8 is read as GB18030.
+  const std::pair<const char*, QString> texts[] = {
+      {"caf\xC3\xA9 \xC3\xBC", QStringLiteral("café ü")},
+      {"\xD0\x93\xD0\xBB\xD0\xB0\xD0\xB2\xD0\xB0 2", QStringLiteral("Глава 2")},
+      {"\xE7\x89\x87\xC3\xA9", QStringLiteral("片é")},
+      {"\xC6\xAC\xCD\xB7", QStringLiteral("片头")},
+      {"\xB5\xDA\xD2\xBB\xD5\xC2", QStringLiteral("第一章")},
+  };
+  for (const auto& [bytes, text] : texts) EXPECT_EQ(DecodeListText(bytes), text) << bytes;
+
+  const std::pair<const char*, const char*> names[] = {
+      {"CHAPTER01NAME=A=B", "A=B"},
+      {"chapter100name==x", "=x"},
+      {"CHAPTER02NAME=", ""},
+      {"CHAPTER02=00:00:00.000", "00:00:00.000"},
+      {"NAME=a=b", "b"},
+      {"plain", "plain"},
+  };
+  for (const auto& [line, name] : names)
+    EXPECT_EQ(ChapterNameOf(QString::fromUtf8(line)), QString::fromUtf8(name)) << line;
 }
 
 }  // namespace

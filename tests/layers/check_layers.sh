@@ -13,8 +13,9 @@ allowed() {
     commands) echo "commands runner" ;;
     controls) echo "controls" ;;
     operations) echo "operations commands runner services controls" ;;
+    dialogs) echo "dialogs operations commands runner services controls appearance" ;;
     appearance) echo "appearance services controls" ;;
-    main) echo "main appearance operations commands runner services controls" ;;
+    main) echo "main dialogs appearance operations commands runner services controls" ;;
     *) echo "" ;;
   esac
 }

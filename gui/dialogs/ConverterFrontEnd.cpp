@@ -1,0 +1,257 @@
+#include "dialogs/ConverterFrontEnd.h"
+
+#include "commands/ToolCommands.h"
+#include "controls/xpcmdbutton.h"
+#include "dialogs/HorlexOutcome.h"
+#include "dialogs/NumberKeyFilter.h"
+#include "operations/common/OutputNames.h"
+#include "runner/ChildWatcher.h"
+#include "runner/PathCheck.h"
+#include "runner/Runner.h"
+#include "services/DialogService.h"
+#include "services/Twips.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTimer>
+
+#include <climits>
+#include <memory>
+
+namespace tessello {
+
+namespace {
+
+const char kFilter[] = "(*.TXT)|*.txt|所有文件(*.*)|*.*";
+const char kMaxDiff[] = "0.1";
+constexpr int kFps = 0;
+constexpr int kMaxDiffBox = 1;
+constexpr int kFrames = 2;
+
+xpcmdbutton* MakeButton(QWidget* parent, const char* name, const char* caption, int left, int top, const char* tip) {
+  auto* button = new xpcmdbutton(QString::fromUtf8(caption), parent);
+  button->setObjectName(QString::fromUtf8(name));
+  button->setGeometry(TwipsRect(left, top, 495, 495));
+  button->setToolTip(QString::fromUtf8(tip));
+  return button;
+}
+
+QLineEdit* MakeBox(QWidget* parent, const QString& name, QRect place, const char* colour) {
+  auto* box = new QLineEdit(parent);
+  box->setObjectName(name);
+  box->setGeometry(place);
+  box->setFrame(false);
+  box->setStyleSheet(QStringLiteral("QLineEdit { background-color: %1; } QLineEdit:disabled { color: #606060; }")
+                         .arg(QLatin1String(colour)));
+  return box;
+}
+
+void MakeLabel(QWidget* parent, const char* name, const char* caption, QRect place) {
+  auto* label = new QLabel(QString::fromUtf8(caption), parent);
+  label->setObjectName(QString::fromUtf8(name));
+  label->setGeometry(place);
+}
+
+bool PositiveWhole(const QString& text, qulonglong limit) {
+  static const QRegularExpression kDigits(QStringLiteral("^[0-9]+$"));
+  bool ok = false;
+  const qulonglong value = text.toULongLong(&ok);
+  return kDigits.match(text).hasMatch() && ok && value > 0 && value <= limit;
+}
+
+bool PositiveDecimal(const QString& text) {
+  static const QRegularExpression kDecimal(QStringLiteral("^([0-9]+(\\.[0-9]*)?|\\.[0-9]+)$"));
+  return kDecimal.match(text).hasMatch() && text.toDouble() > 0;
+}
+
+}  // namespace
+
+ConverterFrontEnd::ConverterFrontEnd(Runner& runner, DialogService& dialogs, QWidget* mainWindow)
+    : SkinnedDialog(QStringLiteral("converter"), runner.AppDir(), 7170, 6000, mainWindow),
+      runner_(runner),
+      dialogs_(dialogs) {
+  MakeLabel(this, "Label1", "timecode  v1 v2 互换器", TwipsRect(2640, 480, 2400, 270));
+
+  auto* clear = MakeButton(this, "c1", "-", 600, 1080, "删除文件");
+  auto* add = MakeButton(this, "c2", "+", 1200, 1080, "添加文件");
+  auto* out = MakeButton(this, "c3", "......", 6120, 1080, "输出文件");
+  start_ = MakeButton(this, "c4", "S", 600, 5040, "转换视频源文件");
+  start_->hide();
+  connect(clear, &xpcmdbutton::Click, this, &ConverterFrontEnd::ClearFields);
+  connect(add, &xpcmdbutton::Click, this, &ConverterFrontEnd::ChooseInput);
+  connect(out, &xpcmdbutton::Click, this, &ConverterFrontEnd::ChooseOutput);
+  connect(start_, &xpcmdbutton::Click, this, &ConverterFrontEnd::Start);
+
+  input_ = MakeBox(this, QStringLiteral("Text1"), TwipsRect(2040, 1080, 3960, 240), "#7781B8");
+  output_ = MakeBox(this, QStringLiteral("Text2"), TwipsRect(3840, 1320, 2160, 240), "#8791CB");
+
+  MakeLabel(this, "Label2", "转换选择：", TwipsRect(720, 2335, 1300, 270));
+  direction_ = new QComboBox(this);
+  direction_->setObjectName(QStringLiteral("Combo1"));
+  direction_->setGeometry(TwipsRect(2040, 2280, 1560, 315));
+  direction_->setStyleSheet(QStringLiteral("QComboBox { background-color: #C0C0FF; border: none; }"));
+  direction_->addItems({QString::fromLatin1(kV1ToV2), QString::fromLatin1(kV2ToV1)});
+
+  MakeLabel(this, "Label3", "Assumed FPS：", TwipsRect(720, 3000, 1300, 270));
+  MakeLabel(this, "Label5", "Max diff：", TwipsRect(720, 3720, 1300, 270));
+  MakeLabel(this, "Label4", "# of Frames：", TwipsRect(720, 4440, 1300, 270));
+  const int tops[3] = {2940, 3660, 4380};
+  for (int i = 0; i < 3; ++i) {
+    numbers_[i] = MakeBox(this, QStringLiteral("Text3(%1)").arg(i), TwipsRect(2040, tops[i], 1560, 270), "#C0C0FF");
+    // The frame rate may also be typed as a fraction (30000/1001), which Horlex reads.
+    numbers_[i]->installEventFilter(new NumberKeyFilter(
+        i == kFps ? QStringLiteral("0123456789./") : QStringLiteral("0123456789."), dialogs_, numbers_[i]));
+  }
+  numbers_[kMaxDiffBox]->setText(QString::fromLatin1(kMaxDiff));
+
+  connect(direction_, &QComboBox::currentTextChanged, this, &ConverterFrontEnd::ApplyDirection);
+  direction_->setCurrentIndex(0);
+  ApplyDirection(direction_->currentText());
+
+  lblForm3()->raise();
+  Go1()->raise();
+}
+
+bool ConverterFrontEnd::IsFrameCount(const QString& text) { return PositiveWhole(text, INT_MAX); }
+
+bool ConverterFrontEnd::IsFrameRate(const QString& text) {
+  const qsizetype slash = text.indexOf(QLatin1Char('/'));
+  if (slash < 0) return PositiveDecimal(text);
+  return PositiveWhole(text.left(slash), UINT_MAX) && PositiveWhole(text.mid(slash + 1), UINT_MAX);
+}
+
+bool ConverterFrontEnd::IsTolerance(const QString& text) { return PositiveDecimal(text); }
+
+void ConverterFrontEnd::ApplyDirection(const QString& direction) {
+  const bool toV2 = direction == QLatin1String(kV1ToV2);
+  if (!toV2 && direction != QLatin1String(kV2ToV1)) return;
+  numbers_[kFps]->setEnabled(!toV2);
+  numbers_[kMaxDiffBox]->setEnabled(!toV2);
+  numbers_[kFrames]->setEnabled(toV2);
+}
+
+void ConverterFrontEnd::ChooseInput() {
+  const QString chosen = dialogs_.OpenFile(this, QString(), QString::fromUtf8(kFilter));
+  if (!chosen.isEmpty()) openName_ = chosen;  // a cancelled dialog keeps its last name
+  input_->setText(openName_);
+  UpdateStartButton();
+}
+
+void ConverterFrontEnd::ChooseOutput() {
+  const QString chosen = dialogs_.SaveFile(this, QString(), QString::fromUtf8(kFilter));
+  if (!chosen.isEmpty()) saveName_ = chosen;
+  output_->setText(saveName_);
+  UpdateStartButton();
+}
+
+void ConverterFrontEnd::UpdateStartButton() {
+  if (!openName_.isEmpty() && !output_->text().isEmpty()) start_->show();
+}
+
+void ConverterFrontEnd::ClearFields() {
+  input_->clear();
+  output_->clear();
+  numbers_[kFps]->clear();
+  numbers_[kFrames]->clear();
+  numbers_[kMaxDiffBox]->setText(QString::fromLatin1(kMaxDiff));
+  start_->hide();
+  openName_.clear();
+  saveName_.clear();
+}
+
+void ConverterFrontEnd::Start() {
+  const QString input = input_->text();
+  const QString output = output_->text();
+  if (input.isEmpty() || output.isEmpty()) {
+    Refuse(QStringLiteral("请选择要转换的时间码文件和输出文件"));
+    return;
+  }
+  if (const QString refusal = DoubleQuotePathError(input); !refusal.isEmpty()) {
+    Refuse(refusal);
+    return;
+  }
+  if (const QString refusal = OutputRefusal(output, {input}, {}); !refusal.isEmpty()) {
+    Refuse(refusal);
+    return;
+  }
+  // The chosen direction decides which numbers are sent; a number left in a disabled box plays no part.
+  const bool toV2 = direction_->currentText() == QLatin1String(kV1ToV2);
+  const QString frames = numbers_[kFrames]->text();
+  const QString fps = numbers_[kFps]->text();
+  const QString maxDiff = numbers_[kMaxDiffBox]->text();
+  if (toV2 ? !IsFrameCount(frames) : !(IsFrameRate(fps) && IsTolerance(maxDiff))) {
+    Refuse(QStringLiteral("请输入数值"));
+    return;
+  }
+  const ToolCommands tools(runner_.Profile(), runner_.AppDir());
+  const QString command =
+      toV2 ? tools.HorlexFrames(input, output, frames) : tools.HorlexRate(input, output, fps, maxDiff);
+  const qint64 processId = runner_.StartTool(command, kWindowHidden);
+  if (processId == 0) {
+    Refuse(QStringLiteral("无法启动Horlex：") + runner_.LastStartError());
+    return;
+  }
+  input_->clear();
+  output_->clear();
+  numbers_[kFps]->clear();
+  numbers_[kFrames]->clear();
+  if (!toV2) numbers_[kMaxDiffBox]->setText(QString::fromLatin1(kMaxDiff));
+  start_->hide();
+  openName_.clear();
+  saveName_.clear();
+  emit ConversionStarted(command);
+  WatchEnd(processId);
+}
+
+void ConverterFrontEnd::WatchEnd(qint64 processId) {
+  ChildWatcher& watcher = ChildWatcher::Instance();
+  if (watcher.IsRunning(processId)) {
+    // Told by the watcher when Horlex ends, without holding up the window meanwhile.
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(&watcher, &ChildWatcher::Ended, this, [this, processId, connection](qint64 ended) {
+      if (ended != processId) return;
+      disconnect(*connection);
+      const std::optional<ToolExit> exit = ChildWatcher::Instance().ExitOf(processId);
+      Report(exit ? exit->exitCode : runner_.Shellabc(processId).exitCode);
+    });
+    return;
+  }
+  // Already ended, or started by a runner that keeps its own account: ask the runner once the start has returned.
+  QTimer::singleShot(0, this, [this, processId] {
+    const std::optional<ToolExit> exit = ChildWatcher::Instance().ExitOf(processId);
+    Report(exit ? exit->exitCode : runner_.Shellabc(processId).exitCode);
+  });
+}
+
+void ConverterFrontEnd::Report(int exitCode) {
+  const QString message = HorlexOutcomeText(exitCode);
+  if (exitCode == 0) {
+    dialogs_.Message(this, QMessageBox::Information, QStringLiteral("Tessello"),
+                     QStringLiteral("时间码转换完成。\nHorlex：") + message);
+  } else {
+    dialogs_.Message(this, QMessageBox::Critical, QStringLiteral("Tessello"),
+                     QStringLiteral("时间码转换失败（Horlex 退出码 %1）。\nHorlex：").arg(exitCode) + message);
+  }
+  emit ConversionEnded(exitCode, message);
+}
+
+void ConverterFrontEnd::Refuse(const QString& text) {
+  dialogs_.Message(this, QMessageBox::Critical, QStringLiteral("Tessello"), text);
+}
+
+ConverterFrontEnd* ShowConverterFrontEnd(Runner& runner, DialogService& dialogs, QWidget* mainWindow, bool fadeIn) {
+  static QPointer<ConverterFrontEnd> open;
+  if (open) {
+    open->raise();
+    open->activateWindow();
+    return open;
+  }
+  open = new ConverterFrontEnd(runner, dialogs, mainWindow);
+  open->ShowFaded(fadeIn);
+  return open;
+}
+
+}  // namespace tessello

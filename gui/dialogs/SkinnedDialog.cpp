@@ -1,0 +1,98 @@
+#include "dialogs/SkinnedDialog.h"
+
+#include "appearance/WindowEffects.h"
+#include "services/Twips.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPropertyAnimation>
+
+namespace tessello {
+
+namespace {
+constexpr int kFadeMs = 400;
+}
+
+SkinnedDialog::SkinnedDialog(const QString& objectName, const QString& appDir, int widthTwips, int heightTwips,
+                             QWidget* mainWindow)
+    : QWidget(mainWindow, Qt::Tool | Qt::FramelessWindowHint) {
+  setObjectName(objectName);
+  setAttribute(Qt::WA_DeleteOnClose);
+  setMouseTracking(true);
+  resize(Twips(widthTwips), Twips(heightTwips));
+  if (mainWindow) move(mainWindow->pos() + QPoint(Twips(2300), Twips(1700)));
+
+  const auto skin = [&](const char* name) { return LoadSkinPicture(appDir, QStringLiteral("SKIN"), name); };
+  background_ = skin("SUI.gif");
+  closeMea_ = skin("close.gif");
+  closeMeb_ = skin("closeover.gif");
+
+  strip_ = new QLabel(this);
+  strip_->setObjectName(QStringLiteral("lblForm3"));
+  strip_->setGeometry(TwipsRect(0, 0, 6735, 435));
+  strip_->setMouseTracking(true);
+  strip_->installEventFilter(this);
+
+  go1_ = new QLabel(this);
+  go1_->setObjectName(QStringLiteral("Go1"));
+  go1_->setPixmap(closeMea_);
+  go1_->setGeometry(QRect(QPoint(Twips(6720), Twips(170)), closeMea_.isNull() ? QSize(20, 23) : closeMea_.size()));
+  go1_->setMouseTracking(true);
+  go1_->installEventFilter(this);
+
+  if (!background_.isNull()) ShapeWindow(this, background_.toImage().scaled(size()), QColor(0xFF, 0xFF, 0xFF));
+}
+
+void SkinnedDialog::ShowFaded(bool fade) {
+  if (!fade) {
+    show();
+    return;
+  }
+  setWindowOpacity(0.0);
+  show();
+  auto* animation = new QPropertyAnimation(this, "windowOpacity", this);
+  animation->setDuration(kFadeMs);
+  animation->setStartValue(0.0);
+  animation->setEndValue(1.0);
+  animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void SkinnedDialog::ResetsClosePicture(QWidget* control) {
+  control->setMouseTracking(true);
+  control->installEventFilter(this);
+}
+
+bool SkinnedDialog::eventFilter(QObject* watched, QEvent* event) {
+  const bool press = event->type() == QEvent::MouseButtonPress;
+  if (watched == go1_) {
+    if (event->type() == QEvent::MouseMove) {
+      go1_->setPixmap(closeMeb_);
+    } else if (press && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+      go1_->setPixmap(closeMeb_);
+      close();
+      return true;
+    }
+  } else if (event->type() == QEvent::MouseMove) {
+    go1_->setPixmap(closeMea_);
+  } else if (watched == strip_ && press) {
+    DragWindow(strip_, static_cast<QMouseEvent*>(event)->globalPosition());
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void SkinnedDialog::mouseMoveEvent(QMouseEvent* event) {
+  go1_->setPixmap(closeMea_);
+  QWidget::mouseMoveEvent(event);
+}
+
+void SkinnedDialog::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  if (!background_.isNull())
+    painter.drawPixmap(rect(), background_);
+  else
+    painter.fillRect(rect(), palette().window());
+}
+
+}  // namespace tessello

@@ -1,0 +1,41 @@
+#pragma once
+// The frame of the small borderless windows the mux tab opens: the SUI skin picture as background and outline
+// (white is cut away), the drag strip lblForm3 along the top, the close picture Go1 that swaps to its hover
+// picture under the mouse, placed relative to the main window and optionally faded in.
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+
+namespace tessello {
+
+class SkinnedDialog : public QWidget {
+  Q_OBJECT
+ public:
+  // widthTwips x heightTwips, at the main window's position + (2300, 1700) twips.
+  SkinnedDialog(const QString& objectName, const QString& appDir, int widthTwips, int heightTwips, QWidget* mainWindow);
+
+  QLabel* Go1() const { return go1_; }
+  QLabel* lblForm3() const { return strip_; }
+
+  // Shows the window, faded in from transparent when fade is set.
+  void ShowFaded(bool fade);
+
+ protected:
+  // Moving the mouse over this control shows the normal close picture again.
+  void ResetsClosePicture(QWidget* control);
+
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QPixmap background_;
+  QPixmap closeMea_;
+  QPixmap closeMeb_;
+  QLabel* strip_;
+  QLabel* go1_;
+};
+
+}  // namespace tessello
