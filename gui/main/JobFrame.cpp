@@ -44,11 +44,14 @@ JobFrame::Outcome JobFrame::Run(TabPage& page) {
     if (updateConsoleStyle_) updateConsoleStyle_();
     job->RunSteps(run);
     run.WaitForRemaining();
-    if (!run.HasPromises()) {
-      outcome = Outcome::NoOutput;  // nothing was asked of the tools: nothing to announce
-    } else if (const QString missing = run.BrokenPromise(); !missing.isEmpty()) {
+    if (const QString missing = run.BrokenPromise(); run.HasPromises() && !missing.isEmpty()) {
       outcome = Outcome::NoOutput;
       problem = BrokenPromiseMessage(missing, run.LastToolLine());
+    } else if (!run.Skipped().isEmpty()) {
+      outcome = Outcome::NoOutput;  // a step asked for did not run: no notice, the reasons instead
+      problem = SkippedStepsMessage(run.Skipped());
+    } else if (!run.HasPromises()) {
+      outcome = Outcome::NoOutput;  // nothing was asked of the tools: nothing to announce
     }
   } catch (const StepFailed& failed) {
     outcome = Outcome::Failed;

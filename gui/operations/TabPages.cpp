@@ -2,6 +2,7 @@
 
 #include "operations/common/PageLayout.h"
 #include "operations/common/PlaceholderPage.h"
+#include "operations/extract/ExtractPage.h"
 #include "operations/mux/MuxPage.h"
 #include "operations/convert/ConvertPage.h"
 #include "operations/tags/TagsPage.h"
@@ -15,6 +16,8 @@ QString TabCaption(int index) {
 
 TabPage* MakeTabPage(int index, JobContext& context, DialogService& dialogs, QWidget* parent) {
   switch (index) {
+    case 2:
+      return new ExtractPage(TabLayout(index), context, dialogs, parent);
     case 3:
       return new MuxPage(context, dialogs, parent);
     case 4:

@@ -66,6 +66,10 @@ QString EndToEnd::MakeSource(const QString& name, const SourceClip& clip) {
     args.insert(args.end(), {"-f", "lavfi", "-i", "sine=frequency=440:d=" + seconds});
     ++inputs;
   }
+  if (clip.audio && clip.secondAudio) {
+    args.insert(args.end(), {"-f", "lavfi", "-i", "sine=frequency=880:d=" + seconds});
+    ++inputs;
+  }
   if (clip.subtitles) {
     // The cue file lives outside the source folder: only the clip is a source.
     const QString cues = In(root_->path(), name + QStringLiteral(".cues.srt"));
@@ -74,7 +78,19 @@ QString EndToEnd::MakeSource(const QString& name, const SourceClip& clip) {
                         "2\r\n00:00:02,000 --> 00:00:02,800\r\nWorld\r\n\r\n");
     args.insert(args.end(), {"-i", S(cues)});
   }
-  for (int i = 0; i < inputs + (clip.subtitles ? 1 : 0); ++i) args.insert(args.end(), {"-map", std::to_string(i)});
+  const int mediaInputs = inputs + (clip.subtitles ? 1 : 0);
+  if (!clip.chapters.isEmpty()) {
+    std::string meta = ";FFMETADATA1\n";
+    for (qsizetype i = 0; i < clip.chapters.size(); ++i) {
+      const int end = i + 1 < clip.chapters.size() ? clip.chapters[i + 1].first : clip.seconds * 1000;
+      meta += "[CHAPTER]\nTIMEBASE=1/1000\nSTART=" + std::to_string(clip.chapters[i].first) +
+              "\nEND=" + std::to_string(end) + "\ntitle=" + S(clip.chapters[i].second) + "\n";
+    }
+    const QString metaFile = In(root_->path(), name + QStringLiteral(".meta.txt"));
+    tooltest::WriteFile(S(metaFile), meta);
+    args.insert(args.end(), {"-i", S(metaFile), "-map_chapters", std::to_string(mediaInputs)});
+  }
+  for (int i = 0; i < mediaInputs; ++i) args.insert(args.end(), {"-map", std::to_string(i)});
   args.insert(args.end(), {"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-g",
                            std::to_string(clip.gop), "-bf", "0"});
   if (clip.audio) args.insert(args.end(), {"-c:a", "aac", "-b:a", "32k"});

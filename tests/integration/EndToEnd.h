@@ -10,7 +10,9 @@
 #include "runner/ProcessRunner.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QMap>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -28,7 +30,9 @@ struct SourceClip {
   int fps = 25;
   int gop = 25;
   bool audio = true;
-  bool subtitles = false;  // two SubRip cues, "Hello" 0.5-1.5 s and "World" 2.0-2.8 s, as a text track
+  bool subtitles = false;    // two SubRip cues, "Hello" 0.5-1.5 s and "World" 2.0-2.8 s, as a text track
+  bool secondAudio = false;  // a second AAC track (880 Hz) after the first
+  QList<QPair<int, QString>> chapters = {};  // (start ms, title), written through an FFMETADATA file
 };
 
 class EndToEnd : public ::testing::Test {

@@ -90,6 +90,7 @@ class JobFrameTest : public QObject {
   void failingToolStopsJobWithItsOwnLine();
   void refusedJobRunsNothingAndKeepsInputs();
   void remainingToolsAreCheckedToo();
+  void skippedStepTakesThePlaceOfTheNotice();
 };
 
 // Start on a ready tab: the record is read, the tab is locked while its tools run in order through the runner,
@@ -420,6 +421,32 @@ void JobFrameTest::remainingToolsAreCheckedToo() {
   QVERIFY(h.dialogs.messages[0].text.contains(QStringLiteral("no video track")));
   QCOMPARE(h.recording().Operations(),
            (QStringList{"UpdateConsoleStyle", "StartTool", "StartTool", "Shellabc", "Shellabc"}));
+}
+
+// A step the user asked for that could not run (no track of its kind) is told instead of the notice, even when
+// every other output was written; its withdrawn promise is not reported as missing.
+void JobFrameTest::skippedStepTakesThePlaceOfTheNotice() {
+  Harness h(false);
+  const QString out = h.app.file(QStringLiteral("out.mp4"));
+  h.recording().CreateFileOnStart(QStringLiteral("mp4box -rem 1 a.mp4"), out);
+  ScriptedPage& page = h.page(2);
+  page.steps = [&](JobRun& run) {
+    run.Promise(out);
+    run.RunTool(QStringLiteral("mp4box -rem 1 a.mp4"), QStringLiteral("a.mp4"));
+    run.Promise(h.app.file(QStringLiteral("1chapter.txt")));
+    run.Skip(QStringLiteral("抽取章节流：源文件没有章节。"), h.app.file(QStringLiteral("1chapter.txt")));
+  };
+  page.MakeReady(QStringLiteral("a.mp4"), h.app.path());
+  QSignalSpy ended(&h.window->Frame(), &JobFrame::JobEnded);
+  h.window->RunJob(2);
+
+  QCOMPARE(ended[0][1].value<JobFrame::Outcome>(), JobFrame::Outcome::NoOutput);
+  QVERIFY(!h.window->Notice().IconInTray());
+  QVERIFY(h.sounds.played.isEmpty());
+  QCOMPARE(h.dialogs.messages.size(), 1);
+  QVERIFY(h.dialogs.messages[0].text.contains(QStringLiteral("源文件没有章节")));
+  QVERIFY(!h.dialogs.messages[0].text.contains(QStringLiteral("没有生成")));
+  QCOMPARE(page.resets, 1);
 }
 
 QTEST_MAIN(JobFrameTest)

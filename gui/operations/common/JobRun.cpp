@@ -89,6 +89,12 @@ void JobRun::CopyViaBatch(const QString& source, const QString& destination) {
   Check(step, runner().CopyViaBatch(source, destination));
 }
 
+void JobRun::Skip(const QString& reason, const QString& withdrawnPattern) {
+  skipped_.append(reason);
+  if (withdrawnPattern.isEmpty()) return;
+  promises_.removeIf([&](const Promised& promise) { return promise.pattern == withdrawnPattern; });
+}
+
 QString JobRun::BrokenPromise() const {
   for (const Promised& promise : promises_) {
     const QHash<QString, FileStamp> after = StampFiles(promise.pattern);
@@ -121,6 +127,10 @@ QString BrokenPromiseMessage(const QString& pattern, const QString& toolLine) {
   QString text = QStringLiteral("任务没有完成：没有生成“%1”。").arg(pattern);
   if (!toolLine.isEmpty()) text += QStringLiteral("\n工具的提示：") + toolLine;
   return text;
+}
+
+QString SkippedStepsMessage(const QStringList& reasons) {
+  return QStringLiteral("任务没有全部完成，以下步骤没有执行：\n") + reasons.join(QLatin1Char('\n'));
 }
 
 }  // namespace tessello

@@ -77,6 +77,10 @@ class JobRun {
   QString BrokenPromise() const;
   // False for a run that promised nothing (a job that found nothing to do): it earns no notice.
   bool HasPromises() const { return !promises_.isEmpty(); }
+  // A step the user asked for that could not run (the source has no track of that kind, say): the
+  // reason is told at the end instead of the notice. A promise of that step, if any, is withdrawn.
+  void Skip(const QString& reason, const QString& withdrawnPattern = {});
+  const QStringList& Skipped() const { return skipped_; }
   // The last line a tool of this run wrote to standard error (for a message about a missing output).
   const QString& LastToolLine() const { return lastToolLine_; }
 
@@ -98,6 +102,7 @@ class JobRun {
   QHash<qint64, Pending> pending_;
   QList<Promised> promises_;
   QString lastToolLine_;
+  QStringList skipped_;
 };
 
 // The stamps of the files that match a pattern now (last path part may hold * and ?).
@@ -106,5 +111,6 @@ QHash<QString, FileStamp> StampFiles(const QString& pattern);
 // The messages the user reads, in the program's language.
 QString StepFailureMessage(const StepFailure& failure);
 QString BrokenPromiseMessage(const QString& pattern, const QString& toolLine);
+QString SkippedStepsMessage(const QStringList& reasons);
 
 }  // namespace tessello

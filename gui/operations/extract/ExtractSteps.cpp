@@ -1,0 +1,249 @@
+#include "operations/extract/ExtractSteps.h"
+
+#include "commands/ChapterScript.h"
+#include "commands/MediaAnswers.h"
+#include "commands/Mp4BoxCommands.h"
+#include "commands/ToolCommands.h"
+#include "operations/common/JobContext.h"
+#include "operations/common/JobRun.h"
+#include "operations/common/OutputNames.h"
+#include "operations/common/RunState.h"
+#include "runner/PathCheck.h"
+#include "runner/Runner.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <climits>
+#include <optional>
+
+namespace tessello {
+
+namespace {
+
+const QString kChapterScript = QStringLiteral("chap_extract.cmd");
+
+QString NameOf(const QString& path) {
+  return path.mid(qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\'))) + 1);
+}
+
+// The track ids of one kind, or why there are none.
+struct Tracks {
+  QList<int> ids;
+  QString missing;  // "没有视频轨道", or MediaInfo's answer when it was no id list
+};
+
+// One run of the job's steps, in the order the tab has always run them.
+class Steps {
+ public:
+  Steps(const ExtractRecord& record, JobRun& run)
+      : record_(record),
+        run_(run),
+        profile_(run.Context().Profile()),
+        app_(run.Context().AppDir()),
+        box_(profile_, app_),
+        tools_(profile_, app_),
+        serial_(run.Context().State().ExtractSerial) {}
+
+  void Run() {
+    const bool needVideo = record_.remove == RemoveChoice::kVideo || record_.Has(kTimecodes) ||
+                           record_.Has(kVideoMp4) || record_.Has(kVideoAvi) || record_.Has(kVideoRaw);
+    const bool needAudio = record_.remove == RemoveChoice::kAudio || record_.Has(kAudioMp4) || record_.Has(kAudioRaw);
+    const bool needText = record_.Has(kTextSrt) || record_.Has(kTextTtxt);
+    if (needVideo) video_ = Ask(MediaQuery::kVideoId, QStringLiteral("视频"));
+    if (needAudio) audio_ = Ask(MediaQuery::kAudioId, QStringLiteral("音频"));
+    if (needText) text_ = Ask(MediaQuery::kTextId, QStringLiteral("字幕"));
+
+    Remove();
+    if (record_.Has(kChapters)) Chapters();
+    if (record_.Has(kTimecodes)) Timecodes();
+    if (needText) TextTracks();
+    if (needAudio) AudioTracks();
+    if (record_.Has(kVideoMp4))
+      VideoStep(TrackOption::kSingle, QStringLiteral("dumpV"), QStringLiteral(".mp4"),
+                QStringLiteral("抽取视频流（MP4）"));
+    if (record_.Has(kVideoAvi))
+      VideoStep(TrackOption::kAvi, QStringLiteral("dumpV"), QStringLiteral(".avi"),
+                QStringLiteral("抽取视频流（AVI）"));
+    if (record_.Has(kVideoRaw)) VideoStep(TrackOption::kRaw, QString(), QString(), QStringLiteral("抽取视频流（RAW）"));
+  }
+
+ private:
+  Tracks Ask(const char* query, const QString& kind) {
+    const QString answer = run_.runner().Qkg(run_.runner().Output(QString::fromLatin1(query), record_.source));
+    const std::optional<QList<int>> ids = TrackIds(answer);
+    if (!ids) return {{}, QStringLiteral("MediaInfo 没有给出%1轨道的编号（%2）").arg(kind, answer)};
+    if (ids->isEmpty()) return {{}, QStringLiteral("源文件没有%1轨道").arg(kind)};
+    return {*ids, {}};
+  }
+
+  // The number the next output takes: the serial, moved past numbers the folder already uses.
+  int Serial() {
+    serial_ = FreeSerial(record_.outputFolder, serial_);
+    return serial_;
+  }
+  void Advance() {
+    if (serial_ < INT_MAX) ++serial_;
+  }
+  QString Out(int serial, const QString& end) const {
+    return profile_.Join(record_.outputFolder, QString::number(serial) + end);
+  }
+  void Skip(const QString& step, const Tracks& tracks, const QString& withdrawn = {}) {
+    run_.Skip(QStringLiteral("%1：%2。").arg(step, tracks.missing), withdrawn);
+  }
+
+  // -rem of every track of the kind in one call: the stand-in and MP4Box take -rem repeatedly.
+  void Remove() {
+    if (record_.remove == RemoveChoice::kNone) {
+      Advance();
+      return;
+    }
+    const bool video = record_.remove == RemoveChoice::kVideo;
+    const Tracks& tracks = video ? video_ : audio_;
+    const QString step = video ? QStringLiteral("移除视频流") : QStringLiteral("移除音频流");
+    if (tracks.ids.isEmpty()) {
+      Skip(step, tracks);
+      Advance();
+      return;
+    }
+    QStringList ids;
+    for (const int id : tracks.ids) ids.append(QString::number(id));
+    const QString output = Out(Serial(), video ? QStringLiteral("Audio.mp4") : QStringLiteral("Video.mp4"));
+    run_.Promise(output);
+    run_.RunTool(box_.Track(TrackOption::kRemove, ids.join(QStringLiteral(" -rem  ")), record_.source, output),
+                 record_.source);
+    Advance();
+  }
+
+  void Chapters() {
+    const QString script = run_.Context().ToolsPath(kChapterScript);
+    if (!WriteChapterScript(profile_, app_, record_.source, script)) {
+      throw StepFailed({0, kChapterScript, script, false, QStringLiteral("无法写入脚本“%1”").arg(script), {}});
+    }
+    const QString output = Out(Serial(), QStringLiteral("chapter.txt"));
+    run_.Promise(output);
+    run_.RunTool(ChapterScriptCommand(profile_, app_, kChapterScript, record_.source, output), record_.source);
+    // A file without chapters gives a list of one empty line: no file is better than an empty one. The
+    // serial was free, so the file is this run's own.
+    QFile list(output);
+    if (list.open(QIODevice::ReadOnly) && list.readAll().trimmed().isEmpty()) {
+      list.close();
+      QFile::remove(output);
+      run_.Skip(QStringLiteral("抽取章节流（TXT）：源文件没有章节，没有生成“%1”。").arg(output), output);
+    }
+    Advance();
+  }
+
+  // Both formats run side by side; each is waited for.
+  void Timecodes() {
+    if (video_.ids.isEmpty()) {
+      Skip(QStringLiteral("抽取时间戳（TXT）"), video_);
+      Advance();
+      return;
+    }
+    const int serial = Serial();
+    const QString v1 = Out(serial, QStringLiteral("tcv1.txt"));
+    const QString v2 = Out(serial, QStringLiteral("tcv2.txt"));
+    run_.Promise(v1);
+    run_.Promise(v2);
+    const qint64 first = run_.StartTool(tools_.DtsEdit(TimecodeVersion::kV1, record_.source, v1), v1);
+    const qint64 second = run_.StartTool(tools_.DtsEdit(TimecodeVersion::kV2, record_.source, v2), v2);
+    run_.Wait(first);
+    run_.Wait(second);
+    Advance();
+  }
+
+  // An SRT and a TTXT of one track share one number.
+  void TextTracks() {
+    if (text_.ids.isEmpty()) Skip(QStringLiteral("抽取字幕流"), text_);
+    for (const int id : text_.ids) {
+      const int serial = Serial();
+      if (record_.Has(kTextSrt)) Track(TrackOption::kSrt, id, Out(serial, QStringLiteral(".srt")));
+      if (record_.Has(kTextTtxt)) Track(TrackOption::kTtxt, id, Out(serial, QStringLiteral(".ttxt")));
+      Advance();
+    }
+  }
+
+  void AudioTracks() {
+    const bool extracts = record_.Has(kAudioMp4) || record_.Has(kAudioRaw);
+    if (extracts && audio_.ids.isEmpty()) Skip(QStringLiteral("抽取音频流"), audio_);
+    for (const int id : audio_.ids) {
+      if (!extracts) {  // only the remove step asked for the ids: the serial still moves on per track
+        Advance();
+        continue;
+      }
+      const int serial = Serial();
+      if (record_.Has(kAudioMp4)) {
+        run_.Promise(Out(serial, QStringLiteral("dumpA.mp4")));
+        run_.RunTool(
+            box_.Track(TrackOption::kSingle, QString::number(id), record_.source, Out(serial, QStringLiteral("dumpA"))),
+            record_.source);
+      }
+      if (record_.Has(kAudioRaw)) Raw(id, serial);
+      Advance();
+    }
+  }
+
+  // The video steps always take the first video track.
+  void VideoStep(TrackOption option, const QString& base, const QString& extension, const QString& step) {
+    if (video_.ids.isEmpty()) {
+      Skip(step, video_);
+      Advance();
+      return;
+    }
+    const int id = video_.ids.first();
+    const int serial = Serial();
+    if (option == TrackOption::kRaw) {
+      Raw(id, serial);
+    } else {
+      run_.Promise(Out(serial, base + extension));
+      run_.RunTool(box_.Track(option, QString::number(id), record_.source, Out(serial, base)), record_.source);
+    }
+    Advance();
+  }
+
+  void Track(TrackOption option, int id, const QString& output) {
+    run_.Promise(output);
+    run_.RunTool(box_.Track(option, QString::number(id), record_.source, output), record_.source);
+  }
+
+  // mp4box writes <stem>_track<id>.<ext> beside the source; each file of it that this run made moves to
+  // <dir>/<n>dumpR<id>.<ext>, the name xcopy gives it for the pattern <n>dumpR*.
+  void Raw(int id, int serial) {
+    const QString stem = StemOf(record_.source);
+    const NewFileWatch watch(stem + QStringLiteral("_track*"));
+    run_.Promise(Out(serial, QStringLiteral("dumpR*")));
+    run_.RunTool(box_.Track(TrackOption::kRaw, QString::number(id), record_.source, QString()), record_.source);
+    const qsizetype prefix = NameOf(stem).size() + QStringLiteral("_track").size();
+    for (const QString& file : watch.NewFiles()) {
+      run_.MoveEach(Out(serial, QStringLiteral("dumpR") + NameOf(file).mid(prefix)), {file});
+    }
+  }
+
+  const ExtractRecord& record_;
+  JobRun& run_;
+  const PlatformProfile& profile_;
+  const QString app_;
+  Mp4BoxCommands box_;
+  ToolCommands tools_;
+  int& serial_;
+  Tracks video_, audio_, text_;
+};
+
+}  // namespace
+
+bool ExtractJob::CollectsRawStreams() const { return record_.Has(kAudioRaw) || record_.Has(kVideoRaw); }
+
+QString ExtractJob::Refusal(const JobContext&) const {
+  if (record_.source.isEmpty() || record_.outputFolder.isEmpty()) return QStringLiteral("请先选择源文件和输出文件夹。");
+  if (QString refusal = SourceRefusal(record_.source, CollectsRawStreams()); !refusal.isEmpty()) return refusal;
+  if (QString refusal = DoubleQuotePathError(record_.outputFolder); !refusal.isEmpty()) return refusal;
+  if (!QFileInfo(record_.source).isFile()) return QStringLiteral("找不到源文件“%1”。").arg(record_.source);
+  if (!QFileInfo(record_.outputFolder).isDir())
+    return QStringLiteral("输出文件夹“%1”不存在，请重新选择。").arg(record_.outputFolder);
+  return {};
+}
+
+void ExtractJob::RunSteps(JobRun& run) { Steps(record_, run).Run(); }
+
+}  // namespace tessello
