@@ -193,7 +193,7 @@ void JoinPage::DeleteKeyPressed() {
 }
 
 void JoinPage::WindowBackgroundPressed() {
-  if (del_->isEnabled()) list_->setFocus();
+  if (del_->isEnabled() && isVisible()) list_->setFocus();
 }
 
 void JoinPage::mousePressEvent(QMouseEvent* event) {
