@@ -188,6 +188,25 @@ INSTANTIATE_TEST_SUITE_P(
                       EditCase{"MenuClear", {"click 0", "menu menuBGQ"}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// While a row is dragged it keeps a black outline and the current row follows the mouse; the release
+// repaints the list without it.
+TEST_F(JoinPageTest, DraggedRowIsOutlinedUntilTheRelease) {
+  SetList({"/v/a.mp4", "/v/b.mp4", "/v/c.mp4"});
+  QListWidget* list = page_.List();
+  const QRect source = list->visualItemRect(list->item(0));
+  const auto corner = [&] { return list->viewport()->grab().toImage().pixelColor(source.topLeft()); };
+  EXPECT_NE(corner(), QColor(Qt::black));
+  Mouse(QEvent::MouseButtonPress, RowCentre(0), Qt::LeftButton, Qt::LeftButton);
+  Mouse(QEvent::MouseMove, RowCentre(2), Qt::NoButton, Qt::LeftButton);
+  EXPECT_EQ(corner(), QColor(Qt::black));
+  EXPECT_EQ(list->currentRow(), 2);
+  Mouse(QEvent::MouseButtonRelease, RowCentre(2), Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(Rows(), QStringList({"/v/b.mp4", "/v/c.mp4", "/v/a.mp4"}));
+  EXPECT_NE(corner(), QColor(Qt::black));
+  EXPECT_EQ(list->currentRow(), -1);
+  EXPECT_EQ(page_.JoinRow(), 2);
+}
+
 TEST_F(JoinPageTest, RowActionsFollowThePickedRow) {
   SetList({"/v/a.mp4", "/v/b.mp4", "/w/c.mp4"});
   Click(0);
