@@ -398,7 +398,7 @@ TEST_F(JoinPageTest, ForceCaptionTurnsGreyOverTheOptionAndBlackOverTheStrip) {
   EXPECT_EQ(caption->palette().color(QPalette::WindowText), QColor(Qt::black));
 }
 
-// Writes what the page looks like with a list, for a person to look at (join_page.png in the test's folder).
+// Writes what the page looks like with a list, for a person to look at (join_page.png beside the test program).
 TEST_F(JoinPageTest, RendersThePage) {
   SetList({QStringLiteral("/home/user/视频/第一集.mp4"), QStringLiteral("/home/user/视频/第二集 part 2.mp4"),
            QStringLiteral("/media/clip three.mp4")});
@@ -406,7 +406,7 @@ TEST_F(JoinPageTest, RendersThePage) {
   emit page_.OutputButton()->Click();
   Click(1);
   page_.resize(401, 349);
-  EXPECT_TRUE(page_.grab().save(QStringLiteral("join_page.png")));
+  EXPECT_TRUE(page_.grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/join_page.png")));
 }
 
 }  // namespace
