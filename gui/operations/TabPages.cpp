@@ -2,6 +2,7 @@
 
 #include "operations/common/PageLayout.h"
 #include "operations/common/PlaceholderPage.h"
+#include "operations/join/JoinPage.h"
 #include "operations/extract/ExtractPage.h"
 #include "operations/mux/MuxPage.h"
 #include "operations/convert/ConvertPage.h"
@@ -16,8 +17,10 @@ QString TabCaption(int index) {
 
 TabPage* MakeTabPage(int index, JobContext& context, DialogService& dialogs, QWidget* parent) {
   switch (index) {
+    case 1:
+      return new JoinPage(context, dialogs, parent);
     case 2:
-      return new ExtractPage(TabLayout(index), context, dialogs, parent);
+      return new ExtractPage(context, dialogs, parent);
     case 3:
       return new MuxPage(context, dialogs, parent);
     case 4:

@@ -1,0 +1,106 @@
+#include "operations/join/JoinListBox.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QUrl>
+
+namespace tessello {
+
+namespace {
+
+QStringList LocalFiles(const QMimeData* data) {
+  QStringList files;
+  if (!data || !data->hasUrls()) return files;
+  for (const QUrl& url : data->urls()) {
+    if (url.isLocalFile()) files.append(url.toLocalFile());
+  }
+  return files;
+}
+
+}  // namespace
+
+JoinListBox::JoinListBox(QWidget* parent) : QListWidget(parent) {
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setDragDropMode(QAbstractItemView::DropOnly);
+  setAcceptDrops(true);
+  viewport()->setAcceptDrops(true);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setUniformItemSizes(true);
+}
+
+int JoinListBox::RowAt(const QPoint& pos) const {
+  const QModelIndex index = indexAt(pos);
+  return index.isValid() ? index.row() : -1;
+}
+
+void JoinListBox::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::RightButton) {
+    emit MenuRequested(event->globalPosition().toPoint());
+    return;
+  }
+  if (event->button() != Qt::LeftButton) return;
+  const int row = RowAt(event->position().toPoint());
+  dragSource_ = row;
+  dragTarget_ = row;
+  outline_ = false;
+  setCurrentRow(row);
+  if (row >= 0) viewport()->setCursor(Qt::DragMoveCursor);
+  emit RowPressed(row);
+}
+
+void JoinListBox::mouseMoveEvent(QMouseEvent* event) {
+  if (!(event->buttons() & Qt::LeftButton) || dragSource_ < 0) return;
+  // The current row follows the mouse; below the rows it stays on the last one passed.
+  if (const int row = RowAt(event->position().toPoint()); row >= 0 && row != dragTarget_) {
+    dragTarget_ = row;
+    setCurrentRow(row);
+  }
+  outline_ = true;
+  viewport()->update();
+}
+
+void JoinListBox::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  const int source = dragSource_;
+  const int target = dragTarget_;
+  dragSource_ = -1;
+  dragTarget_ = -1;
+  outline_ = false;
+  viewport()->unsetCursor();
+  viewport()->update();
+  emit RowReleased(source, target);
+}
+
+void JoinListBox::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+
+void JoinListBox::paintEvent(QPaintEvent* event) {
+  QListWidget::paintEvent(event);
+  if (!outline_ || dragSource_ < 0 || !item(dragSource_)) return;
+  // The picked row keeps a thin black outline while it is dragged.
+  QPainter painter(viewport());
+  painter.setPen(QPen(Qt::black, 1));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(visualItemRect(item(dragSource_)).adjusted(0, 0, -1, -1));
+}
+
+void JoinListBox::dragEnterEvent(QDragEnterEvent* event) {
+  if (LocalFiles(event->mimeData()).isEmpty()) return event->ignore();
+  event->acceptProposedAction();
+}
+
+void JoinListBox::dragMoveEvent(QDragMoveEvent* event) {
+  if (LocalFiles(event->mimeData()).isEmpty()) return event->ignore();
+  event->acceptProposedAction();
+}
+
+void JoinListBox::dropEvent(QDropEvent* event) {
+  const QStringList files = LocalFiles(event->mimeData());
+  if (files.isEmpty()) return event->ignore();
+  event->acceptProposedAction();
+  emit FilesDropped(files);
+}
+
+}  // namespace tessello

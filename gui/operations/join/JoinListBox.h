@@ -1,0 +1,49 @@
+#pragma once
+// Lst_data, the join list: a left press picks a row (the page clears the highlight again after the
+// release), dragging it with the left button held outlines the picked row while the current row
+// follows the mouse, and the release drops it there. A right press asks for the list menu. Files
+// dragged in from a file manager are handed to the page.
+
+#include <QListWidget>
+#include <QStringList>
+
+namespace tessello {
+
+class JoinListBox : public QListWidget {
+  Q_OBJECT
+
+ public:
+  explicit JoinListBox(QWidget* parent = nullptr);
+
+  // The row picked by the last left press, -1 while no drag is under way.
+  int DragSource() const { return dragSource_; }
+
+ signals:
+  // A left press on row (-1: below the rows).
+  void RowPressed(int row);
+  // The left button came up: the picked row is to move to target (the row under the mouse, or the
+  // last one it passed over); target == source or -1 when nothing moves.
+  void RowReleased(int source, int target);
+  void MenuRequested(const QPoint& globalPos);
+  // Local files dropped from outside, in the order the file manager gave them.
+  void FilesDropped(const QStringList& paths);
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  int RowAt(const QPoint& pos) const;
+
+  int dragSource_ = -1;
+  int dragTarget_ = -1;
+  bool outline_ = false;
+};
+
+}  // namespace tessello

@@ -1,0 +1,241 @@
+// The join's command texts under the Windows profile, step by step, with the scratch file standing in
+// for what MP4Box writes; its failures; and what it refuses before anything runs.
+
+#include "operations/common/JobContext.h"
+#include "operations/common/JobRun.h"
+#include "operations/common/RunState.h"
+#include "operations/join/JoinSteps.h"
+#include "runner/RecordingRunner.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace tessello;
+
+namespace {
+
+QByteArray Bytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void Write(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+  file.write(bytes);
+}
+
+const QString kApp = QStringLiteral("C:\\app");
+const QString kScratch = QStringLiteral("C:\\app\\add.mp4");
+const QString kOutput = QStringLiteral("D:\\out\\joined.mp4");
+const QStringList kFiles = {QStringLiteral("C:\\v\\a.mp4"), QStringLiteral("C:\\v\\b c.mp4"),
+                            QStringLiteral("C:\\v\\片段 c.mp4"), QStringLiteral("E:\\d.mp4"),
+                            QStringLiteral("E:\\e.mp4")};
+
+// The Windows paths are plain file names on this machine: the test runs in a folder of its own, where the
+// recording runner makes "C:\app\add.mp4" and the job renames it to "D:\out\joined.mp4".
+class JoinSteps : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(folder_.isValid());
+    previous_ = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder_.path()));
+  }
+  void TearDown() override { QDir::setCurrent(previous_); }
+
+  // Runs the job; true when it ended without an exception. message gets the failure's text.
+  bool Run(const JoinRecord& record, QString* message = nullptr) {
+    JobContext context(runner_, state_);
+    JobRun run(context);
+    JoinJob job(record);
+    try {
+      job.RunSteps(run);
+      return true;
+    } catch (const StepFailed& failed) {
+      if (message) *message = StepFailureMessage(failed.Failure());
+    } catch (const std::exception& error) {
+      if (message) *message = QString::fromLocal8Bit(error.what());
+    }
+    return false;
+  }
+
+  QTemporaryDir folder_;
+  QString previous_;
+  RecordingRunner runner_;
+  RunState state_;
+};
+
+struct TextCase {
+  int files;
+  bool force;
+  QStringList texts;
+};
+
+class JoinTexts : public JoinSteps, public ::testing::WithParamInterface<TextCase> {};
+
+TEST_P(JoinTexts, OneCommandForTheFirstPairThenOneForEachFurtherFileThroughAddMp4) {
+  const TextCase& c = GetParam();
+  const JoinRecord record{kFiles.mid(0, c.files), kOutput, c.force};
+  // Each step's result carries its number, to see which one ends up as the output.
+  for (int i = 0; i < c.texts.size(); ++i)
+    runner_.CreateFileOnStart(c.texts[i], i == 0 ? kOutput : kScratch, QByteArray("step ") + QByteArray::number(i + 1));
+
+  ASSERT_TRUE(Run(record));
+  EXPECT_EQ(runner_.CommandTexts(), c.texts);
+  QStringList operations;
+  for (int i = 0; i < c.texts.size(); ++i) operations << QStringLiteral("StartTool") << QStringLiteral("Shellabc");
+  EXPECT_EQ(runner_.Operations(), operations);
+  for (const RunnerCall& call : runner_.Calls()) {
+    if (call.operation == QStringLiteral("StartTool")) {
+      EXPECT_EQ(call.value, runner_.ConsoleWindowStyle());
+    }
+  }
+  EXPECT_EQ(Bytes(kOutput), QByteArray("step ") + QByteArray::number(c.texts.size()));
+  EXPECT_FALSE(QFile::exists(kScratch));
+}
+
+const QString kBox = QStringLiteral("C:\\app\\TOOLS\\mp4box.exe ");
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, JoinTexts,
+    ::testing::Values(
+        TextCase{2, false, {kBox + R"(-cat "C:\v\a.mp4" -cat "C:\v\b c.mp4" "D:\out\joined.mp4")"}},
+        TextCase{2, true, {kBox + R"(-force-cat -add "C:\v\a.mp4" -cat "C:\v\b c.mp4" "D:\out\joined.mp4")"}},
+        TextCase{3,
+                 false,
+                 {kBox + R"(-cat "C:\v\a.mp4" -cat "C:\v\b c.mp4" "D:\out\joined.mp4")",
+                  kBox + QStringLiteral(R"(-cat "D:\out\joined.mp4" -cat "C:\v\片段 c.mp4" "C:\app\add.mp4")")}},
+        TextCase{
+            3,
+            true,
+            {kBox + R"(-force-cat -add "C:\v\a.mp4" -cat "C:\v\b c.mp4" "D:\out\joined.mp4")",
+             kBox + QStringLiteral(R"(-force-cat -add "D:\out\joined.mp4" -cat "C:\v\片段 c.mp4" "C:\app\add.mp4")")}},
+        TextCase{4,
+                 false,
+                 {kBox + R"(-cat "C:\v\a.mp4" -cat "C:\v\b c.mp4" "D:\out\joined.mp4")",
+                  kBox + QStringLiteral(R"(-cat "D:\out\joined.mp4" -cat "C:\v\片段 c.mp4" "C:\app\add.mp4")"),
+                  kBox + R"(-cat "D:\out\joined.mp4" -cat "E:\d.mp4" "C:\app\add.mp4")"}},
+        TextCase{
+            4,
+            true,
+            {kBox + R"(-force-cat -add "C:\v\a.mp4" -cat "C:\v\b c.mp4" "D:\out\joined.mp4")",
+             kBox + QStringLiteral(R"(-force-cat -add "D:\out\joined.mp4" -cat "C:\v\片段 c.mp4" "C:\app\add.mp4")"),
+             kBox + R"(-force-cat -add "D:\out\joined.mp4" -cat "E:\d.mp4" "C:\app\add.mp4")"}},
+        TextCase{5,
+                 false,
+                 {kBox + R"(-cat "C:\v\a.mp4" -cat "C:\v\b c.mp4" "D:\out\joined.mp4")",
+                  kBox + QStringLiteral(R"(-cat "D:\out\joined.mp4" -cat "C:\v\片段 c.mp4" "C:\app\add.mp4")"),
+                  kBox + R"(-cat "D:\out\joined.mp4" -cat "E:\d.mp4" "C:\app\add.mp4")",
+                  kBox + R"(-cat "D:\out\joined.mp4" -cat "E:\e.mp4" "C:\app\add.mp4")"}},
+        TextCase{
+            5,
+            true,
+            {kBox + R"(-force-cat -add "C:\v\a.mp4" -cat "C:\v\b c.mp4" "D:\out\joined.mp4")",
+             kBox + QStringLiteral(R"(-force-cat -add "D:\out\joined.mp4" -cat "C:\v\片段 c.mp4" "C:\app\add.mp4")"),
+             kBox + R"(-force-cat -add "D:\out\joined.mp4" -cat "E:\d.mp4" "C:\app\add.mp4")",
+             kBox + R"(-force-cat -add "D:\out\joined.mp4" -cat "E:\e.mp4" "C:\app\add.mp4")"}}),
+    [](const auto& info) { return std::to_string(info.param.files) + (info.param.force ? "Forced" : "Plain"); });
+
+// MP4Box ends well but writes no add.mp4, while one from an earlier run still lies there: the stale file
+// never becomes the output, the job stops naming the file, and neither the half-joined output nor add.mp4
+// is left.
+TEST_F(JoinSteps, StaleScratchFileNeverBecomesTheOutput) {
+  Write(kScratch, "stale from an earlier run");
+  const JoinRecord record{kFiles.mid(0, 3), kOutput, false};
+  runner_.CreateFileOnStart(kBox + R"(-cat "C:\v\a.mp4" -cat "C:\v\b c.mp4" "D:\out\joined.mp4")", kOutput, "ab");
+  QString message;
+  EXPECT_FALSE(Run(record, &message));
+  EXPECT_TRUE(message.contains(kFiles[2])) << message.toStdString();
+  EXPECT_EQ(runner_.CommandTexts().size(), 2);
+  EXPECT_FALSE(QFile::exists(kOutput));
+  EXPECT_FALSE(QFile::exists(kScratch));
+}
+
+// A tool that fails in the middle of a four-file join: the job stops at that step (the fourth file is
+// never joined) and nothing it made stays behind.
+TEST_F(JoinSteps, FailedStepStopsTheJoinAndLeavesNoHalfJoinedOutput) {
+  const JoinRecord record{kFiles.mid(0, 4), kOutput, true};
+  const QString second =
+      kBox + QStringLiteral(R"(-force-cat -add "D:\out\joined.mp4" -cat "C:\v\片段 c.mp4" "C:\app\add.mp4")");
+  runner_.CreateFileOnStart(kBox + R"(-force-cat -add "C:\v\a.mp4" -cat "C:\v\b c.mp4" "D:\out\joined.mp4")", kOutput);
+  runner_.CreateFileOnStart(second, kScratch, "half written");
+  runner_.SetToolExit(second, {1, QStringLiteral("Error appending samples")});
+  QString message;
+  EXPECT_FALSE(Run(record, &message));
+  EXPECT_TRUE(message.contains(kFiles[2])) << message.toStdString();
+  EXPECT_TRUE(message.contains(QStringLiteral("Error appending samples"))) << message.toStdString();
+  EXPECT_EQ(runner_.CommandTexts().size(), 2);
+  EXPECT_FALSE(QFile::exists(kOutput));
+  EXPECT_FALSE(QFile::exists(kScratch));
+}
+
+// A first step that never starts has written nothing: the file the user chose as output stays as it was.
+TEST_F(JoinSteps, OutputUntouchedByTheRunIsKeptWhenTheFirstStepFails) {
+  Write(kOutput, "the user's older file");
+  const QString first = kBox + R"(-cat "C:\v\a.mp4" -cat "C:\v\b c.mp4" "D:\out\joined.mp4")";
+  runner_.SetStartFailure(first, QStringLiteral("no such program"));
+  EXPECT_FALSE(Run({kFiles.mid(0, 2), kOutput, false}));
+  EXPECT_EQ(Bytes(kOutput), QByteArray("the user's older file"));
+}
+
+// What Start refuses, with real files in a program folder of this machine.
+struct RefusalCase {
+  const char* name;
+  QStringList files;     // names in the source folder; "<app>/..." in the program folder; "" an empty row
+  const char* output;    // a name in the source folder, or "<app>/add.mp4"
+  const char* expected;  // a piece of the refusal; empty: no refusal
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+
+class JoinRefusal : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(JoinRefusal, RefusesBeforeAnythingRuns) {
+  const RefusalCase& c = GetParam();
+  QTemporaryDir root;
+  ASSERT_TRUE(root.isValid());
+  const QString app = root.filePath(QStringLiteral("app"));
+  const QString sources = root.filePath(QStringLiteral("源 文件"));
+  ASSERT_TRUE(QDir().mkpath(app) && QDir().mkpath(sources));
+  const auto place = [&](const QString& name) {
+    if (name.startsWith(QStringLiteral("<app>/"))) return app + name.mid(5);
+    return name.isEmpty() ? name : sources + QLatin1Char('/') + name;
+  };
+  for (const QString& name : {QStringLiteral("a.mp4"), QStringLiteral("b.mp4"), QStringLiteral("<app>/add.mp4")})
+    Write(place(name), "clip");
+  QStringList files;
+  for (const QString& name : c.files) files << place(name);
+
+  RecordingRunner runner(app, PlatformProfile::Posix());
+  RunState state;
+  const JobContext context(runner, state);
+  const QString refusal = JoinJob({files, place(QString::fromUtf8(c.output)), true}).Refusal(context);
+  if (*c.expected == '\0') {
+    EXPECT_EQ(refusal, QString());
+  } else {
+    EXPECT_TRUE(refusal.contains(QString::fromUtf8(c.expected))) << refusal.toStdString();
+  }
+  EXPECT_TRUE(runner.Calls().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JoinRefusal,
+    ::testing::Values(
+        RefusalCase{"TwoFiles", {"a.mp4", "b.mp4"}, "out.mp4", ""},
+        RefusalCase{"SameFileTwice", {"a.mp4", "a.mp4"}, "out.mp4", ""},
+        RefusalCase{"OneFile", {"a.mp4"}, "out.mp4", "至少需要两个文件"},
+        RefusalCase{"NoFile", {}, "out.mp4", "至少需要两个文件"},
+        RefusalCase{"EmptyRow", {"a.mp4", "", "b.mp4"}, "out.mp4", "第 2 行是空行"},
+        RefusalCase{"MissingFile", {"a.mp4", "b.mp4", "gone.mp4"}, "out.mp4", "第 3 行的文件不存在"},
+        RefusalCase{"QuoteInPath", {"a.mp4", "b\".mp4"}, "out.mp4", "第 2 行"},
+        RefusalCase{"OutputIsAnInput", {"a.mp4", "b.mp4"}, "b.mp4", "输出文件就是输入文件"},
+        RefusalCase{"OutputIsTheScratchFile", {"a.mp4", "b.mp4"}, "<app>/add.mp4", "临时文件"},
+        RefusalCase{"InputIsTheScratchFile", {"a.mp4", "<app>/add.mp4"}, "out.mp4", "第 2 行是程序自己的临时文件"},
+        RefusalCase{"NoOutput", {"a.mp4", "b.mp4"}, "", "输出文件"},
+        RefusalCase{"WildcardOutput", {"a.mp4", "b.mp4"}, "out*.mp4", "通配符"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
