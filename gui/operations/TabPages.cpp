@@ -2,6 +2,7 @@
 
 #include "operations/common/PageLayout.h"
 #include "operations/common/PlaceholderPage.h"
+#include "operations/split/SplitPage.h"
 
 namespace tessello {
 
@@ -11,6 +12,7 @@ QString TabCaption(int index) {
 }
 
 TabPage* MakeTabPage(int index, JobContext& context, DialogService& dialogs, QWidget* parent) {
+  if (index == 0) return new SplitPage(context, dialogs, parent);
   return new PlaceholderPage(TabLayout(index), context, dialogs, parent);
 }
 

@@ -74,7 +74,20 @@ QString EndToEnd::MakeSource(const QString& name, const SourceClip& clip) {
                         "2\r\n00:00:02,000 --> 00:00:02,800\r\nWorld\r\n\r\n");
     args.insert(args.end(), {"-i", S(cues)});
   }
+  if (!clip.chapters.isEmpty()) {
+    std::string meta = ";FFMETADATA1\n";
+    for (qsizetype i = 0; i < clip.chapters.size(); ++i) {
+      const int end = i + 1 < clip.chapters.size() ? clip.chapters[i + 1].first : clip.seconds * 1000;
+      meta += "[CHAPTER]\nTIMEBASE=1/1000\nSTART=" + std::to_string(clip.chapters[i].first) +
+              "\nEND=" + std::to_string(end) + "\ntitle=" + S(clip.chapters[i].second) + "\n";
+    }
+    const QString metaFile = In(root_->path(), name + QStringLiteral(".chapters.txt"));
+    tooltest::WriteFile(S(metaFile), meta);
+    args.insert(args.end(), {"-f", "ffmetadata", "-i", S(metaFile)});
+  }
   for (int i = 0; i < inputs + (clip.subtitles ? 1 : 0); ++i) args.insert(args.end(), {"-map", std::to_string(i)});
+  if (!clip.chapters.isEmpty())
+    args.insert(args.end(), {"-map_chapters", std::to_string(inputs + (clip.subtitles ? 1 : 0))});
   args.insert(args.end(), {"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-g",
                            std::to_string(clip.gop), "-bf", "0"});
   if (clip.audio) args.insert(args.end(), {"-c:a", "aac", "-b:a", "32k"});

@@ -10,7 +10,9 @@
 #include "runner/ProcessRunner.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QMap>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -29,6 +31,7 @@ struct SourceClip {
   int gop = 25;
   bool audio = true;
   bool subtitles = false;  // two SubRip cues, "Hello" 0.5-1.5 s and "World" 2.0-2.8 s, as a text track
+  QList<QPair<int, QString>> chapters = {};  // chapter marks: start in ms and title; each runs to the next
 };
 
 class EndToEnd : public ::testing::Test {
