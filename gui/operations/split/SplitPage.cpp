@@ -208,11 +208,11 @@ void SplitPage::ChooseSource() {
   const QString list = Context().AppPath(kChapterList);
   cleartxt(list);
   qint64 script = 0;
+  readingChapters_ = true;  // from here until the script has ended the list is not read
   if (WriteChapterScript(Context().Profile(), Context().AppDir(), file, Context().ToolsPath(kScript))) {
     script = tools.StartTool(ChapterScriptCommand(Context().Profile(), Context().AppDir(), kScript, file, list),
                              kWindowHidden);
   }
-  readingChapters_ = script != 0;
 
   label49_->setText(tools.Output(QString::fromLatin1(MediaQuery::kGeneralDurationString1), file).trimmed());
   ShowPath(SourceBox(), file);

@@ -16,7 +16,6 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QRadioButton>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -206,6 +205,27 @@ class SplitPageTest : public QObject {
     QCOMPARE(h.state.Chapters.ChapterCount, 0);
     QVERIFY(h.label("ctn")->text().isEmpty());
     QVERIFY(!h.option(12)->isChecked());
+  }
+
+  // A press on the chapter-table button while the new source's chapters are still being read opens
+  // the picker only once they are read, over that source's chapters.
+  void pickerWaitsForTheChapterReading() {
+    Harness h;
+    int asked = 0;
+    connect(h.page.get(), &SplitPage::ChapterPickerRequested, this, [&asked] { ++asked; });
+    int askedDuringReading = -1;
+    h.runner->SetStartHook([&](const QString&) {
+      h.page->OpenChapterPicker();
+      askedDuringReading = asked;
+      QFile list(h.app.filePath(QStringLiteral("chapterB.txt")));
+      QVERIFY(list.open(QIODevice::WriteOnly));
+      list.write("CHAPTER01=00:00:00.000\r\nCHAPTER01NAME=A\r\nCHAPTER02=00:00:04.000\r\nCHAPTER02NAME=B\r\n\r\n");
+    });
+    h.dialogs.openAnswers << h.app.filePath(QStringLiteral("clip.mp4"));
+    emit h.page->AddButton()->Click();
+    QCOMPARE(askedDuringReading, 0);
+    QCOMPARE(asked, 1);
+    QCOMPARE(h.state.Chapters.ChapterCount, 2);
   }
 
   void pickerRowsAndChoices() {
