@@ -82,8 +82,8 @@ ChapterPicker::ChapterPicker(const ChapterTable& table, const QString& appDir, Q
 
   background_ = Skin(appDir, QStringLiteral("SUI-F.gif"));
   if (!background_.isNull()) {
-    const QImage scaled = background_.toImage().scaled(size());
-    setMask(QBitmap::fromImage(scaled.createMaskFromColor(qRgb(255, 255, 255), Qt::MaskOutColor)));
+    // White is the window's transparent colour.
+    setMask(background_.scaled(size()).createMaskFromColor(QColor(255, 255, 255), Qt::MaskInColor));
   }
 
   title_ = new QLabel(this);

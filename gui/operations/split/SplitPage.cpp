@@ -123,6 +123,7 @@ void SplitPage::BuildRows() {
       box->setAlignment(Qt::AlignCenter);
     }
     ValiTextFilter::Install(box, QStringLiteral("0123456789"), Dialogs());
+    box->installEventFilter(this);  // a placeholder is selected on entry, so that typing replaces it
     // A change of a row's box chooses that row's mode.
     QRadioButton* mode = i == 0 ? option9_ : i <= 3 ? option10_ : option11_;
     connect(box, &QLineEdit::textChanged, mode, [mode] { mode->setChecked(true); });
@@ -250,6 +251,14 @@ void SplitPage::ShowChapterButton(bool pressed) {
 }
 
 bool SplitPage::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusIn) {
+    for (size_t i = 1; i < te3_.size(); ++i) {
+      QLineEdit* box = te3_[i];
+      if (watched == box && box->text() == QString::fromLatin1(kPlaceholders[(i - 1) % 3]))
+        QTimer::singleShot(0, box, &QLineEdit::selectAll);
+    }
+    return false;
+  }
   if (watched != chaptergy_ && watched != chapterLab_) return TabPage::eventFilter(watched, event);
   if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonRelease) return false;
   if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return false;

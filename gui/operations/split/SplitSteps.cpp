@@ -27,6 +27,14 @@ QString NameOf(const QString& path) {
   return path.mid(qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\'))) + 1);
 }
 
+// A time box where digits were typed after its placeholder ("mm10"): a number the user meant, which
+// would count as 0.
+bool MixedBox(const QString& text) {
+  bool digit = false, other = false;
+  for (const QChar c : text) (c.isDigit() ? digit : other) = true;
+  return digit && other;
+}
+
 QString TooLarge() { return QStringLiteral("输入的时间值太大，无法处理，本次没有运行任何工具。"); }
 
 // The kilobytes box as a positive 64-bit number; an empty text when it is one.
@@ -87,6 +95,12 @@ QString SplitJob::Refusal(const JobContext& context) const {
     return QStringLiteral("无法读出“%1”的时长，本次没有运行任何工具。").arg(r.source);
   const qint64 durationSeconds = *durationMs / 1000;
   const qint64 lastSecond = *durationMs / 1000 + (*durationMs % 1000 != 0 ? 1 : 0);
+
+  const int firstBox = r.choice == SplitChoice::kDuration ? 1 : r.choice == SplitChoice::kRange ? 4 : 10;
+  for (int i = firstBox; i < 10 && i < firstBox + (firstBox == 1 ? 3 : 6); ++i) {
+    if (MixedBox(r.te3[static_cast<size_t>(i)]))
+      return QStringLiteral("时间框中的“%1”不是数字，请只填数字。").arg(r.te3[static_cast<size_t>(i)]);
+  }
 
   switch (r.choice) {
     case SplitChoice::kNone:

@@ -145,6 +145,18 @@ class SplitPageTest : public QObject {
     }
   }
 
+  // Typing into a box that shows its placeholder replaces the placeholder.
+  void typingReplacesAPlaceholder() {
+    Harness h;
+    h.page->show();
+    QApplication::setActiveWindow(h.page.get());
+    QVERIFY(QTest::qWaitForWindowActive(h.page.get()));
+    h.te3(2)->setFocus();
+    QTRY_COMPARE(h.te3(2)->selectedText(), QStringLiteral("mm"));
+    QTest::keyClicks(h.te3(2), QStringLiteral("10"));
+    QCOMPARE(h.te3(2)->text(), QStringLiteral("10"));
+  }
+
   void startShowsOnlyWithSourceAndFolder() {
     Harness h;
     QVERIFY(h.page->StartButton()->isHidden());
@@ -278,6 +290,17 @@ class SplitPageTest : public QObject {
     emit picker->findChild<xpcmdbutton*>(QStringLiteral("xpcmdbutton1"))->Click();
     QCOMPARE(h.label("ctn")->text(), QStringLiteral("all"));
     QVERIFY(h.option(12)->isChecked());
+  }
+
+  // The skin's white is the picker's transparent colour; the rest of the window stays.
+  void pickerShapedByTheSkin() {
+    QTemporaryDir app;
+    QVERIFY(QFile::link(QStringLiteral(SKIN_DIR), app.filePath(QStringLiteral("SKIN"))));
+    ChapterPicker picker(Three(), app.path(), nullptr);
+    const QRegion shape = picker.mask();
+    QVERIFY(!shape.isEmpty());
+    QVERIFY(shape.contains(picker.Rows()->geometry().center()));
+    QVERIFY(shape.contains(picker.findChild<QWidget*>(QStringLiteral("xpcmdbutton1"))->geometry().center()));
   }
 
   // Pictures of the page and the picker for a person to look at (TESSELLO_SHOTS=<folder>).

@@ -212,6 +212,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"ZeroDuration", Record(SplitChoice::kDuration), "360500", "时长"},
         RefusalCase{"HoursOverflow", Record(SplitChoice::kDuration, {"", "9999999999999999", "0", "0"}), "360500",
                     "太大"},
+        RefusalCase{"DigitsAfterAPlaceholder", Record(SplitChoice::kDuration, {"", "hh", "mm10", "30"}), "360500",
+                    "mm10"},
         RefusalCase{"RangeEndAtStart", Record(SplitChoice::kRange, {"", "", "", "", "0", "1", "0", "0", "0", "60"}),
                     "360500", "之后"},
         RefusalCase{"RangeEndBeforeStart", Record(SplitChoice::kRange, {"", "", "", "", "0", "2", "0", "0", "1", "0"}),
