@@ -4,6 +4,7 @@
 
 #include "commands/MediaProperties.h"
 #include "controls/xpcmdbutton.h"
+#include "dialogs/ChapterPicker.h"
 #include "main/BusyAnimation.h"
 #include "main/CompletionNotice.h"
 #include "main/JobFrame.h"
@@ -168,6 +169,7 @@ void frmTabFormLux::BuildTabs(const PageFactory& pages) {
     pages_[i]->setGeometry(stack_->rect());
     animation_->SetImage(i, pages_[i]->BusyImage());
     connect(pages_[i], &TabPage::StartRequested, this, &frmTabFormLux::RunJob);
+    ConnectChapterPicker(*pages_[i], this, appDir_);
     connect(pages_[i], &TabPage::ClearRequested, this, [this](int tab) {
       texx_->clear();
       pages_[tab]->Reset();

@@ -1,7 +1,7 @@
 #include "operations/TabPages.h"
 
 #include "operations/common/PageLayout.h"
-#include "operations/common/PlaceholderPage.h"
+#include "operations/split/SplitPage.h"
 #include "operations/join/JoinPage.h"
 #include "operations/extract/ExtractPage.h"
 #include "operations/mux/MuxPage.h"
@@ -17,6 +17,8 @@ QString TabCaption(int index) {
 
 TabPage* MakeTabPage(int index, JobContext& context, DialogService& dialogs, QWidget* parent) {
   switch (index) {
+    case 0:
+      return new SplitPage(context, dialogs, parent);
     case 1:
       return new JoinPage(context, dialogs, parent);
     case 2:
@@ -28,7 +30,7 @@ TabPage* MakeTabPage(int index, JobContext& context, DialogService& dialogs, QWi
     case 5:
       return new TagsPage(TabLayout(index), context, dialogs, parent);
     default:
-      return new PlaceholderPage(TabLayout(index), context, dialogs, parent);
+      return nullptr;
   }
 }
 

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Checks that every include in gui/ points down the layers:
-#   services, runner -> commands -> controls -> operations -> appearance -> main
+#   services, runner -> commands -> controls -> operations -> dialogs -> appearance -> main
 # and that the job sources (records and steps) include no widget header.
 # Usage: check_layers.sh <gui folder>
 gui=${1:?usage: check_layers.sh <gui folder>}

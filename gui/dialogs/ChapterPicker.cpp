@@ -1,0 +1,186 @@
+#include "dialogs/ChapterPicker.h"
+
+#include "controls/xpcmdbutton.h"
+#include "operations/split/SplitPage.h"
+#include "services/SkinPictureFile.h"
+#include "services/Twips.h"
+
+#include <QBitmap>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QWindow>
+
+namespace tessello {
+
+namespace {
+
+constexpr int kNameWidth = 15;
+
+QLabel* Header(QWidget* parent, const QString& name, const QString& caption, int x, int width) {
+  auto* label = new QLabel(caption, parent);
+  label->setObjectName(name);
+  label->setAlignment(Qt::AlignCenter);
+  label->setGeometry(TwipsRect(x, 405, width, 210));
+  return label;
+}
+
+void Shape(QWidget* parent, const QString& name, int x, int width) {
+  auto* shape = new QLabel(parent);
+  shape->setObjectName(name);
+  shape->setGeometry(TwipsRect(x, 360, width, 255));
+  shape->setStyleSheet(QStringLiteral("background: rgb(122,135,176); border: 1px solid rgb(192,192,192);"));
+}
+
+QPixmap Skin(const QString& appDir, const QString& name) { return QPixmap(SkinPictureFile(appDir, name)); }
+
+}  // namespace
+
+// Columns a character takes in a fixed-width font: East Asian wide characters take two.
+int Cells(const QString& text) {
+  int cells = 0;
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    const bool wide = (u >= 0x1100 && u <= 0x115F) || (u >= 0x2E80 && u <= 0xA4CF) || (u >= 0xAC00 && u <= 0xD7A3) ||
+                      (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xFE30 && u <= 0xFE4F) || (u >= 0xFF00 && u <= 0xFF60) ||
+                      (u >= 0xFFE0 && u <= 0xFFE6);
+    cells += wide ? 2 : 1;
+  }
+  return cells;
+}
+
+QStringList ChapterPickerRows(const ChapterTable& table) {
+  const int count = qBound(0, table.ChapterCount, ChapterTable::kEntries);
+  QStringList names;
+  int width = kNameWidth;
+  for (int i = 0; i < count; ++i) {
+    // The table pads by characters; the picker pads by columns, so that Chinese names line up too.
+    QString name = table.ChapterName[static_cast<size_t>(i)];
+    while (name.endsWith(QLatin1Char(' '))) name.chop(1);
+    names.append(name);
+    width = qMax(width, Cells(name) + 1);
+  }
+  QStringList rows;
+  for (int i = 0; i < count; ++i) {
+    const auto entry = static_cast<size_t>(i);
+    const QString& name = names[i];
+    rows.append(table.ChapterNumber[entry] + name + QString(width - Cells(name), QLatin1Char(' ')) +
+                table.ChapterStart[entry]);
+  }
+  return rows;
+}
+
+ChapterPicker::ChapterPicker(const ChapterTable& table, const QString& appDir, QWidget* owner)
+    : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint), appDir_(appDir) {
+  setObjectName(QStringLiteral("chapterB"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  setFixedSize(Twips(4260), Twips(3495));
+  if (owner) move(owner->window()->pos() + QPoint(Twips(6000), Twips(2700)));
+
+  background_ = Skin(appDir, QStringLiteral("SUI-F.gif"));
+  if (!background_.isNull()) {
+    // White is the window's transparent colour.
+    setMask(background_.scaled(size()).createMaskFromColor(QColor(255, 255, 255), Qt::MaskInColor));
+  }
+
+  title_ = new QLabel(this);
+  title_->setObjectName(QStringLiteral("lblForm3"));
+  title_->setGeometry(TwipsRect(0, 0, 3855, 315));
+  QFont titleFont(QStringLiteral("宋体"));
+  titleFont.setPointSizeF(9.75);
+  titleFont.setBold(true);
+  title_->setFont(titleFont);
+  title_->installEventFilter(this);
+
+  close_ = new QLabel(this);
+  close_->setObjectName(QStringLiteral("Go1"));
+  close_->setGeometry(TwipsRect(3840, 100, 300, 345));
+  close_->setToolTip(QStringLiteral("关闭"));
+  const QPixmap closePicture = Skin(appDir, QStringLiteral("close.gif"));
+  if (closePicture.isNull()) {
+    close_->setText(QStringLiteral("×"));
+  } else {
+    close_->setPixmap(closePicture);
+  }
+  close_->setEnabled(false);
+  close_->installEventFilter(this);
+
+  Shape(this, QStringLiteral("Shape1"), 120, 495);
+  Shape(this, QStringLiteral("Shape3"), 600, 1335);
+  Shape(this, QStringLiteral("Shape2"), 1920, 2205);
+  Header(this, QStringLiteral("Label3"), QStringLiteral("编号"), 120, 495);
+  Header(this, QStringLiteral("Label1"), QStringLiteral("章节"), 840, 735);
+  Header(this, QStringLiteral("Label2"), QStringLiteral("起始"), 2520, 855);
+
+  list_ = new QListWidget(this);
+  list_->setObjectName(QStringLiteral("Lst_data"));
+  list_->setGeometry(TwipsRect(120, 600, 4010, 2580));
+  // Fixed-width characters keep the number, name and time columns in line.
+  QFont rowFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  rowFont.setFamilies({QStringLiteral("NSimSun"), QStringLiteral("宋体"), rowFont.family()});
+  rowFont.setPixelSize(12);
+  list_->setFont(rowFont);
+  list_->setStyleSheet(QStringLiteral("QListWidget { background: rgb(172,182,222); }"));
+  list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  list_->addItems(ChapterPickerRows(table));
+  connect(list_, &QListWidget::itemClicked, this,
+          [this](QListWidgetItem* item) { Choose(QString::number(list_->row(item) + 1)); });
+
+  auto* all = new xpcmdbutton(QStringLiteral("all"), this);
+  all->setObjectName(QStringLiteral("xpcmdbutton1"));
+  all->setGeometry(TwipsRect(1870, 3180, 495, 255));
+  connect(all, &xpcmdbutton::Click, this, [this] { Choose(QStringLiteral("all")); });
+
+  close_->setEnabled(true);  // loading has ended
+}
+
+void ChapterPicker::Choose(const QString& choice) {
+  emit Chosen(choice);
+  close();
+}
+
+bool ChapterPicker::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::MouseButtonPress) return QWidget::eventFilter(watched, event);
+  const auto* mouse = static_cast<QMouseEvent*>(event);
+  if (watched == close_ && mouse->button() == Qt::LeftButton && close_->isEnabled()) {
+    const QPixmap pressed = Skin(appDir_, QStringLiteral("closeover.gif"));
+    if (!pressed.isNull()) close_->setPixmap(pressed);
+    close();
+    return true;
+  }
+  if (watched == title_) {
+    // The title strip drags the window, as a caption would.
+    if (QWindow* handle = windowHandle()) handle->startSystemMove();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void ChapterPicker::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  if (background_.isNull()) {
+    painter.fillRect(rect(), QColor(190, 198, 228));
+  } else {
+    painter.drawPixmap(rect(), background_);
+  }
+}
+
+void ConnectChapterPicker(TabPage& page, QWidget* window, const QString& appDir) {
+  auto* split = qobject_cast<SplitPage*>(&page);
+  if (!split) return;
+  auto open = std::make_shared<QPointer<ChapterPicker>>();
+  QObject::connect(split, &SplitPage::ChapterPickerRequested, window,
+                   [split, window, appDir, open](const ChapterTable& table) {
+                     if (*open) (*open)->close();  // rebuilt on every opening
+                     auto* picker = new ChapterPicker(table, appDir, window);
+                     *open = picker;
+                     QObject::connect(picker, &ChapterPicker::Chosen, split, &SplitPage::ChooseChapter);
+                     picker->show();
+                     picker->raise();
+                   });
+}
+
+}  // namespace tessello

@@ -1,0 +1,104 @@
+// The split tab's job end to end: chapters read by the chapter script into the chapter table, then each
+// mode run by the real mp4box into one output folder, one job after another, as a user would.
+
+#include "EndToEnd.h"
+
+#include "commands/ChapterScript.h"
+#include "commands/MediaAnswers.h"
+#include "operations/common/JobContext.h"
+#include "operations/common/JobRun.h"
+#include "operations/common/RunState.h"
+#include "operations/split/ChapterTableLoad.h"
+#include "operations/split/SplitSteps.h"
+#include "tool_test_support.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+struct TabCase {
+  const char* name;
+  SplitChoice choice;
+  std::array<QString, 10> te3;
+  QString chapter;
+  QList<qint64> pieceMs;  // the durations asked for, one per piece; empty: two or more, by size
+};
+
+TEST_F(EndToEnd, SplitTabCutsByEachModeIntoTheOutputFolder) {
+  const SourceClip clip{.seconds = 12,
+                        .chapters = {{0, QStringLiteral("开场 one")},
+                                     {4000, QStringLiteral("Part B")},
+                                     {4500, QStringLiteral("Mid")},  // starts in the same second as Part B
+                                     {8000, QStringLiteral("End")}}};
+  const QString source = MakeSource(QStringLiteral("章节 片段 a.mp4"), clip);
+
+  // A file of the user's that looks like a piece of the first job: it is neither moved nor replaced.
+  const QString users = In(OutDir(), QStringLiteral("0FG001.mp4"));
+  tooltest::WriteFile(S(users), "the user's own");
+
+  // The chapters, as choosing the source reads them.
+  const QString list = In(App(), QStringLiteral("chapterB.txt"));
+  ASSERT_TRUE(WriteChapterScript(Profile(), App(), source, In(Profile().ToolsFolder(App()), "chap_extract2.cmd")));
+  Run(ChapterScriptCommand(Profile(), App(), QStringLiteral("chap_extract2.cmd"), source, list));
+  RunState state;
+  LoadChapterTable(list, state.Chapters);
+  ASSERT_EQ(state.Chapters.ChapterCount, 4);
+  EXPECT_EQ(state.Chapters.ChapterStart[2], QStringLiteral("00:00:04.500"));
+
+  const qint64 third = QFileInfo(source).size() / 3 / 1024 + 1;
+  const TabCase cases[] = {
+      {"duration", SplitChoice::kDuration, {"", "hh", "0", "5"}, {}, {5000, 5000, 2000}},
+      {"size", SplitChoice::kSize, {QString::number(third)}, {}, {}},
+      {"range", SplitChoice::kRange, {"", "", "", "", "00", "00", "02", "00", "00", "07"}, {}, {5000}},
+      {"chapter 3", SplitChoice::kChapter, {}, QStringLiteral("3"), {4000}},
+      {"all chapters", SplitChoice::kChapter, {}, QStringLiteral("all"), {4000, 4000, 4000}},
+  };
+  JobContext context(runner(), state);
+  int serial = 1;  // 0 is taken by the user's file
+  for (const TabCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    SplitRecord record;
+    record.source = source;
+    record.folder = OutDir();
+    record.choice = c.choice;
+    record.te3 = c.te3;
+    record.chapterChoice = c.chapter;
+    record.chapters = state.Chapters;
+    SplitJob job(record);
+    ASSERT_EQ(S(job.Refusal(context)), "");
+    JobRun run(context);
+    job.RunSteps(run);
+    run.WaitForRemaining();
+    EXPECT_EQ(S(run.BrokenPromise()), "");
+    EXPECT_EQ(job.Destination(), In(OutDir(), QString::number(serial) + QStringLiteral("FG*.mp4")));
+
+    const QStringList pieces = Matching(OutDir(), QString::number(serial) + QStringLiteral("FG*.mp4"));
+    if (c.pieceMs.isEmpty()) {
+      EXPECT_GE(pieces.size(), 2);
+    } else {
+      ASSERT_EQ(pieces.size(), c.pieceMs.size()) << S(pieces.join(QLatin1Char(' ')));
+    }
+    qint64 totalMs = 0;
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+      const QString piece = In(OutDir(), pieces[i]);
+      EXPECT_EQ(tooltest::DecodeErrors(S(piece)), "") << S(pieces[i]);
+      const std::optional<qint64> ms = DurationMs(MediaQuery::kGeneralDuration, piece);
+      ASSERT_TRUE(ms.has_value()) << S(pieces[i]);
+      totalMs += *ms;
+      // Cuts fall on keyframes, one a second here: each piece within one GOP of what was asked.
+      if (!c.pieceMs.isEmpty()) EXPECT_NEAR(*ms, c.pieceMs[i], 1000) << S(pieces[i]);
+      if (c.choice == SplitChoice::kSize) EXPECT_LE(QFileInfo(piece).size(), third * 1024) << S(pieces[i]);
+    }
+    if (c.choice == SplitChoice::kSize || c.choice == SplitChoice::kDuration) EXPECT_NEAR(totalMs, 12000, 150);
+    ++serial;
+  }
+  // Every job kept the pieces of the jobs before it, and the user's file.
+  EXPECT_EQ(state.SplitSerial, serial);
+  EXPECT_EQ(Matching(OutDir(), QStringLiteral("1FG*.mp4")).size(), 3);
+  QFile kept(users);
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), QByteArray("the user's own"));
+}
+
+}  // namespace
