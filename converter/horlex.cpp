@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "arguments.h"
 #include "horlex_files.h"
@@ -193,11 +195,14 @@ int Driver::RunV1ToV2(int argument_count, char** arguments, char (&line)[kDriver
 int main(int argc, char** argv) {
   horlex::PrepareProcess();
   std::printf("\nHorlex %s by Vantrel.\n", kVersion);
-  const int argument_count = argc - 1;
+  std::vector<std::string> command_line = horlex::CommandLine(argc, argv);
+  const int argument_count = static_cast<int>(command_line.size()) - 1;
   if (argument_count != 3 && argument_count != 4) {
     PrintUsage();
     return kUsage;
   }
-  Driver driver(argv[1], argv[2]);
-  return driver.Run(argument_count, argv + 1);
+  std::vector<char*> arguments;
+  for (std::size_t i = 1; i < command_line.size(); ++i) arguments.push_back(command_line[i].data());
+  Driver driver(arguments[0], arguments[1]);
+  return driver.Run(argument_count, arguments.data());
 }

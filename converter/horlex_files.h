@@ -5,12 +5,17 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace horlex {
 
 // Run once at start-up: a file-size limit or a closed pipe must surface as a write error,
 // not end the process, and an interrupted run removes its temporary file.
 void PrepareProcess();
+
+// The command line as UTF-8 texts, argv[0] first: on Windows taken from the wide command
+// line, so that any path reaches the file functions intact. Paths below are UTF-8.
+std::vector<std::string> CommandLine(int argc, char** argv);
 
 // True when `out_path` already exists and is the very file `in_path` names (another
 // spelling, a hard or a symbolic link): writing the output would replace the input.

@@ -67,6 +67,10 @@ void PrepareProcess() {
   }
 }
 
+std::vector<std::string> CommandLine(int argc, char** argv) {
+  return std::vector<std::string>(argv, argv + argc);
+}
+
 bool IsSameFile(const char* in_path, const char* out_path) {
   struct stat in_info;
   struct stat out_info;

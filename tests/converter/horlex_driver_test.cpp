@@ -1,4 +1,6 @@
 // The Horlex program itself: messages, exit codes, step order and what is left on disk.
+// Built twice: against the Linux program, and (HORLEX_UNDER_WINE) against Horlex.exe run by
+// wine64, with the same expectations; the console's CR LF line ends are read as LF there.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -11,9 +13,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <set>
@@ -62,12 +67,77 @@ struct Outcome {
   std::string err;
 };
 
+#if defined(HORLEX_UNDER_WINE)
+constexpr bool kUnderWine = true;
+
+// What keeps wine from running Horlex.exe here; empty when it runs.
+std::string g_wine_problem = "not checked";
+
+// Sets up the wine prefix once (under a lock, as test processes run side by side) and
+// checks that Horlex.exe starts: without arguments it prints its usage and exits with 1.
+class WineEnvironment : public testing::Environment {
+ public:
+  void SetUp() override {
+    setenv("WINEPREFIX", WINE_PREFIX, 0);
+    setenv("WINEDEBUG", "-all", 0);
+    const std::string wine = WINE_PATH;
+    if (wine.empty()) {
+      g_wine_problem = "wine64 is not installed (packages/windows.txt)";
+      return;
+    }
+    const std::string prefix = std::getenv("WINEPREFIX");
+    fs::create_directories(fs::path(prefix).parent_path());
+    const std::string log = prefix + ".log";
+    const std::string command = "exec 9>'" + prefix + ".lock' && flock 9 && { [ -f '" + prefix +
+                                "/system.reg' ] || '" + wine + "' wineboot --init; } && '" +
+                                wine + "' '" + HORLEX_PATH + "' >'" + log + "' 2>&1";
+    const int status = std::system(("sh -c \"" + command + "\"").c_str());
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 1) {
+      g_wine_problem = "wine64 cannot start Horlex.exe (status " + std::to_string(status) +
+                       ", see " + log + ")";
+      return;
+    }
+    g_wine_problem.clear();
+  }
+};
+
+const testing::Environment* const kWineEnvironment =
+    testing::AddGlobalTestEnvironment(new WineEnvironment);
+
+// A Linux path as the program under wine sees it: wine maps the root to drive Z. Only a
+// path whose first folder exists counts ("/1001" is a fraction without numerator).
+std::string WindowsPath(const std::string& path) {
+  if (!path.starts_with('/') || !fs::is_directory(path.substr(0, path.find('/', 1)))) {
+    return path;
+  }
+  std::string windows = "Z:" + path;
+  for (char& c : windows) {
+    if (c == '/') c = '\\';
+  }
+  return windows;
+}
+
+// The console under Windows ends lines with CR LF.
+std::string WithoutCr(const std::string& text) {
+  std::string plain;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) plain += text[i];
+  }
+  return plain;
+}
+#else
+constexpr bool kUnderWine = false;
+#endif
+
 class HorlexProgram : public testing::Test {
  protected:
   void SetUp() override {
     std::string pattern = (fs::temp_directory_path() / "horlex-test-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
+#if defined(HORLEX_UNDER_WINE)
+    if (!g_wine_problem.empty()) GTEST_SKIP() << "Horlex.exe not tested: " << g_wine_problem;
+#endif
   }
   void TearDown() override { fs::remove_all(dir_); }
 
@@ -86,14 +156,9 @@ class HorlexProgram : public testing::Test {
 
   bool Exists(const std::string& name) const { return fs::exists(fs::symlink_status(dir_ / name)); }
 
-  // Runs `program` with `args`; IN and OUT stand for the paths of in.txt and out.txt, and a
-  // leading DIR/ for the test's folder.
+  // Runs `program` with `args` (see Resolve).
   Outcome RunProgram(const std::string& program, std::vector<std::string> args) const {
-    for (std::string& arg : args) {
-      if (arg == "IN") arg = PathOf("in.txt");
-      if (arg == "OUT") arg = PathOf("out.txt");
-      if (arg.starts_with("DIR/")) arg = PathOf(arg.substr(4));
-    }
+    for (std::string& arg : args) arg = Resolve(arg);
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
@@ -126,9 +191,26 @@ class HorlexProgram : public testing::Test {
     return outcome;
   }
 
+  // IN and OUT stand for the paths of in.txt and out.txt, and a leading DIR/ for the test's
+  // folder.
+  std::string Resolve(const std::string& arg) const {
+    if (arg == "IN") return PathOf("in.txt");
+    if (arg == "OUT") return PathOf("out.txt");
+    if (arg.starts_with("DIR/")) return PathOf(arg.substr(4));
+    return arg;
+  }
+
   Outcome Run(std::vector<std::string> args) const {
+#if defined(HORLEX_UNDER_WINE)
+    for (std::string& arg : args) arg = WindowsPath(Resolve(arg));
+    args.insert(args.begin(), {"wine64", HORLEX_PATH});
+    Outcome outcome = RunProgram(WINE_PATH, args);
+    outcome.out = WithoutCr(outcome.out);
+    return outcome;
+#else
     args.insert(args.begin(), "Horlex");
     return RunProgram(HORLEX_PATH, args);
+#endif
   }
 
   // Runs Horlex in a child shell whose files are limited to `blocks` blocks, as on a nearly
@@ -341,6 +423,8 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(info.param.name);
     });
 
+#if !defined(HORLEX_UNDER_WINE)
+// POSIX only: file-size limits, permission bits and symbolic links.
 TEST_F(HorlexProgram, SizeLimitLeavesTheExistingOutputAlone) {
   WriteFile("in.txt", kV1Input);
   const std::string mine = "my own timecodes\r\n";
@@ -368,6 +452,10 @@ TEST_F(HorlexProgram, ReplacementKeepsPermissionsAndLinks) {
   EXPECT_EQ(Names(), (std::set<std::string>{"in.txt", "out.txt", "target.txt"}));
 }
 
+#endif  // !HORLEX_UNDER_WINE
+
+#if !defined(HORLEX_UNDER_WINE)
+// POSIX only: device nodes and FIFOs.
 // ---- Outputs that are not files: written in place, never removed ----
 
 TEST_F(HorlexProgram, DeviceOutputTakesTheOutputAndStays) {
@@ -407,18 +495,24 @@ TEST_F(HorlexProgram, FifoInputIsRefusedWithoutWaiting) {
   EXPECT_EQ(Names(), std::set<std::string>{"in.txt"});
 }
 
-TEST_F(HorlexProgram, DeviceOrFolderInputIsRefused) {
+TEST_F(HorlexProgram, DeviceInputIsRefused) {
+  if (!MakeCharacterDevice("zero", 5)) GTEST_SKIP() << "mknod needs root";
+  const Outcome outcome = Run({"DIR/zero", "OUT", "25"});
+  EXPECT_EQ(outcome.exit_code, 3);
+  EXPECT_EQ(outcome.out, Console({"Error opening timecode file."}));
+  EXPECT_EQ(Names(), std::set<std::string>{"zero"});
+}
+#endif  // !HORLEX_UNDER_WINE
+
+TEST_F(HorlexProgram, FolderInputIsRefused) {
   fs::create_directory(dir_ / "folder");
-  const bool have_device = MakeCharacterDevice("zero", 5);
-  for (const std::string input : {"DIR/folder", "DIR/zero"}) {
-    if (input == "DIR/zero" && !have_device) continue;
-    const Outcome outcome = Run({input, "OUT", "25"});
-    EXPECT_EQ(outcome.exit_code, 3) << input;
-    EXPECT_EQ(outcome.out, Console({"Error opening timecode file."})) << input;
-    EXPECT_FALSE(Exists("out.txt")) << input;
-  }
+  const Outcome outcome = Run({"DIR/folder", "OUT", "25"});
+  EXPECT_EQ(outcome.exit_code, 3);
+  EXPECT_EQ(outcome.out, Console({"Error opening timecode file."}));
+  EXPECT_EQ(Names(), std::set<std::string>{"folder"});
 }
 
+#if !defined(HORLEX_UNDER_WINE)
 // ---- A full disk: the write failure is reported and the partial output removed ----
 
 TEST_F(HorlexProgram, WriteFailureInTheMiddleOfV1ToV2) {
@@ -442,6 +536,8 @@ TEST_F(HorlexProgram, WriteFailureAtTheEndOfV2ToV1) {
   EXPECT_EQ(Names(), std::set<std::string>{"in.txt"});
 }
 
+#endif  // !HORLEX_UNDER_WINE
+
 // ---- The output naming the input: refused before anything is touched ----
 
 class HorlexSameFile : public HorlexProgram, public testing::WithParamInterface<const char*> {};
@@ -455,12 +551,21 @@ TEST_P(HorlexSameFile, RefusesAndLeavesTheInputAlone) {
   EXPECT_EQ(outcome.exit_code, 2);
   EXPECT_EQ(outcome.out, Console({"Error creating new timecode file."}));
   EXPECT_EQ(ReadFile("in.txt"), kV2Input);
-  EXPECT_EQ(ReadFile(GetParam()), kV2Input);
+  // A Windows spelling names no file for Linux itself.
+  if (fs::exists(dir_ / GetParam())) {
+    EXPECT_EQ(ReadFile(GetParam()), kV2Input);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Spellings, HorlexSameFile,
                          testing::Values("in.txt", "./in.txt", "sub/../in.txt", "hard.txt",
                                          "soft.txt"));
+
+#if defined(HORLEX_UNDER_WINE)
+// Windows spellings: letter case and backslashes name the same file too.
+INSTANTIATE_TEST_SUITE_P(WindowsSpellings, HorlexSameFile,
+                         testing::Values("IN.TXT", "sub\\..\\In.Txt", ".\\in.txt"));
+#endif
 
 TEST_F(HorlexProgram, SameFileIsRefusedForV1InputToo) {
   WriteFile("in.txt", kV1Input);
@@ -543,6 +648,60 @@ INSTANTIATE_TEST_SUITE_P(
         SuccessCase{"FrameCountStopsAtTheExponent", kV1Input, {"IN", "OUT", " 2.5e9"},
                     kV1Detected, CrLfLines({"# timecode format v2", "0.000000", "40.000000"})}),
     [](const testing::TestParamInfo<SuccessCase>& info) { return std::string(info.param.name); });
+
+// An existing output is replaced as a whole, however long it was.
+TEST_F(HorlexProgram, ReplacesAnExistingLongerOutput) {
+  WriteFile("in.txt", kV1Input);
+  WriteFile("out.txt", std::string(100000, 'x'));
+  const Outcome outcome = Run({"IN", "OUT", "1"});
+  EXPECT_EQ(outcome.exit_code, 0);
+  EXPECT_EQ(ReadFile("out.txt"), CrLfLines({"# timecode format v2", "0.000000"}));
+  EXPECT_EQ(Names(), (std::set<std::string>{"in.txt", "out.txt"}));
+}
+
+// Paths beyond ASCII, in a folder of such a name.
+TEST_F(HorlexProgram, ChinesePaths) {
+  fs::create_directory(dir_ / "时间码");
+  WriteFile("时间码/输入.txt", kV2Input);
+  const Outcome outcome = Run({"DIR/时间码/输入.txt", "DIR/时间码/输出.txt", "25"});
+  EXPECT_EQ(outcome.exit_code, 0);
+  EXPECT_EQ(outcome.out, Console({kV2Detected, kSuccess}));
+  EXPECT_EQ(ReadFile("时间码/输出.txt"),
+            CrLfLines({"# timecode format v1", "Assume 25.000000", "2,4,50.000000"}));
+  const Outcome same = Run({"DIR/时间码/输入.txt", "DIR/时间码/./输入.txt", "25"});
+  EXPECT_EQ(same.exit_code, 2);
+  EXPECT_EQ(ReadFile("时间码/输入.txt"), kV2Input);
+}
+
+#if defined(HORLEX_UNDER_WINE)
+// The executable's version record: file and product version 1.0.0.0, described as Horlex v1.0.
+TEST(HorlexExe, CarriesItsVersionRecord) {
+  std::ifstream file(HORLEX_PATH, std::ios::binary);
+  const std::string exe((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const auto utf16 = [](const std::string& ascii) {
+    std::string wide;
+    for (const char c : ascii) wide += std::string{c, '\0'};
+    return wide;
+  };
+  for (const std::string text : {"Horlex v1.0", "1.0.0.0", "Horlex.exe"}) {
+    EXPECT_NE(exe.find(utf16(text)), std::string::npos) << text;
+  }
+  // VS_FIXEDFILEINFO: signature, structure version, then file and product version (high and
+  // low words of 1.0.0.0).
+  const std::size_t fixed = exe.find(std::string("\xbd\x04\xef\xfe", 4));
+  ASSERT_NE(fixed, std::string::npos);
+  ASSERT_LE(fixed + 24, exe.size());
+  const auto word = [&](std::size_t at) {
+    std::uint32_t value;
+    std::memcpy(&value, exe.data() + at, 4);
+    return value;
+  };
+  EXPECT_EQ(word(fixed + 8), 0x00010000u);   // file version 1.0
+  EXPECT_EQ(word(fixed + 12), 0u);           // .0.0
+  EXPECT_EQ(word(fixed + 16), 0x00010000u);  // product version 1.0
+  EXPECT_EQ(word(fixed + 20), 0u);
+}
+#endif
 
 TEST_F(HorlexProgram, ConvertsTheShippedSample) {
   const fs::path sample = fs::path(SAMPLE_DIR) / "timecodes_v2.txt";
