@@ -90,31 +90,7 @@ std::uint64_t Load8(const char* p) {
   return word;
 }
 
-constexpr std::uint64_t kIntegerPowersOfTen[] = {1,      10,      100,      1000,     10000,
-                                                  100000, 1000000, 10000000, 100000000};
-
-// Digits read eight at a time: their value and number, and where they end.
-struct DigitRun {
-  std::uint64_t value;
-  int count;  // above 19 when the value no longer fits
-  const char* end;
-};
-
-// Reads the digits at `p` onto `run` (which holds the digits before them).
-[[gnu::always_inline]] inline DigitRun ReadDigits(const char* p, DigitRun run) {
-  for (;;) {
-    const std::uint64_t word = Load8(p);
-    const int n = LeadingDigits(word);
-    if (n == 0) break;
-    run.count += n;
-    if (run.count > 19) break;
-    run.value = run.value * kIntegerPowersOfTen[n] + DigitsValue(word, n);
-    p += n;
-    if (n < 8) break;
-  }
-  run.end = p;
-  return run;
-}
+constexpr std::uint64_t kIntegerPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
 
 // Parses "[-]digits" with at most 9 digits (no overflow possible) that ends before a
 // character other than a digit. Returns the end, or nullptr to leave the case to sscanf.
@@ -256,22 +232,36 @@ bool ScanOrdinaryDouble(const char* text, double* value) {
     while (*p == ' ' || *p == '\t') ++p;
     const bool negative = *p == '-';
     if (negative) ++p;
-    DigitRun run = ReadDigits(p, DigitRun{0, 0, p});
-    const int whole_digits = run.count;
-    if (whole_digits == 0 || whole_digits > 19) return false;
-    if (*run.end == '.') {
-      const char* const first_decimal = run.end + 1;
-      run = ReadDigits(first_decimal, run);
-      if (run.end == first_decimal) return false;  // "5." is left to the C library
+    std::uint64_t digits;
+    int whole;
+    const std::uint64_t w0 = Load8(p);
+    const int n0 = LeadingDigits(w0);
+    if (n0 == 0) return false;
+    if (n0 < 8) {
+      digits = DigitsValue(w0, n0);
+      whole = n0;
+    } else {
+      const std::uint64_t w1 = Load8(p + 8);
+      const int n1 = LeadingDigits(w1);
+      if (n1 == 8) return false;
+      digits = DigitsValue(w0, 8);
+      if (n1 != 0) digits = digits * kIntegerPowersOfTen[n1] + DigitsValue(w1, n1);
+      whole = 8 + n1;
     }
-    if (run.count > 19) return false;
-    const int decimals = run.count - whole_digits;
-    p = run.end;
+    p += whole;
+    int decimals = 0;
+    if (*p == '.') {
+      const std::uint64_t w2 = Load8(p + 1);
+      decimals = LeadingDigits(w2);
+      if (decimals == 0 || decimals == 8 || whole + decimals > 19) return false;
+      digits = digits * kIntegerPowersOfTen[decimals] + DigitsValue(w2, decimals);
+      p += 1 + decimals;
+    }
     if (*p == '.' || IsAlnum(*p)) return false;
-    // An integer below 2^53 and a power of ten up to 10^19 are exact doubles: one correctly
+    // An integer below 2^53 and a power of ten up to 10^7 are exact doubles: one correctly
     // rounded division, as strtod gives.
-    if (run.value > (std::uint64_t{1} << 53)) return false;
-    double magnitude = static_cast<double>(run.value);
+    if (digits > (std::uint64_t{1} << 53)) return false;
+    double magnitude = static_cast<double>(digits);
     if (decimals != 0) magnitude /= kPowersOfTen[decimals];
     *value = negative ? -magnitude : magnitude;
     return true;

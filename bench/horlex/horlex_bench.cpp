@@ -1,7 +1,7 @@
 // Measures Horlex on large generated timecode files, both directions, at two frame counts:
 // frames per second, the time against a plain copy of the same bytes by `cat` (the large
 // side: the v2 input, or the v2 output), and the program's peak resident memory, which must
-// not grow with the number of frames. Each time is the best of three runs.
+// not grow with the number of frames. Each time is the best of five runs (the machine is shared).
 //
 //   horlex_bench [work folder]       (default: a fresh folder under /tmp, removed afterwards)
 
@@ -57,7 +57,7 @@ struct Measure {
   long peak_rss_kib;
 };
 
-constexpr int kRepeats = 3;
+constexpr int kRepeats = 5;
 
 // Runs `program` with `args`, standard output to `stdout_path`; the best of kRepeats runs.
 Measure Run(const char* program, const std::vector<std::string>& args, const char* stdout_path) {
