@@ -111,7 +111,8 @@ const char* LineReader::Next(bool terminate) {
     base += 64;
     mask = LineEndMask(buffer + base);
   }
-  const std::size_t end = mask == 0 ? limit : base + static_cast<std::size_t>(std::countr_zero(mask));
+  const std::size_t end =
+      mask == 0 ? limit : base + static_cast<std::size_t>(std::countr_zero(mask));
   char* const line = buffer + begin;
   if (end >= limit) {
     // A piece cut at the buffer's size, or the input's last line without a line end: the

@@ -90,7 +90,8 @@ std::uint64_t Load8(const char* p) {
   return word;
 }
 
-constexpr std::uint64_t kIntegerPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+constexpr std::uint64_t kIntegerPowersOfTen[] = {1,      10,      100,     1000,
+                                                  10000,  100000,  1000000, 10000000};
 
 // Parses "[-]digits" with at most 9 digits (no overflow possible) that ends before a
 // character other than a digit. Returns the end, or nullptr to leave the case to sscanf.
@@ -168,7 +169,8 @@ std::size_t FormatSmallFixed6(double value, char* text) {
   const int biased_exponent = static_cast<int>((bits >> 52) & 0x7ff);
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
   // magnitude = mantissa / 2^shift (subnormals have no implicit bit)
-  const std::uint64_t mantissa = biased_exponent == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
+  const std::uint64_t mantissa =
+      biased_exponent == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
   const int shift = biased_exponent == 0 ? 1074 : 1075 - biased_exponent;
   if (shift < 13) return 0;  // 2^40 or more (or not finite)
   std::uint64_t millionths;

@@ -1,7 +1,8 @@
 // Measures Horlex on large generated timecode files, both directions, at two frame counts:
 // frames per second, the time against a plain copy of the same bytes by `cat` (the large
 // side: the v2 input, or the v2 output), and the program's peak resident memory, which must
-// not grow with the number of frames. Each time is the best of five runs (the machine is shared).
+// not grow with the number of frames. Each time is the best of five runs (the machine may be
+// shared).
 //
 //   horlex_bench [work folder]       (default: a fresh folder under /tmp, removed afterwards)
 
