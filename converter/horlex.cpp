@@ -1,13 +1,17 @@
 // Horlex: converts a timecode file from v1 to v2 or from v2 to v1, the direction being
 // decided by the input's first line. Every outcome is one fixed message on standard output
-// and an exit code; a failed run leaves no output file behind.
-
-#include <sys/stat.h>
+// and an exit code; a failed run leaves no output file behind and the files it found as
+// they were.
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include "arguments.h"
+#include "horlex_files.h"
+#include "line_reader.h"
 #include "timecode.h"
 
 namespace {
@@ -16,9 +20,6 @@ constexpr char kVersion[] = "v1.0";
 
 // The driver reads the header lines with this buffer; a longer line arrives in pieces.
 constexpr int kDriverLineSize = 80;
-
-// Large stdio buffers: the conversions do one small read or write per line.
-constexpr std::size_t kStreamBufferSize = 1 << 20;
 
 enum Exit {
   kSuccess = 0,
@@ -54,21 +55,6 @@ void PrintUsage() {
   Say("Example:  Horlex c:\\timecodes1.txt c:\\timecodes2.txt 32095");
 }
 
-// True when `out_path` already exists and is the very file `in_path` names (same path,
-// another spelling, a hard or a symbolic link): creating the output would empty the input.
-bool IsSameFile(const char* in_path, const char* out_path) {
-  struct stat in_info;
-  struct stat out_info;
-  return stat(in_path, &in_info) == 0 && stat(out_path, &out_info) == 0 &&
-         in_info.st_dev == out_info.st_dev && in_info.st_ino == out_info.st_ino;
-}
-
-std::FILE* OpenBuffered(const char* path, const char* mode) {
-  std::FILE* file = std::fopen(path, mode);
-  if (file != nullptr) std::setvbuf(file, nullptr, _IOFBF, kStreamBufferSize);
-  return file;
-}
-
 // One run of the program: the open files and the way out of every failure.
 class Driver {
  public:
@@ -77,24 +63,22 @@ class Driver {
   int Run(int argument_count, char** arguments);
 
  private:
-  // Prints the message, closes the input, then the output, deletes the output by name.
+  // Prints the message, closes the input, then discards what was written.
   int Fail(int exit_code, const char* message) {
     Say(message);
     if (in_ != nullptr) std::fclose(in_);
-    if (out_ != nullptr) std::fclose(out_);
-    in_ = out_ = nullptr;
-    std::remove(out_path_);  // a failed deletion is not reported
+    in_ = nullptr;
+    out_.Discard();
     return exit_code;
   }
 
-  // Closes both files after a conversion returned success. The output's close is the last
-  // chance for a write to fail; that is reported like any other write failure.
+  // Closes both files after a conversion returned success and puts the output in place. The
+  // output's close is the last chance for a write to fail; that is reported like any other
+  // write failure.
   int Finish(int failure_exit_code) {
     std::fclose(in_);
     in_ = nullptr;
-    const bool closed = std::fclose(out_) == 0;
-    out_ = nullptr;
-    if (!closed) return Fail(failure_exit_code, "Error writing to output file.");
+    if (!out_.Commit()) return Fail(failure_exit_code, "Error writing to output file.");
     Say("All processing completed successfully.");
     return kSuccess;
   }
@@ -105,22 +89,20 @@ class Driver {
   const char* in_path_;
   const char* out_path_;
   std::FILE* in_ = nullptr;
-  std::FILE* out_ = nullptr;
+  horlex::OutputFile out_;
 };
 
 int Driver::Run(int argument_count, char** arguments) {
-  // An output that is the input is not created, so nothing may be deleted: the file is the
-  // user's input. Lines end in CR LF, written as such.
-  if (!IsSameFile(in_path_, out_path_)) out_ = OpenBuffered(out_path_, "wb");
-  if (out_ == nullptr) {
+  // An output that is the input is not created: the file is the user's input.
+  if (horlex::IsSameFile(in_path_, out_path_) || !out_.Create(out_path_)) {
     Say("Error creating new timecode file.");
     return kCannotCreateOutput;
   }
-  in_ = OpenBuffered(in_path_, "rb");
+  in_ = horlex::OpenInput(in_path_);
   if (in_ == nullptr) return Fail(kCannotOpenInput, "Error opening timecode file.");
 
   char line[kDriverLineSize];
-  if (std::fgets(line, kDriverLineSize, in_) == nullptr) {
+  if (!timecode::ReadLine(in_, line, kDriverLineSize)) {
     return Fail(kEmptyInput, "Unable to read from timecode file.");
   }
   switch (DetectTimecodeVersion(line)) {
@@ -142,23 +124,26 @@ int Driver::RunV2ToV1(int argument_count, char** arguments) {
   if (std::strchr(fps_text, '/') != nullptr) {
     unsigned numerator;
     unsigned denominator;
-    if (std::sscanf(fps_text, "%u/%u", &numerator, &denominator) < 2) {
+    if (horlex::ParseFraction(fps_text, &numerator, &denominator) < 2) {
       return Fail(kBadAssumeFpsFraction, "Invalid assume_fps setting (fraction).");
     }
-    if (numerator == 0 || denominator == 0) {
+    assume_fps = static_cast<double>(numerator) / static_cast<double>(denominator);
+    // A rate too small for six decimals counts as a zero in the fraction.
+    if (numerator == 0 || denominator == 0 || !horlex::IsUsableRate(assume_fps)) {
       return Fail(kZeroInAssumeFpsFraction, "Invalid assume_fps setting (fraction).");
     }
-    assume_fps = static_cast<double>(numerator) / static_cast<double>(denominator);
   } else {
     assume_fps = std::atof(fps_text);
-    if (!(assume_fps > 0)) return Fail(kBadAssumeFpsDouble, "Invalid assume_fps setting (double).");
+    if (!horlex::IsUsableRate(assume_fps)) {
+      return Fail(kBadAssumeFpsDouble, "Invalid assume_fps setting (double).");
+    }
   }
   if (argument_count == 4) {
     max_diff = std::atof(arguments[3]);
     if (!(max_diff > 0)) return Fail(kBadMaxDiff, "Invalid max_diff setting.");
   }
 
-  switch (ConvertV2ToV1(in_, out_, assume_fps, max_diff)) {
+  switch (ConvertV2ToV1(in_, out_.stream(), assume_fps, max_diff)) {
     case kConvertOk:
       return Finish(kV2ToV1Failed);
     case kConvertWriteFailed:
@@ -173,7 +158,7 @@ int Driver::RunV2ToV1(int argument_count, char** arguments) {
 }
 
 int Driver::RunV1ToV2(int argument_count, char** arguments, char (&line)[kDriverLineSize]) {
-  if (std::fgets(line, kDriverLineSize, in_) == nullptr) {
+  if (!timecode::ReadLine(in_, line, kDriverLineSize)) {
     return Fail(kNoAssumeLine, "Error reading from timcode file.");
   }
   Say("v1 timecode file type detected.");
@@ -184,13 +169,15 @@ int Driver::RunV1ToV2(int argument_count, char** arguments, char (&line)[kDriver
   if (!ParseAssumeLine(line, &assume_fps)) {
     return Fail(kNoAssumeFps, "Unable to get assumed fps value from v1 file!");
   }
-  if (!(assume_fps > 0)) return Fail(kBadAssumeFpsInFile, "Invalid assumed fps value from v1 tc file!");
-  const int num_frames = std::atoi(arguments[2]);
+  if (!horlex::IsUsableRate(assume_fps)) {
+    return Fail(kBadAssumeFpsInFile, "Invalid assumed fps value from v1 tc file!");
+  }
+  const int num_frames = horlex::ParseFrameCount(arguments[2]);
   if (num_frames <= 0) {
     return Fail(kBadFrameCount, "Invalid number of frames for v1->v2 conversion!");
   }
 
-  switch (ConvertV1ToV2(in_, out_, num_frames, assume_fps)) {
+  switch (ConvertV1ToV2(in_, out_.stream(), num_frames, assume_fps)) {
     case kConvertOk:
       return Finish(kV1ToV2Failed);
     case kConvertWriteFailed:
@@ -206,12 +193,16 @@ int Driver::RunV1ToV2(int argument_count, char** arguments, char (&line)[kDriver
 }  // namespace
 
 int main(int argc, char** argv) {
+  horlex::PrepareProcess();
   std::printf("\nHorlex %s by Vantrel.\n", kVersion);
-  const int argument_count = argc - 1;
+  std::vector<std::string> command_line = horlex::CommandLine(argc, argv);
+  const int argument_count = static_cast<int>(command_line.size()) - 1;
   if (argument_count != 3 && argument_count != 4) {
     PrintUsage();
     return kUsage;
   }
-  Driver driver(argv[1], argv[2]);
-  return driver.Run(argument_count, argv + 1);
+  std::vector<char*> arguments;
+  for (std::size_t i = 1; i < command_line.size(); ++i) arguments.push_back(command_line[i].data());
+  Driver driver(arguments[0], arguments[1]);
+  return driver.Run(argument_count, arguments.data());
 }

@@ -1,5 +1,6 @@
 #include "timecode_numbers.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -24,23 +25,73 @@ const char* SkipSpace(const char* p) {
   return p;
 }
 
+// Exact powers of ten: every one up to 10^22 is a double.
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 // Parses a plain decimal "[-]digits[.digits]" at `p` (white space already skipped) that ends
 // before a character no number reader could continue with. Anything else (a '+', hex, an
 // exponent, inf, nan, a lone '.') is left to the C library: returns false then.
+// One pass: up to 19 digits forming an integer below 2^53 with at most 22 decimals give
+// integer / 10^decimals, one correctly rounded division of two exact doubles, which is what
+// strtod returns; longer numbers go through from_chars.
 bool ParsePlainDecimal(const char* p, double* value) {
   const char* q = p;
-  if (*q == '-') ++q;
+  const bool negative = *q == '-';
+  if (negative) ++q;
   if (!IsDigit(*q)) return false;
-  while (IsDigit(*q)) ++q;
+  std::uint64_t digits = 0;
+  int count = 0;
+  int decimals = 0;
+  for (; IsDigit(*q); ++q, ++count) digits = digits * 10 + static_cast<unsigned>(*q - '0');
   if (*q == '.') {
     ++q;
     if (!IsDigit(*q)) return false;
-    while (IsDigit(*q)) ++q;
+    const char* first_decimal = q;
+    for (; IsDigit(*q); ++q) digits = digits * 10 + static_cast<unsigned>(*q - '0');
+    decimals = static_cast<int>(q - first_decimal);
+    count += decimals;
   }
   if (*q == '.' || IsAlnum(*q)) return false;
+  if (count <= 19 && digits <= (std::uint64_t{1} << 53) && decimals <= 22) {
+    double magnitude = static_cast<double>(digits);
+    if (decimals != 0) magnitude /= kPowersOfTen[decimals];
+    *value = negative ? -magnitude : magnitude;
+    return true;
+  }
   const auto [end, error] = std::from_chars(p, q, *value);
   return error == std::errc() && end == q;
 }
+
+// The number of leading digits among the eight characters of `word` (memory order).
+int LeadingDigits(std::uint64_t word) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  // Top bit of a byte set when it is below '0', above '9' or not ASCII; the lowest is exact,
+  // since the digits below it neither borrow nor carry.
+  const std::uint64_t other = ((word - kOnes * '0') | (word + kOnes * (0x80 - '9' - 1)) | word) &
+                              (kOnes * 0x80);
+  return other == 0 ? 8 : std::countr_zero(other) / 8;
+}
+
+// The value of the first `count` (1 to 8) digits of `word` (memory order).
+std::uint64_t DigitsValue(std::uint64_t word, int count) {
+  std::uint64_t digits = (word - 0x3030303030303030) << (8 * (8 - count));  // leading zeros
+  digits = digits * 10 + (digits >> 8);
+  constexpr std::uint64_t kPairMask = 0x000000FF000000FF;
+  digits = (((digits & kPairMask) * (100 + (1000000ULL << 32))) +
+            (((digits >> 16) & kPairMask) * (1 + (10000ULL << 32)))) >> 32;
+  return static_cast<std::uint32_t>(digits);
+}
+
+std::uint64_t Load8(const char* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, 8);
+  return word;
+}
+
+constexpr std::uint64_t kIntegerPowersOfTen[] = {1,      10,      100,     1000,
+                                                  10000,  100000,  1000000, 10000000};
 
 // Parses "[-]digits" with at most 9 digits (no overflow possible) that ends before a
 // character other than a digit. Returns the end, or nullptr to leave the case to sscanf.
@@ -64,16 +115,64 @@ const char* ParseSmallInt(const char* p, int* value) {
 
 __extension__ typedef unsigned __int128 Uint128;  // GCC and Clang
 
-// "%.6f" by exact integer arithmetic for |value| < 1e12, the range of timestamps and rates:
-// value = m * 2^e, so value * 10^6 = m * 10^6 / 2^-e, rounded half to even like printf.
-// Returns 0 for values outside that range.
+// Two decimal digits of every number below 100.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+void PutPair(char* p, unsigned pair) { std::memcpy(p, kDigitPairs + 2 * pair, 2); }
+
+std::uint64_t PairBytes(unsigned pair) {
+  std::uint16_t bytes;
+  std::memcpy(&bytes, kDigitPairs + 2 * pair, 2);
+  return bytes;
+}
+
+// Decimal digits of `n` at `p`; returns the end. Writes up to 8 characters past the end.
+char* PutUnsigned(char* p, std::uint64_t n) {
+  if (std::endian::native == std::endian::little && n < 100'000'000) {
+    // All eight digits at once, leading zeros shifted out.
+    const auto high = static_cast<unsigned>(n / 10'000);
+    const auto low = static_cast<unsigned>(n % 10'000);
+    std::uint64_t word = PairBytes(high / 100) | PairBytes(high % 100) << 16 |
+                         PairBytes(low / 100) << 32 | PairBytes(low % 100) << 48;
+    const int length = 1 + (n >= 10) + (n >= 100) + (n >= 1'000) + (n >= 10'000) +
+                       (n >= 100'000) + (n >= 1'000'000) + (n >= 10'000'000);
+    word >>= 8 * (8 - length);
+    std::memcpy(p, &word, 8);
+    return p + length;
+  }
+  int length = 1;
+  for (std::uint64_t rest = n; rest >= 10; rest /= 10) ++length;
+  char* end = p + length;
+  char* q = end;
+  while (n >= 100) {
+    q -= 2;
+    PutPair(q, static_cast<unsigned>(n % 100));
+    n /= 100;
+  }
+  if (n >= 10) {
+    PutPair(q - 2, static_cast<unsigned>(n));
+  } else {
+    q[-1] = static_cast<char>('0' + n);
+  }
+  return end;
+}
+
+// "%.6f" by exact integer arithmetic for |value| < 2^40 (over 10^12), the range of timestamps
+// and rates: value = m / 2^s, so value * 10^6 = m * 10^6 / 2^s, rounded half to even like
+// printf. Returns 0 for other values.
 std::size_t FormatSmallFixed6(double value, char* text) {
-  const double magnitude = std::fabs(value);
-  if (!(magnitude < 1e12)) return 0;
-  int exponent;
-  const double fraction = std::frexp(magnitude, &exponent);  // magnitude = fraction * 2^exponent
-  const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
-  const int shift = 53 - exponent;  // magnitude = mantissa / 2^shift; above 12 since < 2^40
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  const bool negative = (bits >> 63) != 0;
+  const int biased_exponent = static_cast<int>((bits >> 52) & 0x7ff);
+  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+  // magnitude = mantissa / 2^shift (subnormals have no implicit bit)
+  const std::uint64_t mantissa =
+      biased_exponent == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
+  const int shift = biased_exponent == 0 ? 1074 : 1075 - biased_exponent;
+  if (shift < 13) return 0;  // 2^40 or more (or not finite)
   std::uint64_t millionths;
   if (shift >= 100) {
     millionths = 0;  // below 2^-47: far from half a millionth
@@ -85,15 +184,22 @@ std::size_t FormatSmallFixed6(double value, char* text) {
     if (rest > half || (rest == half && (millionths & 1) != 0)) ++millionths;
   }
   char* p = text;
-  if (std::signbit(value)) *p++ = '-';
-  p = std::to_chars(p, p + 20, millionths / 1'000'000).ptr;
-  *p++ = '.';
-  std::uint64_t decimals = millionths % 1'000'000;
-  for (int i = 5; i >= 0; --i) {
-    p[i] = static_cast<char>('0' + decimals % 10);
-    decimals /= 10;
+  if (negative) *p++ = '-';
+  const std::uint64_t whole = millionths / 1'000'000;
+  const auto decimals = static_cast<unsigned>(millionths - whole * 1'000'000);
+  p = PutUnsigned(p, whole);
+  *p = '.';
+  if (std::endian::native == std::endian::little) {
+    const std::uint64_t word = PairBytes(decimals / 10'000) |
+                               PairBytes(decimals / 100 % 100) << 16 |
+                               PairBytes(decimals % 100) << 32;
+    std::memcpy(p + 1, &word, 8);
+  } else {
+    PutPair(p + 1, decimals / 10'000);
+    PutPair(p + 3, decimals / 100 % 100);
+    PutPair(p + 5, decimals % 100);
   }
-  p += 6;
+  p += 7;
   *p = '\0';
   return static_cast<std::size_t>(p - text);
 }
@@ -101,12 +207,12 @@ std::size_t FormatSmallFixed6(double value, char* text) {
 }  // namespace
 
 std::size_t FormatFixed6(double value, int width, char* text) {
+  if (const std::size_t length = FormatSmallFixed6(value, text); length != 0) return length;
   if (!std::isfinite(value)) {
     // inf and nan are padded to the width, which finite values with 6 decimals never are.
     const int n = std::snprintf(text, kFixed6MaxLength + 1, "%*.6f", width, value);
     return n < 0 ? 0 : static_cast<std::size_t>(n);
   }
-  if (const std::size_t length = FormatSmallFixed6(value, text); length != 0) return length;
   // Fixed notation with a precision is exact and rounds half to even, as glibc's printf does.
   const auto result =
       std::to_chars(text, text + kFixed6MaxLength, value, std::chars_format::fixed, 6);
@@ -118,6 +224,50 @@ std::size_t FormatFixed6(double value, int width, char* text) {
 bool ScanDouble(const char* text, double* value) {
   if (ParsePlainDecimal(SkipSpace(text), value)) return true;
   return std::sscanf(text, "%lf", value) == 1;
+}
+
+bool ScanOrdinaryDouble(const char* text, double* value) {
+  if constexpr (std::endian::native != std::endian::little) {
+    return false;
+  } else {
+    const char* p = text;
+    while (*p == ' ' || *p == '\t') ++p;
+    const bool negative = *p == '-';
+    if (negative) ++p;
+    std::uint64_t digits;
+    int whole;
+    const std::uint64_t w0 = Load8(p);
+    const int n0 = LeadingDigits(w0);
+    if (n0 == 0) return false;
+    if (n0 < 8) {
+      digits = DigitsValue(w0, n0);
+      whole = n0;
+    } else {
+      const std::uint64_t w1 = Load8(p + 8);
+      const int n1 = LeadingDigits(w1);
+      if (n1 == 8) return false;
+      digits = DigitsValue(w0, 8);
+      if (n1 != 0) digits = digits * kIntegerPowersOfTen[n1] + DigitsValue(w1, n1);
+      whole = 8 + n1;
+    }
+    p += whole;
+    int decimals = 0;
+    if (*p == '.') {
+      const std::uint64_t w2 = Load8(p + 1);
+      decimals = LeadingDigits(w2);
+      if (decimals == 0 || decimals == 8 || whole + decimals > 19) return false;
+      digits = digits * kIntegerPowersOfTen[decimals] + DigitsValue(w2, decimals);
+      p += 1 + decimals;
+    }
+    if (*p == '.' || IsAlnum(*p)) return false;
+    // An integer below 2^53 and a power of ten up to 10^7 are exact doubles: one correctly
+    // rounded division, as strtod gives.
+    if (digits > (std::uint64_t{1} << 53)) return false;
+    double magnitude = static_cast<double>(digits);
+    if (decimals != 0) magnitude /= kPowersOfTen[decimals];
+    *value = negative ? -magnitude : magnitude;
+    return true;
+  }
 }
 
 double AtoF(const char* text) {

@@ -16,6 +16,13 @@ std::size_t FormatFixed6(double value, int width, char* text);
 // sscanf(text, "%lf", value) == 1.
 bool ScanDouble(const char* text, double* value);
 
+// sscanf(text, "%lf", value) == 1 for the common form of a timestamp, "[-]digits[.digits]"
+// after blanks, read eight digits at a time: true with the value, or false when the text
+// has any other form (then ScanDouble decides). The text need not end in a NUL where a
+// character that cannot continue a number follows the number, but 16 characters after the
+// number's end must be readable.
+bool ScanOrdinaryDouble(const char* text, double* value);
+
 // atof(text).
 double AtoF(const char* text);
 

@@ -2,16 +2,17 @@
 
 #include <cstring>
 
-#include "line_io.h"
+#include "line_reader.h"
+#include "line_writer.h"
 #include "timecode.h"
 
 namespace {
 
 // Writes frames from `frame` on at `duration` each while frame < limit, as a running sum of
 // the time (never index times duration, so the output carries the sum's rounding).
-bool Fill(std::FILE* out, int limit, double duration, int& frame, double& time) {
+bool Fill(timecode::LineWriter& out, int limit, double duration, int& frame, double& time) {
   for (; frame < limit; ++frame) {
-    if (!timecode::WriteFixed6Line(out, time, 3)) return false;
+    if (!out.WriteFixed6Line(time, 3)) return false;
     time += duration;
   }
   return true;
@@ -19,16 +20,17 @@ bool Fill(std::FILE* out, int limit, double duration, int& frame, double& time) 
 
 }  // namespace
 
-int ConvertV1ToV2(std::FILE* in, std::FILE* out, int num_frames, double assume_fps) {
+int ConvertV1ToV2(std::FILE* in, std::FILE* out_stream, int num_frames, double assume_fps) {
   const double default_duration = 1000.0 / assume_fps;
-  if (!timecode::WriteLine(out, kTimecodeV2Header)) return kConvertWriteFailed;
+  timecode::LineWriter out(out_stream);
+  if (!out.WriteLine(kTimecodeV2Header)) return kConvertWriteFailed;
 
-  char line[timecode::kLineBufferSize];
+  timecode::LineReader reader(in);
   double time = 0.0;  // start of the next frame
   int frame = 0;      // frames written so far
 
-  while (timecode::ReadLine(in, line)) {
-    if (frame >= num_frames) break;  // the rest of the input is not read
+  while (const char* line = reader.Next()) {
+    if (frame >= num_frames) break;  // the rest of the input is not needed
     if (timecode::IsSkippedLine(line)) continue;
     const char* comma = std::strchr(line, ',');
     if (comma == nullptr) continue;
@@ -50,5 +52,5 @@ int ConvertV1ToV2(std::FILE* in, std::FILE* out, int num_frames, double assume_f
     }
   }
   if (!Fill(out, num_frames, default_duration, frame, time)) return kConvertWriteFailed;
-  return timecode::FinishOutput(out) ? kConvertOk : kConvertWriteFailed;
+  return out.Finish() ? kConvertOk : kConvertWriteFailed;
 }

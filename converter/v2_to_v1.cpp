@@ -3,32 +3,23 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
-#include "line_io.h"
+#include "line_reader.h"
+#include "line_writer.h"
 #include "timecode.h"
 
 namespace {
 
-using timecode::WriteText;
-
-bool WriteAssumeLine(std::FILE* out, double assume_fps) {
-  char text[timecode::kFixed6MaxLength + 16] = "Assume ";
-  const std::size_t prefix = std::strlen(text);
-  const std::size_t length = prefix + timecode::FormatFixed6(assume_fps, 4, text + prefix);
-  return WriteText(out, text, length) && WriteText(out, kTimecodeLineEnd, 2);
-}
-
 // "%d,%d,%4.6f" plus CR LF.
-bool WriteRangeLine(std::FILE* out, int first, int last, double fps) {
-  char text[timecode::kFixed6MaxLength + 32];
-  char* p = std::to_chars(text, text + 12, first).ptr;
+bool WriteRangeLine(timecode::LineWriter& out, int first, int last, double fps) {
+  char prefix[32];
+  char* p = std::to_chars(prefix, prefix + 12, first).ptr;
   *p++ = ',';
   p = std::to_chars(p, p + 12, last).ptr;
   *p++ = ',';
-  p += timecode::FormatFixed6(fps, 4, p);
-  *p++ = '\r';
-  *p++ = '\n';
-  return WriteText(out, text, static_cast<std::size_t>(p - text));
+  *p = '\0';
+  return out.WriteLine(prefix, fps, 4);
 }
 
 // The current run: its first frame and that frame's start time.
@@ -39,9 +30,10 @@ struct Run {
 
 }  // namespace
 
-int ConvertV2ToV1(std::FILE* in, std::FILE* out, double assume_fps, double max_diff) {
-  if (!timecode::WriteLine(out, kTimecodeV1Header)) return kConvertWriteFailed;
-  if (!WriteAssumeLine(out, assume_fps)) return kConvertWriteFailed;
+int ConvertV2ToV1(std::FILE* in, std::FILE* out_stream, double assume_fps, double max_diff) {
+  timecode::LineWriter out(out_stream);
+  if (!out.WriteLine(kTimecodeV1Header)) return kConvertWriteFailed;
+  if (!out.WriteLine("Assume ", assume_fps, 4)) return kConvertWriteFailed;
 
   // Writes the range of a closed run when its mean rate is off the assumed rate.
   const auto close_run = [&](const Run& run, int last, int count, double end_time) {
@@ -50,16 +42,20 @@ int ConvertV2ToV1(std::FILE* in, std::FILE* out, double assume_fps, double max_d
     return true;
   };
 
-  char line[timecode::kLineBufferSize];
+  timecode::LineReader reader(in);
   int frame = -1;              // index of the latest accepted timestamp; -1 before the first
   double previous = 0.0;       // latest accepted timestamp
   Run run{0, 0.0};
   double reference_fps = 0.0;  // rate of the current run's first frame
+  double last_duration = std::numeric_limits<double>::quiet_NaN();  // equal to none
 
-  while (timecode::ReadLine(in, line)) {
+  while (const char* line = reader.NextUnterminated()) {
     if (timecode::IsSkippedLine(line)) continue;
     double t;
-    if (!timecode::ScanDouble(line, &t)) continue;  // not a frame
+    if (!timecode::ScanOrdinaryDouble(line, &t)) {
+      reader.TerminateLine();
+      if (!timecode::ScanDouble(line, &t)) continue;  // not a frame
+    }
     if (t < 0) return kConvertInvalidLine;
     if (frame < 0) {
       previous = t;
@@ -69,14 +65,19 @@ int ConvertV2ToV1(std::FILE* in, std::FILE* out, double assume_fps, double max_d
     }
     const int j = frame;  // the frame whose duration is now known
     const double duration = t - previous;
-    if (!(duration > 0)) return kConvertRangeError;
-    const double fps = 1000.0 / duration;
-    if (j == 0) reference_fps = fps;  // the first duration sets the first run's rate
-    if (std::fabs(fps - reference_fps) > max_diff) {
-      // The run holds frames run.first .. j-1; frame j starts at `previous`.
-      if (!close_run(run, j - 1, j - run.first, previous)) return kConvertWriteFailed;
-      run = Run{j, previous};
-      reference_fps = fps;
+    // The same duration as the frame before gives the same rate, which is within the
+    // tolerance of the run: that frame either stayed within it or started the run.
+    if (duration != last_duration) {
+      if (!(duration > 0)) return kConvertRangeError;
+      const double fps = 1000.0 / duration;
+      if (j == 0) reference_fps = fps;  // the first duration sets the first run's rate
+      if (std::fabs(fps - reference_fps) > max_diff) {
+        // The run holds frames run.first .. j-1; frame j starts at `previous`.
+        if (!close_run(run, j - 1, j - run.first, previous)) return kConvertWriteFailed;
+        run = Run{j, previous};
+        reference_fps = fps;
+      }
+      last_duration = duration;
     }
     previous = t;
     ++frame;
@@ -87,5 +88,5 @@ int ConvertV2ToV1(std::FILE* in, std::FILE* out, double assume_fps, double max_d
     const int count = frame - run.first;
     if (count != 0 && !close_run(run, frame, count, previous)) return kConvertWriteFailed;
   }
-  return timecode::FinishOutput(out) ? kConvertOk : kConvertWriteFailed;
+  return out.Finish() ? kConvertOk : kConvertWriteFailed;
 }

@@ -1,6 +1,8 @@
 // Measures Horlex on large generated timecode files, both directions, at two frame counts:
-// frames per second and the program's peak resident memory, which must not grow with the
-// number of frames.
+// frames per second, the time against a plain copy of the same bytes by `cat` (the large
+// side: the v2 input, or the v2 output), and the program's peak resident memory, which must
+// not grow with the number of frames. Each time is the best of five runs (the machine may be
+// shared).
 //
 //   horlex_bench [work folder]       (default: a fresh folder under /tmp, removed afterwards)
 
@@ -8,13 +10,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
-#include "line_io.h"
+#include "line_writer.h"
 #include "timecode.h"
 
 namespace fs = std::filesystem;
@@ -25,13 +30,14 @@ namespace {
 // the v1 side gets a range every 150 frames.
 void WriteV2File(const fs::path& path, int frames) {
   std::FILE* out = std::fopen(path.c_str(), "wb");
-  std::setvbuf(out, nullptr, _IOFBF, 1 << 20);
-  timecode::WriteLine(out, kTimecodeV2Header);
+  timecode::LineWriter writer(out);
+  writer.WriteLine(kTimecodeV2Header);
   double time = 0.0;
   for (int i = 0; i < frames; ++i) {
-    timecode::WriteFixed6Line(out, time, 3);
+    writer.WriteFixed6Line(time, 3);
     time += (i % 150 < 100) ? 40.0 : 20.0;
   }
+  writer.Finish();
   std::fclose(out);
 }
 
@@ -52,27 +58,66 @@ struct Measure {
   long peak_rss_kib;
 };
 
-Measure RunHorlex(const fs::path& in, const fs::path& out, const std::string& number) {
-  std::fflush(stdout);  // the child must not repeat what is still buffered
-  const auto begin = std::chrono::steady_clock::now();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    std::freopen("/dev/null", "w", stdout);
-    execl(HORLEX_PATH, "Horlex", in.c_str(), out.c_str(), number.c_str(),
-          static_cast<char*>(nullptr));
-    _exit(127);
+constexpr int kRepeats = 5;
+
+// Runs `program` with `args`, standard output to `stdout_path`; the best of kRepeats runs.
+Measure Run(const char* program, const std::vector<std::string>& args, const char* stdout_path) {
+  Measure best{0, 1e9, 0};
+  for (int i = 0; i < kRepeats; ++i) {
+    std::fflush(stdout);  // the child must not repeat what is still buffered
+    const auto begin = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+      if (std::freopen(stdout_path, "w", stdout) == nullptr) _exit(126);
+      std::vector<char*> argv;
+      for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+      argv.push_back(nullptr);
+      execv(program, argv.data());
+      _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - begin;
+    best.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    best.seconds = std::min(best.seconds, elapsed.count());
+    best.peak_rss_kib = std::max(best.peak_rss_kib, usage.ru_maxrss);
   }
-  int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
-  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - begin;
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, elapsed.count(), usage.ru_maxrss};
+  return best;
 }
 
-void Report(const char* direction, int frames, const Measure& m) {
-  std::printf("%-7s %10d frames  %7.3f s  %6.2f M frames/s  peak RSS %6ld KiB  exit %d\n",
-              direction, frames, m.seconds, frames / m.seconds / 1e6, m.peak_rss_kib,
-              m.exit_code);
+Measure RunHorlex(const fs::path& in, const fs::path& out, const std::string& number) {
+  const fs::path console = out.parent_path() / "console.log";
+  return Run(HORLEX_PATH, {"Horlex", in.string(), out.string(), number}, console.c_str());
+}
+
+bool SameBytes(const fs::path& a, const fs::path& b) {
+  std::FILE* fa = std::fopen(a.c_str(), "rb");
+  std::FILE* fb = std::fopen(b.c_str(), "rb");
+  bool same = fa != nullptr && fb != nullptr;
+  static char block_a[1 << 16];
+  static char block_b[1 << 16];
+  while (same) {
+    const std::size_t na = std::fread(block_a, 1, sizeof block_a, fa);
+    const std::size_t nb = std::fread(block_b, 1, sizeof block_b, fb);
+    same = na == nb && std::memcmp(block_a, block_b, na) == 0;
+    if (na == 0) break;
+  }
+  if (fa != nullptr) std::fclose(fa);
+  if (fb != nullptr) std::fclose(fb);
+  return same;
+}
+
+// A plain copy of `file`'s bytes into `copy`.
+Measure RunCat(const fs::path& file, const fs::path& copy) {
+  return Run("/bin/cat", {"cat", file.string()}, copy.c_str());
+}
+
+void Report(const char* direction, int frames, const Measure& m, const Measure& copy) {
+  std::printf("%-7s %10d frames  %7.3f s  %6.2f M frames/s  cat %6.3f s  %5.2fx cat  "
+              "peak RSS %6ld KiB  exit %d\n",
+              direction, frames, m.seconds, frames / m.seconds / 1e6, copy.seconds,
+              m.seconds / copy.seconds, m.peak_rss_kib, m.exit_code);
 }
 
 }  // namespace
@@ -100,18 +145,26 @@ int main(int argc, char** argv) {
     const fs::path v2 = folder / "in_v2.txt";
     const fs::path v1 = folder / "in_v1.txt";
     const fs::path out = folder / "out.txt";
+    const fs::path copy = folder / "copy.txt";
     WriteV2File(v2, frames);
     WriteV1File(v1, frames);
     const Measure to_v1 = RunHorlex(v2, out, "25");
-    Report("v2->v1", frames, to_v1);
+    Report("v2->v1", frames, to_v1, RunCat(v2, copy));
     const Measure to_v2 = RunHorlex(v1, out, std::to_string(frames));
-    Report("v1->v2", frames, to_v2);
+    Report("v1->v2", frames, to_v2, RunCat(out, copy));
+    // The way back must give the very bytes the v2 file was made of.
+    if (to_v2.exit_code == 0 && !SameBytes(out, v2)) {
+      std::printf("v1->v2 output differs from the generated v2 file\n");
+      status = 1;
+    }
     if (to_v1.exit_code != 0 || to_v2.exit_code != 0) status = 1;
     const long peak = to_v1.peak_rss_kib > to_v2.peak_rss_kib ? to_v1.peak_rss_kib : to_v2.peak_rss_kib;
     (frames == 1'000'000 ? peak_at_1m : peak_at_10m) = peak;
     fs::remove(v2);
     fs::remove(v1);
     fs::remove(out);
+    fs::remove(copy);
+    fs::remove(folder / "console.log");
   }
   std::printf("peak RSS: %ld KiB at 1M frames, %ld KiB at 10M frames (%+ld KiB)\n", peak_at_1m,
               peak_at_10m, peak_at_10m - peak_at_1m);

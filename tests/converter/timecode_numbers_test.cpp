@@ -135,6 +135,48 @@ TEST(ScanDoubleAndAtoF, MatchOnRandomDecimals) {
   }
 }
 
+// The line reader hands the fast reader unterminated lines: what follows the line end is the
+// next line, which must never become part of the number.
+TEST(ScanOrdinaryDouble, AgreesWithSscanfWhereverItReads) {
+  std::mt19937_64 random(11);
+  std::uniform_int_distribution<int> digit(0, 9);
+  std::uniform_int_distribution<int> length(0, 22);
+  std::vector<std::string> texts = kNumberTexts;
+  for (int i = 0; i < 200'000; ++i) {
+    std::string text = (i % 5 == 0) ? "-" : (i % 7 == 0) ? " \t" : "";
+    for (int n = length(random) + 1; n > 0; --n) text += static_cast<char>('0' + digit(random));
+    if (i % 4 != 0) {
+      text += '.';
+      for (int n = length(random); n > 0; --n) text += static_cast<char>('0' + digit(random));
+    }
+    texts.push_back(text);
+  }
+  int read_fast = 0;
+  for (const std::string& text : texts) {
+    // A line ends at its line end, or at a NUL where the input ends.
+    for (const std::string& line_end :
+         std::vector<std::string>{"\r\n", "\r", "\n", std::string(1, '\0')}) {
+      // The next line's digits, then room for the reader to look ahead.
+      const std::string buffer = text + line_end + "12345678" + std::string(24, '\0');
+      double fast = -7.0;
+      if (!timecode::ScanOrdinaryDouble(buffer.c_str(), &fast)) continue;
+      ++read_fast;
+      double expected = -7.0;
+      ASSERT_EQ(std::sscanf(text.c_str(), "%lf", &expected), 1) << '"' << text << '"';
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(fast), std::bit_cast<std::uint64_t>(expected))
+          << '"' << text << '"' << " before line end " << line_end.size();
+    }
+  }
+  // Timestamps as the conversions write them take the fast way.
+  for (const char* text : {"0.000000\r\n", "40\r", "123456789.000000\n", "-0.5\r\n"}) {
+    double value;
+    EXPECT_TRUE(timecode::ScanOrdinaryDouble((std::string(text) + std::string(24, '\0')).c_str(),
+                                             &value))
+        << text;
+  }
+  EXPECT_GT(read_fast, 200'000);  // most of the sample went the fast way
+}
+
 TEST(ScanIntPair, MatchesSscanfTwoIntegers) {
   const std::vector<std::string> texts = {
       "0,9,50", "2,5,50.000000\r\n", " 12, 34,1", "\t3,\t4,1", "0 ,5,25", "a,b,25", "5,x,25",

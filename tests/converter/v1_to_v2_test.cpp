@@ -80,6 +80,11 @@ INSTANTIATE_TEST_SUITE_P(
              V2(kThreeDefaultFrames)},
         Case{"LfOnlyLineEnds", "1,1,50\n", 3, kConvertOk,
              V2({"0.000000", "40.000000", "60.000000"})},
+        // A lone CR ends a line: the comment ends before the range, whose rate ends there too.
+        Case{"CrOnlyLineEnds", "#note\r1,1,50\r7,8,9\r", 3, kConvertOk,
+             V2({"0.000000", "40.000000", "60.000000"})},
+        Case{"RangeWithoutLineEnd", "1,1,50", 3, kConvertOk,
+             V2({"0.000000", "40.000000", "60.000000"})},
         Case{"RangeLineWithBlanksAndSigns", CrLfLines({" +1, 1 , 50.0 fps"}), 3, kConvertOk,
              V2({"0.000000", "40.000000", "60.000000"})},
         // A long line is read in pieces: the first 1023 blanks hold no comma, the rest is

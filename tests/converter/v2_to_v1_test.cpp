@@ -93,6 +93,18 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"LongCommentLine", CrLfLines({"0", "40"}) + LongLineEndingWith("comment") +
                                     CrLfLines({"80"}),
              25, 0.1, kConvertOk, V1("25.000000", {})},
+        // A lone CR ends a line as LF and CR LF do; so does the end of the input.
+        Case{"CrOnlyLineEnds", "0\r40\r80\r100\r120\r140\r", 25, 0.1, kConvertOk,
+             V1("25.000000", {"2,5,50.000000"})},
+        Case{"MixedLineEnds", "0\n40\r\n\r80\r100\n\n120\r\r140", 25, 0.1, kConvertOk,
+             V1("25.000000", {"2,5,50.000000"})},
+        // A CR that is the last character of a 1023-character piece still ends the line
+        // when an LF does not follow.
+        Case{"LoneCrEndsAFullPiece",
+             "0\r\n40\r\n#" + std::string(1021, ' ') + "\r80\r\n100\r\n", 25, 0.1, kConvertOk,
+             V1("25.000000", {"2,3,50.000000"})},
+        // The line's end stops the number: digits on the next line are not part of it.
+        Case{"NumberStopsAtALoneCr", "0\r40\r7\r", 25, 0.1, kConvertRangeError, ""},
         // The rate written with "%4.6f" is rounded, not cut.
         Case{"RateIsRoundedToSixDecimals", CrLfLines({"0", "30", "60"}), 25, 0.1, kConvertOk,
              V1("25.000000", {"0,2,33.333333"})},
