@@ -4,7 +4,9 @@
 
 #include "commands/MediaProperties.h"
 #include "controls/xpcmdbutton.h"
+#include "dialogs/ChapterEditor.h"
 #include "dialogs/ChapterPicker.h"
+#include "dialogs/ConverterFrontEnd.h"
 #include "main/BusyAnimation.h"
 #include "main/CompletionNotice.h"
 #include "main/JobFrame.h"
@@ -170,11 +172,36 @@ void frmTabFormLux::BuildTabs(const PageFactory& pages) {
     animation_->SetImage(i, pages_[i]->BusyImage());
     connect(pages_[i], &TabPage::StartRequested, this, &frmTabFormLux::RunJob);
     ConnectChapterPicker(*pages_[i], this, appDir_);
+    ConnectPageRequests(*pages_[i]);
     connect(pages_[i], &TabPage::ClearRequested, this, [this](int tab) {
       texx_->clear();
       pages_[tab]->Reset();
     });
   }
+}
+
+// What a page may ask of the window, by the signals it has (the window knows no particular tab): a report for
+// the side panel, the chapter editor, the timecode converter.
+void frmTabFormLux::ConnectPageRequests(TabPage& page) {
+  const QMetaObject* meta = page.metaObject();
+  if (meta->indexOfSignal("PropertiesReported(QString)") >= 0)
+    connect(&page, SIGNAL(PropertiesReported(QString)), this, SLOT(ShowReport(QString)));
+  if (meta->indexOfSignal("ChapterEditorRequested()") >= 0)
+    connect(&page, SIGNAL(ChapterEditorRequested()), this, SLOT(OpenChapterEditor()));
+  if (meta->indexOfSignal("ConverterRequested()") >= 0)
+    connect(&page, SIGNAL(ConverterRequested()), this, SLOT(OpenConverter()));
+}
+
+void frmTabFormLux::ShowReport(const QString& report) { texx_->setPlainText(report); }
+
+void frmTabFormLux::OpenChapterEditor() {
+  QWidget* editor = ShowChapterEditor(appDir_, dialogs_, this, fadeSwitch_ == 1);
+  if (editor) MapCaptions(editor, script_);
+}
+
+void frmTabFormLux::OpenConverter() {
+  QWidget* converter = ShowConverterFrontEnd(runner_, dialogs_, this, fadeSwitch_ == 1);
+  if (converter) MapCaptions(converter, script_);
 }
 
 void frmTabFormLux::BuildSidePanel() {

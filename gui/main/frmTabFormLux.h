@@ -111,6 +111,13 @@ class frmTabFormLux : public QWidget {
   // Skin pictures, kept for the hover swaps.
   const SkinPictures& Skin() const { return skin_; }
 
+ public slots:
+  // The side panel's report box shows a page's MediaInfo report.
+  void ShowReport(const QString& report);
+  // The secondary windows a page opens (the mux tab's "↓" buttons).
+  void OpenChapterEditor();
+  void OpenConverter();
+
  signals:
   // The right button on the window background: the main popup menu opens here (popup menus come later).
   void MainMenuRequested(QPoint globalPos);
@@ -130,6 +137,7 @@ class frmTabFormLux : public QWidget {
   void BuildTitleStrip();
   void BuildTabs(const PageFactory& pages);
   void BuildSidePanel();
+  void ConnectPageRequests(TabPage& page);
   void LoadSkin(const QString& folder);
   void ShapeWindow();
   void ApplyStoredPreferences();

@@ -87,10 +87,16 @@ TEST_F(EndToEnd, SplitTabCutsByEachModeIntoTheOutputFolder) {
       ASSERT_TRUE(ms.has_value()) << S(pieces[i]);
       totalMs += *ms;
       // Cuts fall on keyframes, one a second here: each piece within one GOP of what was asked.
-      if (!c.pieceMs.isEmpty()) EXPECT_NEAR(*ms, c.pieceMs[i], 1000) << S(pieces[i]);
-      if (c.choice == SplitChoice::kSize) EXPECT_LE(QFileInfo(piece).size(), third * 1024) << S(pieces[i]);
+      if (!c.pieceMs.isEmpty()) {
+        EXPECT_NEAR(*ms, c.pieceMs[i], 1000) << S(pieces[i]);
+      }
+      if (c.choice == SplitChoice::kSize) {
+        EXPECT_LE(QFileInfo(piece).size(), third * 1024) << S(pieces[i]);
+      }
     }
-    if (c.choice == SplitChoice::kSize || c.choice == SplitChoice::kDuration) EXPECT_NEAR(totalMs, 12000, 150);
+    if (c.choice == SplitChoice::kSize || c.choice == SplitChoice::kDuration) {
+      EXPECT_NEAR(totalMs, 12000, 150);
+    }
     ++serial;
   }
   // Every job kept the pieces of the jobs before it, and the user's file.
