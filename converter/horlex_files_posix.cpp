@@ -67,15 +67,13 @@ void PrepareProcess() {
   }
 }
 
-std::vector<std::string> CommandLine(int argc, char** argv) {
-  return std::vector<std::string>(argv, argv + argc);
-}
+std::vector<std::string> CommandLine(int argc, char** argv) { return std::vector<std::string>(argv, argv + argc); }
 
 bool IsSameFile(const char* in_path, const char* out_path) {
   struct stat in_info;
   struct stat out_info;
-  return stat(in_path, &in_info) == 0 && stat(out_path, &out_info) == 0 &&
-         in_info.st_dev == out_info.st_dev && in_info.st_ino == out_info.st_ino;
+  return stat(in_path, &in_info) == 0 && stat(out_path, &out_info) == 0 && in_info.st_dev == out_info.st_dev &&
+         in_info.st_ino == out_info.st_ino;
 }
 
 std::FILE* OpenInput(const char* path) {

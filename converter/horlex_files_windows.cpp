@@ -44,9 +44,9 @@ BOOL WINAPI RemoveTemporary(DWORD) {
 
 // The identity of the file at `path`; false when it cannot be opened.
 bool Identify(const std::wstring& path, BY_HANDLE_FILE_INFORMATION* info) {
-  const HANDLE handle = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  const HANDLE handle =
+      CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return false;
   const bool known = GetFileInformationByHandle(handle, info) != 0;
   CloseHandle(handle);
@@ -92,14 +92,13 @@ bool IsSameFile(const char* in_path, const char* out_path) {
   BY_HANDLE_FILE_INFORMATION out_info;
   return Identify(Wide(in_path), &in_info) && Identify(Wide(out_path), &out_info) &&
          in_info.dwVolumeSerialNumber == out_info.dwVolumeSerialNumber &&
-         in_info.nFileIndexHigh == out_info.nFileIndexHigh &&
-         in_info.nFileIndexLow == out_info.nFileIndexLow;
+         in_info.nFileIndexHigh == out_info.nFileIndexHigh && in_info.nFileIndexLow == out_info.nFileIndexLow;
 }
 
 std::FILE* OpenInput(const char* path) {
-  const HANDLE handle = CreateFileW(Wide(path).c_str(), GENERIC_READ,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE handle =
+      CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return nullptr;
   // Only a file on a disk: not a device such as CON or NUL, not a pipe.
   BY_HANDLE_FILE_INFORMATION info;
@@ -119,8 +118,7 @@ bool OutputFile::Create(const char* path) {
     return false;
   }
   // An existing output must be writable; a device (NUL, COM1) or a pipe is written directly.
-  const HANDLE existing = CreateFileW(target.c_str(), GENERIC_WRITE,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+  const HANDLE existing = CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (existing == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
@@ -134,8 +132,8 @@ bool OutputFile::Create(const char* path) {
   wchar_t temporary[MAX_PATH + 1];
   if (GetTempFileNameW(FolderOf(target).c_str(), L"hlx", 0, temporary) == 0) return false;
   std::wcscpy(g_temporary, temporary);
-  const HANDLE handle = CreateFileW(temporary, GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                    TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE handle = CreateFileW(temporary, GENERIC_WRITE, FILE_SHARE_READ, nullptr, TRUNCATE_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     DeleteFileW(temporary);
     g_temporary[0] = L'\0';
@@ -154,8 +152,8 @@ bool OutputFile::Commit() {
   const bool written = std::fclose(stream_) == 0;
   stream_ = nullptr;
   if (temporary_.empty()) return written;
-  if (written && MoveFileExW(Wide(temporary_.c_str()).c_str(), Wide(target_.c_str()).c_str(),
-                             MOVEFILE_REPLACE_EXISTING) != 0) {
+  if (written &&
+      MoveFileExW(Wide(temporary_.c_str()).c_str(), Wide(target_.c_str()).c_str(), MOVEFILE_REPLACE_EXISTING) != 0) {
     temporary_.clear();
     g_temporary[0] = L'\0';
     return true;

@@ -76,8 +76,7 @@ bool ReadLine(std::FILE* in, char* line, int size) {
 
 // One spare character after the block for the NUL of a last line without a line end, and
 // the slack of the scan.
-LineReader::LineReader(std::FILE* in)
-    : in_(in), buffer_(new char[kBlockSize + 1 + kScanSlack]()) {}
+LineReader::LineReader(std::FILE* in) : in_(in), buffer_(new char[kBlockSize + 1 + kScanSlack]()) {}
 
 void LineReader::Refill() {
   const std::size_t kept = end_ - begin_;
@@ -103,16 +102,14 @@ const char* LineReader::Next(bool terminate) {
 
   char* const buffer = buffer_.get();
   const std::size_t begin = begin_;
-  const std::size_t limit =
-      begin + (end_ - begin < kLineBufferSize - 1 ? end_ - begin : kLineBufferSize - 1);
+  const std::size_t limit = begin + (end_ - begin < kLineBufferSize - 1 ? end_ - begin : kLineBufferSize - 1);
   std::size_t base = mask_base_;
   std::uint64_t mask = mask_;
   while (mask == 0 && base + 64 < limit) {
     base += 64;
     mask = LineEndMask(buffer + base);
   }
-  const std::size_t end =
-      mask == 0 ? limit : base + static_cast<std::size_t>(std::countr_zero(mask));
+  const std::size_t end = mask == 0 ? limit : base + static_cast<std::size_t>(std::countr_zero(mask));
   char* const line = buffer + begin;
   if (end >= limit) {
     // A piece cut at the buffer's size, or the input's last line without a line end: the

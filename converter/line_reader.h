@@ -48,11 +48,11 @@ class LineReader {
 
   std::FILE* in_;
   std::unique_ptr<char[]> buffer_;
-  std::size_t begin_ = 0;  // first character not yet handed out
-  std::size_t end_ = 0;    // end of the characters read
-  bool at_end_ = false;    // the stream has nothing more
-  std::size_t mask_base_ = 0;  // the line ends at or after begin_ are the bits of mask_
-  std::uint64_t mask_ = 0;     // from mask_base_ on, not yet handed out
+  std::size_t begin_ = 0;       // first character not yet handed out
+  std::size_t end_ = 0;         // end of the characters read
+  bool at_end_ = false;         // the stream has nothing more
+  std::size_t mask_base_ = 0;   // the line ends at or after begin_ are the bits of mask_
+  std::uint64_t mask_ = 0;      // from mask_base_ on, not yet handed out
   std::size_t line_end_ = 0;    // the line end of the line handed out last
   char* terminator_ = nullptr;  // where the last line's NUL stands in for `saved_`
   char saved_ = '\0';

@@ -15,8 +15,8 @@ class LineWriter {
   explicit LineWriter(std::FILE* out);
 
   // Each returns false once a write to the stream has failed.
-  bool WriteLine(const char* text);                      // text plus CR LF
-  bool WriteFixed6Line(double value, int width);         // "%<width>.6f" plus CR LF
+  bool WriteLine(const char* text);                             // text plus CR LF
+  bool WriteFixed6Line(double value, int width);                // "%<width>.6f" plus CR LF
   bool WriteLine(const char* prefix, double value, int width);  // prefix, "%<width>.6f", CR LF
 
   // Hands everything to the stream and flushes it; false if any write failed.

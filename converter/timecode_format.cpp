@@ -14,6 +14,4 @@ TimecodeVersion DetectTimecodeVersion(const char* first_line) {
   return TimecodeVersion::kUnknown;
 }
 
-bool ParseAssumeLine(const char* line, double* fps) {
-  return std::sscanf(line, "Assume %lf", fps) == 1;
-}
+bool ParseAssumeLine(const char* line, double* fps) { return std::sscanf(line, "Assume %lf", fps) == 1; }

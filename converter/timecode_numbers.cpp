@@ -16,9 +16,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // White space as isspace() sees it in the "C" locale, which is what scanf and strtod skip.
 bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-bool IsAlnum(char c) {
-  return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
+bool IsAlnum(char c) { return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 const char* SkipSpace(const char* p) {
   while (IsSpace(*p)) ++p;
@@ -26,9 +24,8 @@ const char* SkipSpace(const char* p) {
 }
 
 // Exact powers of ten: every one up to 10^22 is a double.
-constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // Parses a plain decimal "[-]digits[.digits]" at `p` (white space already skipped) that ends
 // before a character no number reader could continue with. Anything else (a '+', hex, an
@@ -69,8 +66,7 @@ int LeadingDigits(std::uint64_t word) {
   constexpr std::uint64_t kOnes = 0x0101010101010101;
   // Top bit of a byte set when it is below '0', above '9' or not ASCII; the lowest is exact,
   // since the digits below it neither borrow nor carry.
-  const std::uint64_t other = ((word - kOnes * '0') | (word + kOnes * (0x80 - '9' - 1)) | word) &
-                              (kOnes * 0x80);
+  const std::uint64_t other = ((word - kOnes * '0') | (word + kOnes * (0x80 - '9' - 1)) | word) & (kOnes * 0x80);
   return other == 0 ? 8 : std::countr_zero(other) / 8;
 }
 
@@ -79,8 +75,9 @@ std::uint64_t DigitsValue(std::uint64_t word, int count) {
   std::uint64_t digits = (word - 0x3030303030303030) << (8 * (8 - count));  // leading zeros
   digits = digits * 10 + (digits >> 8);
   constexpr std::uint64_t kPairMask = 0x000000FF000000FF;
-  digits = (((digits & kPairMask) * (100 + (1000000ULL << 32))) +
-            (((digits >> 16) & kPairMask) * (1 + (10000ULL << 32)))) >> 32;
+  digits =
+      (((digits & kPairMask) * (100 + (1000000ULL << 32))) + (((digits >> 16) & kPairMask) * (1 + (10000ULL << 32)))) >>
+      32;
   return static_cast<std::uint32_t>(digits);
 }
 
@@ -90,8 +87,7 @@ std::uint64_t Load8(const char* p) {
   return word;
 }
 
-constexpr std::uint64_t kIntegerPowersOfTen[] = {1,      10,      100,     1000,
-                                                  10000,  100000,  1000000, 10000000};
+constexpr std::uint64_t kIntegerPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
 
 // Parses "[-]digits" with at most 9 digits (no overflow possible) that ends before a
 // character other than a digit. Returns the end, or nullptr to leave the case to sscanf.
@@ -135,10 +131,10 @@ char* PutUnsigned(char* p, std::uint64_t n) {
     // All eight digits at once, leading zeros shifted out.
     const auto high = static_cast<unsigned>(n / 10'000);
     const auto low = static_cast<unsigned>(n % 10'000);
-    std::uint64_t word = PairBytes(high / 100) | PairBytes(high % 100) << 16 |
-                         PairBytes(low / 100) << 32 | PairBytes(low % 100) << 48;
-    const int length = 1 + (n >= 10) + (n >= 100) + (n >= 1'000) + (n >= 10'000) +
-                       (n >= 100'000) + (n >= 1'000'000) + (n >= 10'000'000);
+    std::uint64_t word =
+        PairBytes(high / 100) | PairBytes(high % 100) << 16 | PairBytes(low / 100) << 32 | PairBytes(low % 100) << 48;
+    const int length = 1 + (n >= 10) + (n >= 100) + (n >= 1'000) + (n >= 10'000) + (n >= 100'000) + (n >= 1'000'000) +
+                       (n >= 10'000'000);
     word >>= 8 * (8 - length);
     std::memcpy(p, &word, 8);
     return p + length;
@@ -169,8 +165,7 @@ std::size_t FormatSmallFixed6(double value, char* text) {
   const int biased_exponent = static_cast<int>((bits >> 52) & 0x7ff);
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
   // magnitude = mantissa / 2^shift (subnormals have no implicit bit)
-  const std::uint64_t mantissa =
-      biased_exponent == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
+  const std::uint64_t mantissa = biased_exponent == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
   const int shift = biased_exponent == 0 ? 1074 : 1075 - biased_exponent;
   if (shift < 13) return 0;  // 2^40 or more (or not finite)
   std::uint64_t millionths;
@@ -190,9 +185,8 @@ std::size_t FormatSmallFixed6(double value, char* text) {
   p = PutUnsigned(p, whole);
   *p = '.';
   if (std::endian::native == std::endian::little) {
-    const std::uint64_t word = PairBytes(decimals / 10'000) |
-                               PairBytes(decimals / 100 % 100) << 16 |
-                               PairBytes(decimals % 100) << 32;
+    const std::uint64_t word =
+        PairBytes(decimals / 10'000) | PairBytes(decimals / 100 % 100) << 16 | PairBytes(decimals % 100) << 32;
     std::memcpy(p + 1, &word, 8);
   } else {
     PutPair(p + 1, decimals / 10'000);
@@ -214,8 +208,7 @@ std::size_t FormatFixed6(double value, int width, char* text) {
     return n < 0 ? 0 : static_cast<std::size_t>(n);
   }
   // Fixed notation with a precision is exact and rounds half to even, as glibc's printf does.
-  const auto result =
-      std::to_chars(text, text + kFixed6MaxLength, value, std::chars_format::fixed, 6);
+  const auto result = std::to_chars(text, text + kFixed6MaxLength, value, std::chars_format::fixed, 6);
   const auto length = static_cast<std::size_t>(result.ptr - text);
   text[length] = '\0';
   return length;

@@ -43,10 +43,10 @@ int ConvertV2ToV1(std::FILE* in, std::FILE* out_stream, double assume_fps, doubl
   };
 
   timecode::LineReader reader(in);
-  int frame = -1;              // index of the latest accepted timestamp; -1 before the first
-  double previous = 0.0;       // latest accepted timestamp
+  int frame = -1;         // index of the latest accepted timestamp; -1 before the first
+  double previous = 0.0;  // latest accepted timestamp
   Run run{0, 0.0};
-  double reference_fps = 0.0;  // rate of the current run's first frame
+  double reference_fps = 0.0;                                       // rate of the current run's first frame
   double last_duration = std::numeric_limits<double>::quiet_NaN();  // equal to none
 
   while (const char* line = reader.NextUnterminated()) {

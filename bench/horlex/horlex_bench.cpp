@@ -114,10 +114,11 @@ Measure RunCat(const fs::path& file, const fs::path& copy) {
 }
 
 void Report(const char* direction, int frames, const Measure& m, const Measure& copy) {
-  std::printf("%-7s %10d frames  %7.3f s  %6.2f M frames/s  cat %6.3f s  %5.2fx cat  "
-              "peak RSS %6ld KiB  exit %d\n",
-              direction, frames, m.seconds, frames / m.seconds / 1e6, copy.seconds,
-              m.seconds / copy.seconds, m.peak_rss_kib, m.exit_code);
+  std::printf(
+      "%-7s %10d frames  %7.3f s  %6.2f M frames/s  cat %6.3f s  %5.2fx cat  "
+      "peak RSS %6ld KiB  exit %d\n",
+      direction, frames, m.seconds, frames / m.seconds / 1e6, copy.seconds, m.seconds / copy.seconds, m.peak_rss_kib,
+      m.exit_code);
 }
 
 }  // namespace
@@ -166,8 +167,8 @@ int main(int argc, char** argv) {
     fs::remove(copy);
     fs::remove(folder / "console.log");
   }
-  std::printf("peak RSS: %ld KiB at 1M frames, %ld KiB at 10M frames (%+ld KiB)\n", peak_at_1m,
-              peak_at_10m, peak_at_10m - peak_at_1m);
+  std::printf("peak RSS: %ld KiB at 1M frames, %ld KiB at 10M frames (%+ld KiB)\n", peak_at_1m, peak_at_10m,
+              peak_at_10m - peak_at_1m);
   if (own_folder) fs::remove_all(folder);
   return status;
 }

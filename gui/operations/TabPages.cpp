@@ -1,11 +1,11 @@
 #include "operations/TabPages.h"
 
 #include "operations/common/PageLayout.h"
-#include "operations/split/SplitPage.h"
-#include "operations/join/JoinPage.h"
-#include "operations/extract/ExtractPage.h"
-#include "operations/mux/MuxPage.h"
 #include "operations/convert/ConvertPage.h"
+#include "operations/extract/ExtractPage.h"
+#include "operations/join/JoinPage.h"
+#include "operations/mux/MuxPage.h"
+#include "operations/split/SplitPage.h"
 #include "operations/tags/TagsPage.h"
 
 namespace tessello {

@@ -161,7 +161,8 @@ Plan PlanCopies(const std::string& source, const std::string& destination) {
 
   const size_t targetWildcards = CountWildcards(targetPattern);
   const size_t sourceWildcards = CountWildcards(sourcePattern);
-  const size_t literal = targetWildcards > 0 && sourceWildcards > targetWildcards ? sourceWildcards - targetWildcards : 0;
+  const size_t literal =
+      targetWildcards > 0 && sourceWildcards > targetWildcards ? sourceWildcards - targetWildcards : 0;
   std::vector<std::pair<std::string, std::vector<std::string>>> matches;
   if (sourceWildcards > literal) {
     for (fs::directory_iterator it(sourceFolder, error), end; !error && it != end; it.increment(error)) {

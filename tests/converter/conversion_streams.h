@@ -12,8 +12,7 @@ struct Converted {
   std::string text;
 };
 
-inline Converted RunConversion(const std::string& input,
-                               const std::function<int(std::FILE*, std::FILE*)>& convert) {
+inline Converted RunConversion(const std::string& input, const std::function<int(std::FILE*, std::FILE*)>& convert) {
   std::FILE* in = std::tmpfile();
   std::fwrite(input.data(), 1, input.size(), in);
   std::rewind(in);

@@ -20,8 +20,8 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <sstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,16 +36,15 @@ namespace {
 
 const std::string kBanner = "\nHorlex v1.0 by Vantrel.\n";
 
-const std::vector<std::string> kUsage = {
-    "Invalid syntax used.",
-    "",
-    "v2 to v1 Usage:  Horlex tc_file_in tc_file_out assume_fps [max_diff]",
-    "Example:  Horlex c:\\timecodes2.txt c:\\timecodes1.txt 29.970",
-    "Example:  Horlex c:\\timecodes2.txt c:\\timecodes1.txt 29.970 0.1",
-    "Example:  Horlex c:\\timecodes2.txt c:\\timecodes1.txt 30000/1001 0.1",
-    "",
-    "v1 to v2 Usage:  Horlex tc_file_in tc_file_out num_frames",
-    "Example:  Horlex c:\\timecodes1.txt c:\\timecodes2.txt 32095"};
+const std::vector<std::string> kUsage = {"Invalid syntax used.",
+                                         "",
+                                         "v2 to v1 Usage:  Horlex tc_file_in tc_file_out assume_fps [max_diff]",
+                                         "Example:  Horlex c:\\timecodes2.txt c:\\timecodes1.txt 29.970",
+                                         "Example:  Horlex c:\\timecodes2.txt c:\\timecodes1.txt 29.970 0.1",
+                                         "Example:  Horlex c:\\timecodes2.txt c:\\timecodes1.txt 30000/1001 0.1",
+                                         "",
+                                         "v1 to v2 Usage:  Horlex tc_file_in tc_file_out num_frames",
+                                         "Example:  Horlex c:\\timecodes1.txt c:\\timecodes2.txt 32095"};
 
 const std::string kV2Detected = "v2 timecode file type detected.";
 const std::string kV1Detected = "v1 timecode file type detected.";
@@ -88,21 +87,19 @@ class WineEnvironment : public testing::Environment {
     const std::string prefix = std::getenv("WINEPREFIX");
     fs::create_directories(fs::path(prefix).parent_path());
     const std::string log = prefix + ".log";
-    const std::string command = "exec 9>'" + prefix + ".lock' && flock 9 && { [ -f '" + prefix +
-                                "/system.reg' ] || '" + wine + "' wineboot --init; } && '" +
-                                wine + "' '" + HORLEX_PATH + "' >'" + log + "' 2>&1";
+    const std::string command = "exec 9>'" + prefix + ".lock' && flock 9 && { [ -f '" + prefix + "/system.reg' ] || '" +
+                                wine + "' wineboot --init; } && '" + wine + "' '" + HORLEX_PATH + "' >'" + log +
+                                "' 2>&1";
     const int status = std::system(("sh -c \"" + command + "\"").c_str());
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 1) {
-      g_wine_problem = "wine64 cannot start Horlex.exe (status " + std::to_string(status) +
-                       ", see " + log + ")";
+      g_wine_problem = "wine64 cannot start Horlex.exe (status " + std::to_string(status) + ", see " + log + ")";
       return;
     }
     g_wine_problem.clear();
   }
 };
 
-const testing::Environment* const kWineEnvironment =
-    testing::AddGlobalTestEnvironment(new WineEnvironment);
+const testing::Environment* const kWineEnvironment = testing::AddGlobalTestEnvironment(new WineEnvironment);
 
 // A Linux path as the program under wine sees it: wine maps the root to drive Z. Only a
 // path whose first folder exists counts ("/1001" is a fraction without numerator).
@@ -184,8 +181,7 @@ class HorlexProgram : public testing::Test {
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    Outcome outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile("stdout.log"),
-                    ReadFile("stderr.log")};
+    Outcome outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile("stdout.log"), ReadFile("stderr.log")};
     fs::remove(out_path);
     fs::remove(err_path);
     return outcome;
@@ -217,9 +213,8 @@ class HorlexProgram : public testing::Test {
   // full disk. The signal such a limit raises keeps its default action (ending the process):
   // the program itself has to turn it into a write error.
   Outcome RunWithFileSizeLimit(int blocks, std::vector<std::string> args) const {
-    args.insert(args.begin(), {"sh", "-c",
-                               "ulimit -f " + std::to_string(blocks) + " && exec \"$0\" \"$@\"",
-                               HORLEX_PATH});
+    args.insert(args.begin(),
+                {"sh", "-c", "ulimit -f " + std::to_string(blocks) + " && exec \"$0\" \"$@\"", HORLEX_PATH});
     return RunProgram("/bin/sh", args);
   }
 
@@ -287,98 +282,206 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"NoArguments", std::nullopt, {}, 1, kUsage},
         FailureCase{"TwoArguments", kV2Input, {"IN", "OUT"}, 1, kUsage},
         FailureCase{"FiveArguments", kV2Input, {"IN", "OUT", "25", "0.1", "x"}, 1, kUsage},
-        FailureCase{"OutputFolderMissing", kV2Input, {"IN", "DIR/missing/out.txt", "25"}, 2,
+        FailureCase{"OutputFolderMissing",
+                    kV2Input,
+                    {"IN", "DIR/missing/out.txt", "25"},
+                    2,
                     {"Error creating new timecode file."}},
-        FailureCase{"InputMissing", std::nullopt, {"IN", "OUT", "25"}, 3,
-                    {"Error opening timecode file."}},
-        FailureCase{"EmptyInput", "", {"IN", "OUT", "25"}, 4,
-                    {"Unable to read from timecode file."}},
-        FailureCase{"CapitalTInHeader", CrLfLines({"# Timecode format v2", "0"}),
-                    {"IN", "OUT", "25"}, 5, {"Invalid timecode file (not v1 or v2)."}},
-        FailureCase{"HeaderCutShort", CrLfLines({"# timecode format v", "0"}),
-                    {"IN", "OUT", "25"}, 5, {"Invalid timecode file (not v1 or v2)."}},
-        FailureCase{"LeadingBlankBeforeHeader", CrLfLines({" # timecode format v2", "0"}),
-                    {"IN", "OUT", "25"}, 5, {"Invalid timecode file (not v1 or v2)."}},
+        FailureCase{"InputMissing", std::nullopt, {"IN", "OUT", "25"}, 3, {"Error opening timecode file."}},
+        FailureCase{"EmptyInput", "", {"IN", "OUT", "25"}, 4, {"Unable to read from timecode file."}},
+        FailureCase{"CapitalTInHeader",
+                    CrLfLines({"# Timecode format v2", "0"}),
+                    {"IN", "OUT", "25"},
+                    5,
+                    {"Invalid timecode file (not v1 or v2)."}},
+        FailureCase{"HeaderCutShort",
+                    CrLfLines({"# timecode format v", "0"}),
+                    {"IN", "OUT", "25"},
+                    5,
+                    {"Invalid timecode file (not v1 or v2)."}},
+        FailureCase{"LeadingBlankBeforeHeader",
+                    CrLfLines({" # timecode format v2", "0"}),
+                    {"IN", "OUT", "25"},
+                    5,
+                    {"Invalid timecode file (not v1 or v2)."}},
         // The detection message comes before every argument check.
-        FailureCase{"AssumeFpsNotANumber", kV2Input, {"IN", "OUT", "abc"}, 6,
+        FailureCase{"AssumeFpsNotANumber",
+                    kV2Input,
+                    {"IN", "OUT", "abc"},
+                    6,
                     {kV2Detected, "Invalid assume_fps setting (double)."}},
-        FailureCase{"AssumeFpsNegative", kV2Input, {"IN", "OUT", "-25"}, 6,
+        FailureCase{"AssumeFpsNegative",
+                    kV2Input,
+                    {"IN", "OUT", "-25"},
+                    6,
                     {kV2Detected, "Invalid assume_fps setting (double)."}},
-        FailureCase{"FractionWithoutDenominator", kV2Input, {"IN", "OUT", "30000/"}, 7,
+        FailureCase{"FractionWithoutDenominator",
+                    kV2Input,
+                    {"IN", "OUT", "30000/"},
+                    7,
                     {kV2Detected, "Invalid assume_fps setting (fraction)."}},
-        FailureCase{"FractionWithoutNumerator", kV2Input, {"IN", "OUT", "/1001"}, 7,
+        FailureCase{"FractionWithoutNumerator",
+                    kV2Input,
+                    {"IN", "OUT", "/1001"},
+                    7,
                     {kV2Detected, "Invalid assume_fps setting (fraction)."}},
-        FailureCase{"FractionZeroNumerator", kV2Input, {"IN", "OUT", "0/1001"}, 8,
+        FailureCase{"FractionZeroNumerator",
+                    kV2Input,
+                    {"IN", "OUT", "0/1001"},
+                    8,
                     {kV2Detected, "Invalid assume_fps setting (fraction)."}},
-        FailureCase{"FractionZeroDenominator", kV2Input, {"IN", "OUT", "30000/0"}, 8,
+        FailureCase{"FractionZeroDenominator",
+                    kV2Input,
+                    {"IN", "OUT", "30000/0"},
+                    8,
                     {kV2Detected, "Invalid assume_fps setting (fraction)."}},
-        FailureCase{"MaxDiffZero", kV2Input, {"IN", "OUT", "25", "0"}, 9,
-                    {kV2Detected, "Invalid max_diff setting."}},
-        FailureCase{"MaxDiffNotANumber", kV2Input, {"IN", "OUT", "25", "tight"}, 9,
-                    {kV2Detected, "Invalid max_diff setting."}},
-        FailureCase{"NegativeTimestamp", V2Body({"0", "40", "-1"}), {"IN", "OUT", "25"}, 10,
+        FailureCase{"MaxDiffZero", kV2Input, {"IN", "OUT", "25", "0"}, 9, {kV2Detected, "Invalid max_diff setting."}},
+        FailureCase{
+            "MaxDiffNotANumber", kV2Input, {"IN", "OUT", "25", "tight"}, 9, {kV2Detected, "Invalid max_diff setting."}},
+        FailureCase{"NegativeTimestamp",
+                    V2Body({"0", "40", "-1"}),
+                    {"IN", "OUT", "25"},
+                    10,
                     {kV2Detected, "Invalid line detected in tc file."}},
-        FailureCase{"RepeatedTimestamp", V2Body({"0", "40", "40"}), {"IN", "OUT", "25"}, 10,
+        FailureCase{"RepeatedTimestamp",
+                    V2Body({"0", "40", "40"}),
+                    {"IN", "OUT", "25"},
+                    10,
                     {kV2Detected, "A duration of <= 0.0 was detected."}},
-        FailureCase{"V1HeaderOnly", CrLfLines({"# timecode format v1"}), {"IN", "OUT", "10"},
-                    11, {"Error reading from timcode file."}},
-        FailureCase{"V1WithFourArguments", kV1Input, {"IN", "OUT", "10", "0.1"}, 12,
+        FailureCase{"V1HeaderOnly",
+                    CrLfLines({"# timecode format v1"}),
+                    {"IN", "OUT", "10"},
+                    11,
+                    {"Error reading from timcode file."}},
+        FailureCase{"V1WithFourArguments",
+                    kV1Input,
+                    {"IN", "OUT", "10", "0.1"},
+                    12,
                     {kV1Detected, "Invalid number of arguments for v1->v2 conversion!"}},
-        FailureCase{"AssumeInSmallLetters", V1WithAssume("assume 25"), {"IN", "OUT", "10"}, 13,
+        FailureCase{"AssumeInSmallLetters",
+                    V1WithAssume("assume 25"),
+                    {"IN", "OUT", "10"},
+                    13,
                     {kV1Detected, "Unable to get assumed fps value from v1 file!"}},
-        FailureCase{"AssumeWithoutNumber", V1WithAssume("Assume fast"), {"IN", "OUT", "10"},
-                    13, {kV1Detected, "Unable to get assumed fps value from v1 file!"}},
+        FailureCase{"AssumeWithoutNumber",
+                    V1WithAssume("Assume fast"),
+                    {"IN", "OUT", "10"},
+                    13,
+                    {kV1Detected, "Unable to get assumed fps value from v1 file!"}},
         // The header line is read 79 characters at a time, so the rest of a long header
         // takes the place of the Assume line.
         FailureCase{"LongV1HeaderLine",
                     V1WithAssume("Assume 25").insert(20, std::string(70, '.')),
-                    {"IN", "OUT", "10"}, 13,
+                    {"IN", "OUT", "10"},
+                    13,
                     {kV1Detected, "Unable to get assumed fps value from v1 file!"}},
-        FailureCase{"AssumeZero", V1WithAssume("Assume 0"), {"IN", "OUT", "10"}, 14,
+        FailureCase{"AssumeZero",
+                    V1WithAssume("Assume 0"),
+                    {"IN", "OUT", "10"},
+                    14,
                     {kV1Detected, "Invalid assumed fps value from v1 tc file!"}},
-        FailureCase{"AssumeNegative", V1WithAssume("Assume -25"), {"IN", "OUT", "10"}, 14,
+        FailureCase{"AssumeNegative",
+                    V1WithAssume("Assume -25"),
+                    {"IN", "OUT", "10"},
+                    14,
                     {kV1Detected, "Invalid assumed fps value from v1 tc file!"}},
-        FailureCase{"FrameCountZero", kV1Input, {"IN", "OUT", "0"}, 15,
+        FailureCase{"FrameCountZero",
+                    kV1Input,
+                    {"IN", "OUT", "0"},
+                    15,
                     {kV1Detected, "Invalid number of frames for v1->v2 conversion!"}},
-        FailureCase{"FrameCountNotANumber", kV1Input, {"IN", "OUT", "abc"}, 15,
+        FailureCase{"FrameCountNotANumber",
+                    kV1Input,
+                    {"IN", "OUT", "abc"},
+                    15,
                     {kV1Detected, "Invalid number of frames for v1->v2 conversion!"}},
-        FailureCase{"RangeEndsBeforeItStarts", V1WithAssume("Assume 25", {"0,1,50", "5,2,30"}),
-                    {"IN", "OUT", "10"}, 16, {kV1Detected, "Invalid line detected in tc file."}},
-        FailureCase{"RangeWithoutFrameNumbers", V1WithAssume("Assume 25", {"a,b,25"}),
-                    {"IN", "OUT", "10"}, 16, {kV1Detected, "Invalid line detected in tc file."}},
+        FailureCase{"RangeEndsBeforeItStarts",
+                    V1WithAssume("Assume 25", {"0,1,50", "5,2,30"}),
+                    {"IN", "OUT", "10"},
+                    16,
+                    {kV1Detected, "Invalid line detected in tc file."}},
+        FailureCase{"RangeWithoutFrameNumbers",
+                    V1WithAssume("Assume 25", {"a,b,25"}),
+                    {"IN", "OUT", "10"},
+                    16,
+                    {kV1Detected, "Invalid line detected in tc file."}},
         // Numbers beyond what the formats can carry: a frame count beyond 32 bits (it would
         // wrap around), rates that are infinite or that six decimals write as 0.000000, and
         // fraction parts that are negative or beyond 32 bits.
-        FailureCase{"FrameCountJustBeyond32Bits", kV1Input, {"IN", "OUT", "4294967297"}, 15,
+        FailureCase{"FrameCountJustBeyond32Bits",
+                    kV1Input,
+                    {"IN", "OUT", "4294967297"},
+                    15,
                     {kV1Detected, "Invalid number of frames for v1->v2 conversion!"}},
-        FailureCase{"FrameCountBeyondInt", kV1Input, {"IN", "OUT", "2147483648"}, 15,
+        FailureCase{"FrameCountBeyondInt",
+                    kV1Input,
+                    {"IN", "OUT", "2147483648"},
+                    15,
                     {kV1Detected, "Invalid number of frames for v1->v2 conversion!"}},
-        FailureCase{"FrameCountHuge", kV1Input, {"IN", "OUT", "99999999999"}, 15,
+        FailureCase{"FrameCountHuge",
+                    kV1Input,
+                    {"IN", "OUT", "99999999999"},
+                    15,
                     {kV1Detected, "Invalid number of frames for v1->v2 conversion!"}},
-        FailureCase{"FrameCountBeyond64Bits", kV1Input, {"IN", "OUT", "99999999999999999999"},
-                    15, {kV1Detected, "Invalid number of frames for v1->v2 conversion!"}},
-        FailureCase{"AssumeFpsInfinite", kV2Input, {"IN", "OUT", "inf"}, 6,
+        FailureCase{"FrameCountBeyond64Bits",
+                    kV1Input,
+                    {"IN", "OUT", "99999999999999999999"},
+                    15,
+                    {kV1Detected, "Invalid number of frames for v1->v2 conversion!"}},
+        FailureCase{"AssumeFpsInfinite",
+                    kV2Input,
+                    {"IN", "OUT", "inf"},
+                    6,
                     {kV2Detected, "Invalid assume_fps setting (double)."}},
-        FailureCase{"AssumeFpsOverflows", kV2Input, {"IN", "OUT", "1e400"}, 6,
+        FailureCase{"AssumeFpsOverflows",
+                    kV2Input,
+                    {"IN", "OUT", "1e400"},
+                    6,
                     {kV2Detected, "Invalid assume_fps setting (double)."}},
-        FailureCase{"AssumeFpsNotANumberNan", kV2Input, {"IN", "OUT", "nan"}, 6,
+        FailureCase{"AssumeFpsNotANumberNan",
+                    kV2Input,
+                    {"IN", "OUT", "nan"},
+                    6,
                     {kV2Detected, "Invalid assume_fps setting (double)."}},
-        FailureCase{"AssumeFpsWrittenAsZero", kV2Input, {"IN", "OUT", "0.0000004"}, 6,
+        FailureCase{"AssumeFpsWrittenAsZero",
+                    kV2Input,
+                    {"IN", "OUT", "0.0000004"},
+                    6,
                     {kV2Detected, "Invalid assume_fps setting (double)."}},
-        FailureCase{"FractionNegativeDenominator", kV2Input, {"IN", "OUT", "1/-1"}, 7,
+        FailureCase{"FractionNegativeDenominator",
+                    kV2Input,
+                    {"IN", "OUT", "1/-1"},
+                    7,
                     {kV2Detected, "Invalid assume_fps setting (fraction)."}},
-        FailureCase{"FractionNegativeNumerator", kV2Input, {"IN", "OUT", "-1/2"}, 7,
+        FailureCase{"FractionNegativeNumerator",
+                    kV2Input,
+                    {"IN", "OUT", "-1/2"},
+                    7,
                     {kV2Detected, "Invalid assume_fps setting (fraction)."}},
-        FailureCase{"FractionBeyond32Bits", kV2Input, {"IN", "OUT", "4294967296/1"}, 7,
+        FailureCase{"FractionBeyond32Bits",
+                    kV2Input,
+                    {"IN", "OUT", "4294967296/1"},
+                    7,
                     {kV2Detected, "Invalid assume_fps setting (fraction)."}},
-        FailureCase{"FractionWrittenAsZero", kV2Input, {"IN", "OUT", "1/4294967295"}, 8,
+        FailureCase{"FractionWrittenAsZero",
+                    kV2Input,
+                    {"IN", "OUT", "1/4294967295"},
+                    8,
                     {kV2Detected, "Invalid assume_fps setting (fraction)."}},
-        FailureCase{"AssumeInfiniteInFile", V1WithAssume("Assume inf"), {"IN", "OUT", "10"}, 14,
+        FailureCase{"AssumeInfiniteInFile",
+                    V1WithAssume("Assume inf"),
+                    {"IN", "OUT", "10"},
+                    14,
                     {kV1Detected, "Invalid assumed fps value from v1 tc file!"}},
-        FailureCase{"AssumeOverflowsInFile", V1WithAssume("Assume 1e999"), {"IN", "OUT", "10"},
-                    14, {kV1Detected, "Invalid assumed fps value from v1 tc file!"}},
-        FailureCase{"AssumeWrittenAsZeroInFile", V1WithAssume("Assume 0.0000001"),
-                    {"IN", "OUT", "10"}, 14,
+        FailureCase{"AssumeOverflowsInFile",
+                    V1WithAssume("Assume 1e999"),
+                    {"IN", "OUT", "10"},
+                    14,
+                    {kV1Detected, "Invalid assumed fps value from v1 tc file!"}},
+        FailureCase{"AssumeWrittenAsZeroInFile",
+                    V1WithAssume("Assume 0.0000001"),
+                    {"IN", "OUT", "10"},
+                    14,
                     {kV1Detected, "Invalid assumed fps value from v1 tc file!"}}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
@@ -391,8 +494,7 @@ struct ExistingOutputCase {
   int exit_code;
 };
 
-class HorlexExistingOutput : public HorlexProgram,
-                             public testing::WithParamInterface<ExistingOutputCase> {};
+class HorlexExistingOutput : public HorlexProgram, public testing::WithParamInterface<ExistingOutputCase> {};
 
 TEST_P(HorlexExistingOutput, IsLeftAsItWas) {
   const ExistingOutputCase& c = GetParam();
@@ -414,14 +516,10 @@ INSTANTIATE_TEST_SUITE_P(
         ExistingOutputCase{"InputMissing", std::nullopt, {"IN", "OUT", "25"}, 3},
         ExistingOutputCase{"EmptyInput", "", {"IN", "OUT", "25"}, 4},
         ExistingOutputCase{"BadAssumeFps", kV2Input, {"IN", "OUT", "abc"}, 6},
-        ExistingOutputCase{"ConversionFailsHalfWay", V2Body({"0", "40", "80", "-40"}),
-                           {"IN", "OUT", "25"}, 10},
-        ExistingOutputCase{"V1ConversionFailsHalfWay",
-                           V1WithAssume("Assume 25", {"0,1,50", "5,2,30"}), {"IN", "OUT", "10"},
-                           16}),
-    [](const testing::TestParamInfo<ExistingOutputCase>& info) {
-      return std::string(info.param.name);
-    });
+        ExistingOutputCase{"ConversionFailsHalfWay", V2Body({"0", "40", "80", "-40"}), {"IN", "OUT", "25"}, 10},
+        ExistingOutputCase{
+            "V1ConversionFailsHalfWay", V1WithAssume("Assume 25", {"0,1,50", "5,2,30"}), {"IN", "OUT", "10"}, 16}),
+    [](const testing::TestParamInfo<ExistingOutputCase>& info) { return std::string(info.param.name); });
 
 #if !defined(HORLEX_UNDER_WINE)
 // POSIX only: file-size limits, permission bits and symbolic links.
@@ -440,8 +538,7 @@ TEST_F(HorlexProgram, SizeLimitLeavesTheExistingOutputAlone) {
 TEST_F(HorlexProgram, ReplacementKeepsPermissionsAndLinks) {
   WriteFile("in.txt", kV1Input);
   WriteFile("target.txt", "old\r\n");
-  fs::permissions(dir_ / "target.txt", fs::perms::owner_read | fs::perms::owner_write |
-                                           fs::perms::group_read);
+  fs::permissions(dir_ / "target.txt", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   fs::create_symlink("target.txt", dir_ / "out.txt");
   const Outcome outcome = Run({"IN", "OUT", "1"});
   EXPECT_EQ(outcome.exit_code, 0);
@@ -558,13 +655,11 @@ TEST_P(HorlexSameFile, RefusesAndLeavesTheInputAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Spellings, HorlexSameFile,
-                         testing::Values("in.txt", "./in.txt", "sub/../in.txt", "hard.txt",
-                                         "soft.txt"));
+                         testing::Values("in.txt", "./in.txt", "sub/../in.txt", "hard.txt", "soft.txt"));
 
 #if defined(HORLEX_UNDER_WINE)
 // Windows spellings: letter case and backslashes name the same file too.
-INSTANTIATE_TEST_SUITE_P(WindowsSpellings, HorlexSameFile,
-                         testing::Values("IN.TXT", "sub\\..\\In.Txt", ".\\in.txt"));
+INSTANTIATE_TEST_SUITE_P(WindowsSpellings, HorlexSameFile, testing::Values("IN.TXT", "sub\\..\\In.Txt", ".\\in.txt"));
 #endif
 
 TEST_F(HorlexProgram, SameFileIsRefusedForV1InputToo) {
@@ -598,55 +693,91 @@ TEST_P(HorlexSuccess, WritesTheOtherFormatWithCrLf) {
 }
 
 // 25 fps, then 25.15 fps: 0.15 apart, beyond the default tolerance of 0.1.
-const std::string kSlightlyFaster = V2Body(
-    {"0.000000", "40.000000", "80.000000", "119.761431", "159.522862", "199.284293"});
+const std::string kSlightlyFaster =
+    V2Body({"0.000000", "40.000000", "80.000000", "119.761431", "159.522862", "199.284293"});
 
 INSTANTIATE_TEST_SUITE_P(
     Conversions, HorlexSuccess,
-    testing::Values(
-        SuccessCase{"V2ToV1", kV2Input, {"IN", "OUT", "25"}, kV2Detected,
-                    CrLfLines({"# timecode format v1", "Assume 25.000000", "2,4,50.000000"})},
-        SuccessCase{"NtscFraction", V2Body({"0", "40", "80", "120", "160"}),
-                    {"IN", "OUT", "30000/1001", "0.1"}, kV2Detected,
-                    CrLfLines({"# timecode format v1", "Assume 29.970030", "0,4,25.000000"})},
-        SuccessCase{"NoteAfterV2Header",
-                    CrLfLines({"# timecode format v2 (made by hand)", "0", "40", "60"}),
-                    {"IN", "OUT", "25"}, kV2Detected,
-                    CrLfLines({"# timecode format v1", "Assume 25.000000", "1,2,50.000000"})},
-        SuccessCase{"DefaultMaxDiff", kSlightlyFaster, {"IN", "OUT", "25"}, kV2Detected,
-                    CrLfLines({"# timecode format v1", "Assume 25.000000", "2,5,25.150000"})},
-        SuccessCase{"WiderMaxDiff", kSlightlyFaster, {"IN", "OUT", "25", "0.2"}, kV2Detected,
-                    CrLfLines({"# timecode format v1", "Assume 25.000000"})},
-        SuccessCase{"DecimalAssumeFps", kV2Input, {"IN", "OUT", " 29.970fps"}, kV2Detected,
-                    CrLfLines({"# timecode format v1", "Assume 29.970000", "0,1,25.000000",
-                               "2,4,50.000000"})},
-        SuccessCase{"V1ToV2", kV1Input, {"IN", "OUT", "6"}, kV1Detected,
-                    CrLfLines({"# timecode format v2", "0.000000", "40.000000", "80.000000",
-                               "100.000000", "120.000000", "160.000000"})},
-        SuccessCase{"FrameCountReadAsInteger", V1WithAssume("Assume\t50"), {"IN", "OUT", "2.9"},
-                    kV1Detected, CrLfLines({"# timecode format v2", "0.000000", "20.000000"})},
-        SuccessCase{"ReplacesAnExistingOutput", kV1Input, {"IN", "OUT", "1"}, kV1Detected,
-                    CrLfLines({"# timecode format v2", "0.000000"})},
-        // A lone CR ends a line as LF and CR LF do (old Mac line ends), the header's too.
-        SuccessCase{"V2WithCrOnlyLines", "# timecode format v2\r0\r40\r80\r100\r120\r",
-                    {"IN", "OUT", "25"}, kV2Detected,
-                    CrLfLines({"# timecode format v1", "Assume 25.000000", "2,4,50.000000"})},
-        SuccessCase{"V1WithCrOnlyLines", "# timecode format v1\rAssume 25\r2,3,50\r",
-                    {"IN", "OUT", "6"}, kV1Detected,
-                    CrLfLines({"# timecode format v2", "0.000000", "40.000000", "80.000000",
-                               "100.000000", "120.000000", "160.000000"})},
-        SuccessCase{"MixedLineEnds", "# timecode format v2\r\n0\r40\n80\r\n100\r120",
-                    {"IN", "OUT", "25"}, kV2Detected,
-                    CrLfLines({"# timecode format v1", "Assume 25.000000", "2,4,50.000000"})},
-        // The largest numbers that are still valid.
-        SuccessCase{"LargestFraction", V2Body({"0", "40"}), {"IN", "OUT", "4294967295/1"},
-                    kV2Detected,
-                    CrLfLines({"# timecode format v1", "Assume 4294967295.000000",
-                               "0,1,25.000000"})},
-        SuccessCase{"SmallestWrittenRate", V2Body({"0"}), {"IN", "OUT", "0.0000006"},
-                    kV2Detected, CrLfLines({"# timecode format v1", "Assume 0.000001"})},
-        SuccessCase{"FrameCountStopsAtTheExponent", kV1Input, {"IN", "OUT", " 2.5e9"},
-                    kV1Detected, CrLfLines({"# timecode format v2", "0.000000", "40.000000"})}),
+    testing::Values(SuccessCase{"V2ToV1",
+                                kV2Input,
+                                {"IN", "OUT", "25"},
+                                kV2Detected,
+                                CrLfLines({"# timecode format v1", "Assume 25.000000", "2,4,50.000000"})},
+                    SuccessCase{"NtscFraction",
+                                V2Body({"0", "40", "80", "120", "160"}),
+                                {"IN", "OUT", "30000/1001", "0.1"},
+                                kV2Detected,
+                                CrLfLines({"# timecode format v1", "Assume 29.970030", "0,4,25.000000"})},
+                    SuccessCase{"NoteAfterV2Header",
+                                CrLfLines({"# timecode format v2 (made by hand)", "0", "40", "60"}),
+                                {"IN", "OUT", "25"},
+                                kV2Detected,
+                                CrLfLines({"# timecode format v1", "Assume 25.000000", "1,2,50.000000"})},
+                    SuccessCase{"DefaultMaxDiff",
+                                kSlightlyFaster,
+                                {"IN", "OUT", "25"},
+                                kV2Detected,
+                                CrLfLines({"# timecode format v1", "Assume 25.000000", "2,5,25.150000"})},
+                    SuccessCase{"WiderMaxDiff",
+                                kSlightlyFaster,
+                                {"IN", "OUT", "25", "0.2"},
+                                kV2Detected,
+                                CrLfLines({"# timecode format v1", "Assume 25.000000"})},
+                    SuccessCase{
+                        "DecimalAssumeFps",
+                        kV2Input,
+                        {"IN", "OUT", " 29.970fps"},
+                        kV2Detected,
+                        CrLfLines({"# timecode format v1", "Assume 29.970000", "0,1,25.000000", "2,4,50.000000"})},
+                    SuccessCase{"V1ToV2",
+                                kV1Input,
+                                {"IN", "OUT", "6"},
+                                kV1Detected,
+                                CrLfLines({"# timecode format v2", "0.000000", "40.000000", "80.000000", "100.000000",
+                                           "120.000000", "160.000000"})},
+                    SuccessCase{"FrameCountReadAsInteger",
+                                V1WithAssume("Assume\t50"),
+                                {"IN", "OUT", "2.9"},
+                                kV1Detected,
+                                CrLfLines({"# timecode format v2", "0.000000", "20.000000"})},
+                    SuccessCase{"ReplacesAnExistingOutput",
+                                kV1Input,
+                                {"IN", "OUT", "1"},
+                                kV1Detected,
+                                CrLfLines({"# timecode format v2", "0.000000"})},
+                    // A lone CR ends a line as LF and CR LF do (old Mac line ends), the header's too.
+                    SuccessCase{"V2WithCrOnlyLines",
+                                "# timecode format v2\r0\r40\r80\r100\r120\r",
+                                {"IN", "OUT", "25"},
+                                kV2Detected,
+                                CrLfLines({"# timecode format v1", "Assume 25.000000", "2,4,50.000000"})},
+                    SuccessCase{"V1WithCrOnlyLines",
+                                "# timecode format v1\rAssume 25\r2,3,50\r",
+                                {"IN", "OUT", "6"},
+                                kV1Detected,
+                                CrLfLines({"# timecode format v2", "0.000000", "40.000000", "80.000000", "100.000000",
+                                           "120.000000", "160.000000"})},
+                    SuccessCase{"MixedLineEnds",
+                                "# timecode format v2\r\n0\r40\n80\r\n100\r120",
+                                {"IN", "OUT", "25"},
+                                kV2Detected,
+                                CrLfLines({"# timecode format v1", "Assume 25.000000", "2,4,50.000000"})},
+                    // The largest numbers that are still valid.
+                    SuccessCase{"LargestFraction",
+                                V2Body({"0", "40"}),
+                                {"IN", "OUT", "4294967295/1"},
+                                kV2Detected,
+                                CrLfLines({"# timecode format v1", "Assume 4294967295.000000", "0,1,25.000000"})},
+                    SuccessCase{"SmallestWrittenRate",
+                                V2Body({"0"}),
+                                {"IN", "OUT", "0.0000006"},
+                                kV2Detected,
+                                CrLfLines({"# timecode format v1", "Assume 0.000001"})},
+                    SuccessCase{"FrameCountStopsAtTheExponent",
+                                kV1Input,
+                                {"IN", "OUT", " 2.5e9"},
+                                kV1Detected,
+                                CrLfLines({"# timecode format v2", "0.000000", "40.000000"})}),
     [](const testing::TestParamInfo<SuccessCase>& info) { return std::string(info.param.name); });
 
 // An existing output is replaced as a whole, however long it was.
@@ -666,8 +797,7 @@ TEST_F(HorlexProgram, ChinesePaths) {
   const Outcome outcome = Run({"DIR/时间码/输入.txt", "DIR/时间码/输出.txt", "25"});
   EXPECT_EQ(outcome.exit_code, 0);
   EXPECT_EQ(outcome.out, Console({kV2Detected, kSuccess}));
-  EXPECT_EQ(ReadFile("时间码/输出.txt"),
-            CrLfLines({"# timecode format v1", "Assume 25.000000", "2,4,50.000000"}));
+  EXPECT_EQ(ReadFile("时间码/输出.txt"), CrLfLines({"# timecode format v1", "Assume 25.000000", "2,4,50.000000"}));
   const Outcome same = Run({"DIR/时间码/输入.txt", "DIR/时间码/./输入.txt", "25"});
   EXPECT_EQ(same.exit_code, 2);
   EXPECT_EQ(ReadFile("时间码/输入.txt"), kV2Input);
@@ -707,8 +837,7 @@ TEST_F(HorlexProgram, ConvertsTheShippedSample) {
   const fs::path sample = fs::path(SAMPLE_DIR) / "timecodes_v2.txt";
   const Outcome outcome = Run({sample.string(), "OUT", "25"});
   EXPECT_EQ(outcome.exit_code, 0);
-  EXPECT_EQ(ReadFile("out.txt"),
-            CrLfLines({"# timecode format v1", "Assume 25.000000", "20,35,50.000000"}));
+  EXPECT_EQ(ReadFile("out.txt"), CrLfLines({"# timecode format v1", "Assume 25.000000", "20,35,50.000000"}));
 }
 
 }  // namespace

@@ -33,26 +33,25 @@ std::string Fast(double value, int width) {
 
 void ExpectSameAsPrintf(double value) {
   for (const int width : {3, 4}) {
-    ASSERT_EQ(Fast(value, width), Printf(value, width))
-        << "value " << std::hexfloat << value << " width " << width;
+    ASSERT_EQ(Fast(value, width), Printf(value, width)) << "value " << std::hexfloat << value << " width " << width;
   }
 }
 
 TEST(FormatFixed6, MatchesPrintfOnEdgeValues) {
   const double inf = std::numeric_limits<double>::infinity();
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  const std::vector<double> values = {
-      0.0, -0.0, 1.0, 25.0, 29.97002997002997, 1000.0 / 3.0, 40.0, 1e6,
-      // half a millionth and its neighbours: the rounding boundary of the sixth decimal
-      0.0000005, std::nextafter(0.0000005, 0.0), std::nextafter(0.0000005, 1.0), 0.0000015,
-      0.0000025, -0.0000005, 1e-7, -1e-7, -0.0000004,
-      // exact ties (k/128 has seven decimals): printf rounds them half to even
-      1.0 / 128, 3.0 / 128, 5.0 / 128, 1001.0 / 128, -3.0 / 128, 123456789.0 + 1.0 / 128,
-      // large values print every integer digit
-      1e15 + 0.5, 9007199254740993.0, 1e22, 1.5e300, DBL_MAX, -DBL_MAX,
-      DBL_MIN, std::numeric_limits<double>::denorm_min(),
-      // not numbers: padded to the width
-      inf, -inf, nan, -nan};
+  const std::vector<double> values = {0.0, -0.0, 1.0, 25.0, 29.97002997002997, 1000.0 / 3.0, 40.0, 1e6,
+                                      // half a millionth and its neighbours: the rounding boundary of the sixth decimal
+                                      0.0000005, std::nextafter(0.0000005, 0.0), std::nextafter(0.0000005, 1.0),
+                                      0.0000015, 0.0000025, -0.0000005, 1e-7, -1e-7, -0.0000004,
+                                      // exact ties (k/128 has seven decimals): printf rounds them half to even
+                                      1.0 / 128, 3.0 / 128, 5.0 / 128, 1001.0 / 128, -3.0 / 128,
+                                      123456789.0 + 1.0 / 128,
+                                      // large values print every integer digit
+                                      1e15 + 0.5, 9007199254740993.0, 1e22, 1.5e300, DBL_MAX, -DBL_MAX, DBL_MIN,
+                                      std::numeric_limits<double>::denorm_min(),
+                                      // not numbers: padded to the width
+                                      inf, -inf, nan, -nan};
   for (const double value : values) ExpectSameAsPrintf(value);
   EXPECT_EQ(Fast(inf, 4), " inf");
   EXPECT_EQ(Fast(0.0078125, 4), "0.007812");
@@ -78,13 +77,46 @@ TEST(FormatFixed6, MatchesPrintfOnManyValues) {
 }
 
 // Texts a number reader meets in timecode files, and texts made to trip a shortcut.
-const std::vector<std::string> kNumberTexts = {
-    "40", "0.000000\r\n", "  40.5\r\n", "\t\v\f 7\n", "-0", "-1", "-0.5", "+5", "1e3", "1E-2",
-    "1e", "100ergs", "12abc", "0x1p3", "0X10", "inf", "-infinity", "nan", "nan(123)", ".5",
-    "5.", "-.5", "1.2.3", "", "abc", "-", "- 5", "+", ".", "1,2", "33.333333,", "25 fps",
-    "123456789012345678901234567890.123", "0.1000000000000000055511151231257827",
-    "9007199254740993", "1e400", "4.9406564584124654e-324", "2.4703282292062327e-324",
-    "000000000000000000000000000001.5", "0.00000000000000000000000000000000000001"};
+const std::vector<std::string> kNumberTexts = {"40",
+                                               "0.000000\r\n",
+                                               "  40.5\r\n",
+                                               "\t\v\f 7\n",
+                                               "-0",
+                                               "-1",
+                                               "-0.5",
+                                               "+5",
+                                               "1e3",
+                                               "1E-2",
+                                               "1e",
+                                               "100ergs",
+                                               "12abc",
+                                               "0x1p3",
+                                               "0X10",
+                                               "inf",
+                                               "-infinity",
+                                               "nan",
+                                               "nan(123)",
+                                               ".5",
+                                               "5.",
+                                               "-.5",
+                                               "1.2.3",
+                                               "",
+                                               "abc",
+                                               "-",
+                                               "- 5",
+                                               "+",
+                                               ".",
+                                               "1,2",
+                                               "33.333333,",
+                                               "25 fps",
+                                               "123456789012345678901234567890.123",
+                                               "0.1000000000000000055511151231257827",
+                                               "9007199254740993",
+                                               "1e400",
+                                               "4.9406564584124654e-324",
+                                               "2.4703282292062327e-324",
+                                               "000000000000000000000000000001.5",
+                                               "0.00000000000000000000000000000000000001"};
 
 TEST(ScanDouble, MatchesSscanfLf) {
   for (const std::string& text : kNumberTexts) {
@@ -93,8 +125,7 @@ TEST(ScanDouble, MatchesSscanfLf) {
     const bool read = std::sscanf(text.c_str(), "%lf", &expected) == 1;
     ASSERT_EQ(timecode::ScanDouble(text.c_str(), &actual), read) << '"' << text << '"';
     if (read) {
-      EXPECT_EQ(std::bit_cast<std::uint64_t>(actual), std::bit_cast<std::uint64_t>(expected))
-          << '"' << text << '"';
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(actual), std::bit_cast<std::uint64_t>(expected)) << '"' << text << '"';
     }
   }
 }
@@ -108,8 +139,7 @@ TEST(AtoF, MatchesAtof) {
     if (std::isnan(expected)) {
       EXPECT_TRUE(std::isnan(actual)) << '"' << text << '"';
     } else {
-      EXPECT_EQ(std::bit_cast<std::uint64_t>(actual), std::bit_cast<std::uint64_t>(expected))
-          << '"' << text << '"';
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(actual), std::bit_cast<std::uint64_t>(expected)) << '"' << text << '"';
     }
   }
 }
@@ -154,8 +184,7 @@ TEST(ScanOrdinaryDouble, AgreesWithSscanfWhereverItReads) {
   int read_fast = 0;
   for (const std::string& text : texts) {
     // A line ends at its line end, or at a NUL where the input ends.
-    for (const std::string& line_end :
-         std::vector<std::string>{"\r\n", "\r", "\n", std::string(1, '\0')}) {
+    for (const std::string& line_end : std::vector<std::string>{"\r\n", "\r", "\n", std::string(1, '\0')}) {
       // The next line's digits, then room for the reader to look ahead.
       const std::string buffer = text + line_end + "12345678" + std::string(24, '\0');
       double fast = -7.0;
@@ -170,26 +199,41 @@ TEST(ScanOrdinaryDouble, AgreesWithSscanfWhereverItReads) {
   // Timestamps as the conversions write them take the fast way.
   for (const char* text : {"0.000000\r\n", "40\r", "123456789.000000\n", "-0.5\r\n"}) {
     double value;
-    EXPECT_TRUE(timecode::ScanOrdinaryDouble((std::string(text) + std::string(24, '\0')).c_str(),
-                                             &value))
-        << text;
+    EXPECT_TRUE(timecode::ScanOrdinaryDouble((std::string(text) + std::string(24, '\0')).c_str(), &value)) << text;
   }
   EXPECT_GT(read_fast, 200'000);  // most of the sample went the fast way
 }
 
 TEST(ScanIntPair, MatchesSscanfTwoIntegers) {
-  const std::vector<std::string> texts = {
-      "0,9,50", "2,5,50.000000\r\n", " 12, 34,1", "\t3,\t4,1", "0 ,5,25", "a,b,25", "5,x,25",
-      "-3,-4,1", "+3,+4,1", "1,", ",1,2", "0012,0034,1", "123456789,987654321,1",
-      "2147483647,-2147483648,1", "1234567890,1,1", "99999999999,1,1", "1,99999999999,1",
-      "- 3,4,1", "3,- 4,1", "1.5,2,3", "1,2.5,3", "", "#1,2,3"};
+  const std::vector<std::string> texts = {"0,9,50",
+                                          "2,5,50.000000\r\n",
+                                          " 12, 34,1",
+                                          "\t3,\t4,1",
+                                          "0 ,5,25",
+                                          "a,b,25",
+                                          "5,x,25",
+                                          "-3,-4,1",
+                                          "+3,+4,1",
+                                          "1,",
+                                          ",1,2",
+                                          "0012,0034,1",
+                                          "123456789,987654321,1",
+                                          "2147483647,-2147483648,1",
+                                          "1234567890,1,1",
+                                          "99999999999,1,1",
+                                          "1,99999999999,1",
+                                          "- 3,4,1",
+                                          "3,- 4,1",
+                                          "1.5,2,3",
+                                          "1,2.5,3",
+                                          "",
+                                          "#1,2,3"};
   for (const std::string& text : texts) {
     int expected_first = -9;
     int expected_second = -9;
     int first = -9;
     int second = -9;
-    const int expected =
-        std::sscanf(text.c_str(), "%d,%d", &expected_first, &expected_second);
+    const int expected = std::sscanf(text.c_str(), "%d,%d", &expected_first, &expected_second);
     const int actual = timecode::ScanIntPair(text.c_str(), &first, &second);
     ASSERT_EQ(actual, expected) << '"' << text << '"';
     if (expected >= 1) {

@@ -12,9 +12,8 @@
 namespace {
 
 Converted ToV2(const std::string& body, int num_frames, double assume_fps = 25) {
-  return RunConversion(body, [&](std::FILE* in, std::FILE* out) {
-    return ConvertV1ToV2(in, out, num_frames, assume_fps);
-  });
+  return RunConversion(body,
+                       [&](std::FILE* in, std::FILE* out) { return ConvertV1ToV2(in, out, num_frames, assume_fps); });
 }
 
 std::string V2(const std::vector<std::string>& times) {
@@ -49,42 +48,33 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Case{"NoRanges", "", 3, kConvertOk, V2(kThreeDefaultFrames)},
         Case{"RangeFromTheStart", CrLfLines({"0,9,50"}), 12, kConvertOk,
-             V2({"0.000000", "20.000000", "40.000000", "60.000000", "80.000000", "100.000000",
-                 "120.000000", "140.000000", "160.000000", "180.000000", "200.000000",
-                 "240.000000"})},
+             V2({"0.000000", "20.000000", "40.000000", "60.000000", "80.000000", "100.000000", "120.000000",
+                 "140.000000", "160.000000", "180.000000", "200.000000", "240.000000"})},
         Case{"RangeInTheMiddle", CrLfLines({"2,3,50"}), 6, kConvertOk,
-             V2({"0.000000", "40.000000", "80.000000", "100.000000", "120.000000",
-                 "160.000000"})},
+             V2({"0.000000", "40.000000", "80.000000", "100.000000", "120.000000", "160.000000"})},
         // Skipped silently: rate 0, negative or no number, one comma only, comments, blank.
-        Case{"IgnoredLines",
-             CrLfLines({"0,10,0", "0,10,-5", "0,10,fast", "0,10", "#0,10,50", "", "\t", "x"}),
-             3, kConvertOk, V2(kThreeDefaultFrames)},
+        Case{"IgnoredLines", CrLfLines({"0,10,0", "0,10,-5", "0,10,fast", "0,10", "#0,10,50", "", "\t", "x"}), 3,
+             kConvertOk, V2(kThreeDefaultFrames)},
         // The rate is checked before the frame numbers, so these never reach them.
-        Case{"BadFramesWithBadRateAreIgnored", CrLfLines({"a,b,0", "5,2,x"}), 3, kConvertOk,
-             V2(kThreeDefaultFrames)},
+        Case{"BadFramesWithBadRateAreIgnored", CrLfLines({"a,b,0", "5,2,x"}), 3, kConvertOk, V2(kThreeDefaultFrames)},
         // Overlap: the earlier line wins; the later one covers only what is left.
         Case{"OverlappingRanges", CrLfLines({"0,10,30", "5,20,60"}), 22, kConvertOk,
-             V2({"0.000000", "33.333333", "66.666667", "100.000000", "133.333333",
-                 "166.666667", "200.000000", "233.333333", "266.666667", "300.000000",
-                 "333.333333", "366.666667", "383.333333", "400.000000", "416.666667",
-                 "433.333333", "450.000000", "466.666667", "483.333333", "500.000000",
-                 "516.666667", "533.333333"})},
+             V2({"0.000000",   "33.333333",  "66.666667",  "100.000000", "133.333333", "166.666667",
+                 "200.000000", "233.333333", "266.666667", "300.000000", "333.333333", "366.666667",
+                 "383.333333", "400.000000", "416.666667", "433.333333", "450.000000", "466.666667",
+                 "483.333333", "500.000000", "516.666667", "533.333333"})},
         Case{"OutOfOrderRangeChangesNothing", CrLfLines({"1,1,50", "0,0,10"}), 3, kConvertOk,
              V2({"0.000000", "40.000000", "60.000000"})},
         // The frame count cuts a range, and the lines after it are never read.
-        Case{"RangeCutByFrameCount", CrLfLines({"0,100,50", "not,a,25", "5,2,30"}), 3,
-             kConvertOk, V2({"0.000000", "20.000000", "40.000000"})},
+        Case{"RangeCutByFrameCount", CrLfLines({"0,100,50", "not,a,25", "5,2,30"}), 3, kConvertOk,
+             V2({"0.000000", "20.000000", "40.000000"})},
         Case{"RangeEndBeyondFrameCount", CrLfLines({"2,100,50"}), 4, kConvertOk,
              V2({"0.000000", "40.000000", "80.000000", "100.000000"})},
-        Case{"RangeBeyondFrameCount", CrLfLines({"10,20,50"}), 3, kConvertOk,
-             V2(kThreeDefaultFrames)},
-        Case{"LfOnlyLineEnds", "1,1,50\n", 3, kConvertOk,
-             V2({"0.000000", "40.000000", "60.000000"})},
+        Case{"RangeBeyondFrameCount", CrLfLines({"10,20,50"}), 3, kConvertOk, V2(kThreeDefaultFrames)},
+        Case{"LfOnlyLineEnds", "1,1,50\n", 3, kConvertOk, V2({"0.000000", "40.000000", "60.000000"})},
         // A lone CR ends a line: the comment ends before the range, whose rate ends there too.
-        Case{"CrOnlyLineEnds", "#note\r1,1,50\r7,8,9\r", 3, kConvertOk,
-             V2({"0.000000", "40.000000", "60.000000"})},
-        Case{"RangeWithoutLineEnd", "1,1,50", 3, kConvertOk,
-             V2({"0.000000", "40.000000", "60.000000"})},
+        Case{"CrOnlyLineEnds", "#note\r1,1,50\r7,8,9\r", 3, kConvertOk, V2({"0.000000", "40.000000", "60.000000"})},
+        Case{"RangeWithoutLineEnd", "1,1,50", 3, kConvertOk, V2({"0.000000", "40.000000", "60.000000"})},
         Case{"RangeLineWithBlanksAndSigns", CrLfLines({" +1, 1 , 50.0 fps"}), 3, kConvertOk,
              V2({"0.000000", "40.000000", "60.000000"})},
         // A long line is read in pieces: the first 1023 blanks hold no comma, the rest is
@@ -95,8 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"LettersForFrames", CrLfLines({"a,b,25"}), 10, kConvertInvalidLine, ""},
         Case{"BlankBeforeTheFirstComma", CrLfLines({"0 ,5,25"}), 10, kConvertInvalidLine, ""},
         // An ignored out-of-order line must still parse.
-        Case{"LateRangeIsStillChecked", CrLfLines({"0,5,50", "3,1,50"}), 10,
-             kConvertRangeError, ""}),
+        Case{"LateRangeIsStillChecked", CrLfLines({"0,5,50", "3,1,50"}), 10, kConvertRangeError, ""}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 // The time is a running sum: after 99 999 frames at 1000/29.97 ms it has drifted from

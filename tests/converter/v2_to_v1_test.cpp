@@ -13,9 +13,8 @@
 namespace {
 
 Converted ToV1(const std::string& body, double assume_fps, double max_diff = 0.1) {
-  return RunConversion(body, [&](std::FILE* in, std::FILE* out) {
-    return ConvertV2ToV1(in, out, assume_fps, max_diff);
-  });
+  return RunConversion(body,
+                       [&](std::FILE* in, std::FILE* out) { return ConvertV2ToV1(in, out, assume_fps, max_diff); });
 }
 
 // The expected output: the header, the Assume line, then the range lines.
@@ -27,9 +26,7 @@ std::string V1(const std::string& assume, const std::vector<std::string>& ranges
 
 // A line that fills the 1023-character read exactly, so that its tail is read as a line
 // of its own.
-std::string LongLineEndingWith(const std::string& tail) {
-  return "#" + std::string(1022, ' ') + tail + "\r\n";
-}
+std::string LongLineEndingWith(const std::string& tail) { return "#" + std::string(1022, ' ') + tail + "\r\n"; }
 
 struct Case {
   const char* name;
@@ -56,69 +53,59 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // Frames 0 and 1 run at the assumed rate and write nothing; the last run takes the
         // last frame.
-        Case{"FastRunAtTheEnd", CrLfLines({"0", "40", "80", "100", "120", "140"}), 25, 0.1,
-             kConvertOk, V1("25.000000", {"2,5,50.000000"})},
+        Case{"FastRunAtTheEnd", CrLfLines({"0", "40", "80", "100", "120", "140"}), 25, 0.1, kConvertOk,
+             V1("25.000000", {"2,5,50.000000"})},
         // A closed run's range ends one frame before the next run.
-        Case{"FastRunAtTheStart", CrLfLines({"0", "20", "40", "80", "120"}), 25, 0.1,
-             kConvertOk, V1("25.000000", {"0,1,50.000000"})},
-        Case{"AllAtTheAssumedRate", CrLfLines({"0.000000", "40.000000", "80.000000"}), 25,
-             0.1, kConvertOk, V1("25.000000", {})},
+        Case{"FastRunAtTheStart", CrLfLines({"0", "20", "40", "80", "120"}), 25, 0.1, kConvertOk,
+             V1("25.000000", {"0,1,50.000000"})},
+        Case{"AllAtTheAssumedRate", CrLfLines({"0.000000", "40.000000", "80.000000"}), 25, 0.1, kConvertOk,
+             V1("25.000000", {})},
         Case{"OneTimestamp", CrLfLines({"0"}), 25, 0.1, kConvertOk, V1("25.000000", {})},
         Case{"NoTimestamp", "", 25, 0.1, kConvertOk, V1("25.000000", {})},
-        Case{"NtscAssumedRate", CrLfLines({"0", "40", "80", "120", "160"}), 30000.0 / 1001,
-             0.1, kConvertOk, V1("29.970030", {"0,4,25.000000"})},
+        Case{"NtscAssumedRate", CrLfLines({"0", "40", "80", "120", "160"}), 30000.0 / 1001, 0.1, kConvertOk,
+             V1("29.970030", {"0,4,25.000000"})},
         // 25 -> 20 fps is a change of exactly 5: within a tolerance of 5, beyond 4.99.
-        Case{"ChangeOfExactlyMaxDiffStaysInTheRun", CrLfLines({"0", "40", "90", "130"}), 100,
-             5, kConvertOk, V1("100.000000", {"0,3,23.076923"})},
-        Case{"ChangeBeyondMaxDiffEndsTheRun", CrLfLines({"0", "40", "90", "130"}), 100, 4.99,
-             kConvertOk, V1("100.000000", {"0,0,25.000000", "1,1,20.000000", "2,3,25.000000"})},
+        Case{"ChangeOfExactlyMaxDiffStaysInTheRun", CrLfLines({"0", "40", "90", "130"}), 100, 5, kConvertOk,
+             V1("100.000000", {"0,3,23.076923"})},
+        Case{"ChangeBeyondMaxDiffEndsTheRun", CrLfLines({"0", "40", "90", "130"}), 100, 4.99, kConvertOk,
+             V1("100.000000", {"0,0,25.000000", "1,1,20.000000", "2,3,25.000000"})},
         // The rate climbs by 0.06 a frame: each frame is within tolerance of its neighbour,
         // but a run ends once it is 0.1 off the run's first frame.
         Case{"DriftIsMeasuredFromTheRunsFirstFrame",
-             CrLfLines({"0.000000", "50.000000", "99.850449", "149.552238", "199.106252",
-                        "248.513367", "297.774451"}),
-             25, 0.1, kConvertOk,
-             V1("25.000000", {"0,1,20.029955", "2,3,20.149955", "4,6,20.269955"})},
+             CrLfLines({"0.000000", "50.000000", "99.850449", "149.552238", "199.106252", "248.513367", "297.774451"}),
+             25, 0.1, kConvertOk, V1("25.000000", {"0,1,20.029955", "2,3,20.149955", "4,6,20.269955"})},
         // Comments, blank lines and lines without a number are not frames.
         Case{"CommentsAndBlankLinesAreNotFrames",
-             CrLfLines({"# start", "0", "", "40", "#", "80", "frame 3", "100", "\t", "120",
-                        "  140  "}),
-             25, 0.1, kConvertOk, V1("25.000000", {"2,5,50.000000"})},
-        Case{"LfOnlyLineEnds", "0\n40\n80\n100\n120\n140\n", 25, 0.1, kConvertOk,
-             V1("25.000000", {"2,5,50.000000"})},
+             CrLfLines({"# start", "0", "", "40", "#", "80", "frame 3", "100", "\t", "120", "  140  "}), 25, 0.1,
+             kConvertOk, V1("25.000000", {"2,5,50.000000"})},
+        Case{"LfOnlyLineEnds", "0\n40\n80\n100\n120\n140\n", 25, 0.1, kConvertOk, V1("25.000000", {"2,5,50.000000"})},
         // A line longer than 1023 characters is read in pieces; each piece is a line.
         Case{"LongLineIsReadInPieces",
-             CrLfLines({"0", "40"}) + LongLineEndingWith("80") + CrLfLines({"100", "120", "140"}),
-             25, 0.1, kConvertOk, V1("25.000000", {"2,5,50.000000"})},
-        Case{"LongCommentLine", CrLfLines({"0", "40"}) + LongLineEndingWith("comment") +
-                                    CrLfLines({"80"}),
-             25, 0.1, kConvertOk, V1("25.000000", {})},
-        // A lone CR ends a line as LF and CR LF do; so does the end of the input.
-        Case{"CrOnlyLineEnds", "0\r40\r80\r100\r120\r140\r", 25, 0.1, kConvertOk,
+             CrLfLines({"0", "40"}) + LongLineEndingWith("80") + CrLfLines({"100", "120", "140"}), 25, 0.1, kConvertOk,
              V1("25.000000", {"2,5,50.000000"})},
+        Case{"LongCommentLine", CrLfLines({"0", "40"}) + LongLineEndingWith("comment") + CrLfLines({"80"}), 25, 0.1,
+             kConvertOk, V1("25.000000", {})},
+        // A lone CR ends a line as LF and CR LF do; so does the end of the input.
+        Case{"CrOnlyLineEnds", "0\r40\r80\r100\r120\r140\r", 25, 0.1, kConvertOk, V1("25.000000", {"2,5,50.000000"})},
         Case{"MixedLineEnds", "0\n40\r\n\r80\r100\n\n120\r\r140", 25, 0.1, kConvertOk,
              V1("25.000000", {"2,5,50.000000"})},
         // A CR that is the last character of a 1023-character piece still ends the line
         // when an LF does not follow.
-        Case{"LoneCrEndsAFullPiece",
-             "0\r\n40\r\n#" + std::string(1021, ' ') + "\r80\r\n100\r\n", 25, 0.1, kConvertOk,
+        Case{"LoneCrEndsAFullPiece", "0\r\n40\r\n#" + std::string(1021, ' ') + "\r80\r\n100\r\n", 25, 0.1, kConvertOk,
              V1("25.000000", {"2,3,50.000000"})},
         // The line's end stops the number: digits on the next line are not part of it.
         Case{"NumberStopsAtALoneCr", "0\r40\r7\r", 25, 0.1, kConvertRangeError, ""},
         // The rate written with "%4.6f" is rounded, not cut.
         Case{"RateIsRoundedToSixDecimals", CrLfLines({"0", "30", "60"}), 25, 0.1, kConvertOk,
              V1("25.000000", {"0,2,33.333333"})},
-        Case{"RateRoundsUp", CrLfLines({"0", "15", "30"}), 25, 0.1, kConvertOk,
-             V1("25.000000", {"0,2,66.666667"})},
-        Case{"AssumeTieRoundsHalfToEven", CrLfLines({"0"}), 1.0 / 128, 0.1, kConvertOk,
-             V1("0.007812", {})},
-        Case{"LateFirstTimestamp", CrLfLines({"1000", "1040", "1060"}), 25, 0.1,
-             kConvertOk, V1("25.000000", {"1,2,50.000000"})},
+        Case{"RateRoundsUp", CrLfLines({"0", "15", "30"}), 25, 0.1, kConvertOk, V1("25.000000", {"0,2,66.666667"})},
+        Case{"AssumeTieRoundsHalfToEven", CrLfLines({"0"}), 1.0 / 128, 0.1, kConvertOk, V1("0.007812", {})},
+        Case{"LateFirstTimestamp", CrLfLines({"1000", "1040", "1060"}), 25, 0.1, kConvertOk,
+             V1("25.000000", {"1,2,50.000000"})},
         Case{"NegativeTimestamp", CrLfLines({"0", "-1"}), 25, 0.1, kConvertInvalidLine, ""},
         Case{"NegativeFirstTimestamp", CrLfLines({"-0.5"}), 25, 0.1, kConvertInvalidLine, ""},
         Case{"EqualTimestamps", CrLfLines({"0", "40", "40"}), 25, 0.1, kConvertRangeError, ""},
-        Case{"FallingTimestamps", CrLfLines({"0", "40", "20"}), 25, 0.1, kConvertRangeError,
-             ""}),
+        Case{"FallingTimestamps", CrLfLines({"0", "40", "20"}), 25, 0.1, kConvertRangeError, ""}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 TEST(V2ToV1Output, WritesIntoAMemoryStream) {

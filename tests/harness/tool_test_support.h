@@ -12,15 +12,15 @@
 namespace tooltest {
 
 struct RunResult {
-    int exit_code = -1;
-    std::string out;
-    std::string err;
+  int exit_code = -1;
+  std::string out;
+  std::string err;
 };
 
 struct RunOptions {
-    long long file_size_limit = -1;  // RLIMIT_FSIZE in bytes for the child, -1 for none
-    std::vector<std::string> env;    // extra NAME=value entries
-    bool clear_path = false;         // start with PATH unset (after `env` is applied it may be set again)
+  long long file_size_limit = -1;  // RLIMIT_FSIZE in bytes for the child, -1 for none
+  std::vector<std::string> env;    // extra NAME=value entries
+  bool clear_path = false;         // start with PATH unset (after `env` is applied it may be set again)
 };
 
 // Runs argv[0] (searched on PATH) with the arguments, waits, returns the exit code and both outputs.
@@ -37,18 +37,18 @@ RunResult RunTool(const std::string& name, const std::vector<std::string>& args,
 
 // A fresh folder under the system's temporary folder, removed with everything in it at the end of the test.
 class ScratchDir {
-public:
-    ScratchDir();
-    ~ScratchDir();
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-    const std::filesystem::path& path() const { return path_; }
-    // File names in the folder, sorted.
-    std::vector<std::string> Names() const;
+ public:
+  ScratchDir();
+  ~ScratchDir();
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+  const std::filesystem::path& path() const { return path_; }
+  // File names in the folder, sorted.
+  std::vector<std::string> Names() const;
 
-private:
-    std::filesystem::path path_;
+ private:
+  std::filesystem::path path_;
 };
 
 // Runs ffmpeg with "-v error -y" and the given arguments; fails the test when it fails.
@@ -56,11 +56,11 @@ void Ffmpeg(const std::vector<std::string>& args);
 
 // How a generated test clip is made.
 struct ClipSpec {
-    int seconds = 1;
-    int fps = 25;
-    int b_frames = 0;
-    bool audio = true;
-    bool fast_start = false;  // movie box in front of the media data
+  int seconds = 1;
+  int fps = 25;
+  int b_frames = 0;
+  bool audio = true;
+  bool fast_start = false;  // movie box in front of the media data
 };
 // An MP4 (H.264 + optional AAC) at `path`.
 void MakeClip(const std::string& path, const ClipSpec& recipe);
@@ -77,7 +77,7 @@ std::string DecodeErrors(const std::string& file);
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& content);
 bool Exists(const std::string& path);
-long FileSize(const std::string& path);  // -1 when there is no such file
+long FileSize(const std::string& path);                   // -1 when there is no such file
 std::vector<std::string> Lines(const std::string& text);  // split at LF, CR removed
 
 }  // namespace tooltest

@@ -15,8 +15,10 @@ TEST(ConvertTest, PixelAspectRatioInContainerAndBitstream) {
   EXPECT_EQ(DecodeErrors(out), "");
   if (videoEncoder() == "libx264") {
     // The stream itself says so too: its raw form, without the container, reads the same.
-    ASSERT_EQ(RunProgram({"ffmpeg", "-v", "error", "-i", out, "-c", "copy", "-bsf:v", "h264_mp4toannexb", "-f",
-                          "h264", dir / "raw.h264"}).exit_code, 0);
+    ASSERT_EQ(RunProgram({"ffmpeg", "-v", "error", "-i", out, "-c", "copy", "-bsf:v", "h264_mp4toannexb", "-f", "h264",
+                          dir / "raw.h264"})
+                  .exit_code,
+              0);
     EXPECT_EQ(MediaInfo("Video;%PixelAspectRatio%", dir / "raw.h264"), "1.212");
   }
   EXPECT_EQ(MediaInfo("Video;%PixelAspectRatio%", dir / "a.mp4"), "1.000");  // source untouched

@@ -9,8 +9,8 @@ namespace {
 
 struct RemoveCase {
   std::vector<std::string> ids;  // each given with its own -rem
-  std::string counts;  // video, audio, text after the removal (mediainfo leaves a count of 0 empty)
-  std::string keptIds; // ids of the tracks left, video, audio, text
+  std::string counts;            // video, audio, text after the removal (mediainfo leaves a count of 0 empty)
+  std::string keptIds;           // ids of the tracks left, video, audio, text
 };
 
 void PrintTo(const RemoveCase& c, std::ostream* os) {
@@ -38,8 +38,7 @@ TEST_P(RemoveTest, OutputLacksOnlyThoseTracksAndTheOthersKeepTheirIds) {
 
 INSTANTIATE_TEST_SUITE_P(Tracks, RemoveTest,
                          ::testing::Values(RemoveCase{{"1"}, " 1 1", "2 3 "}, RemoveCase{{"2"}, "1  1", "1 3 "},
-                                           RemoveCase{{"3"}, "1 1 ", "1 2 "},
-                                           RemoveCase{{"2", "3"}, "1  ", "1 "},
+                                           RemoveCase{{"3"}, "1 1 ", "1 2 "}, RemoveCase{{"2", "3"}, "1  ", "1 "},
                                            RemoveCase{{"3", "1"}, " 1 ", "2 "}),
                          [](const auto& info) {
                            std::string name = "track";
@@ -50,8 +49,8 @@ INSTANTIATE_TEST_SUITE_P(Tracks, RemoveTest,
 struct SingleCase {
   std::vector<std::string> option;
   std::string outputName;
-  std::string format;     // mediainfo General;%Format%
-  std::string counts;     // video, audio (a count of 0 is empty)
+  std::string format;  // mediainfo General;%Format%
+  std::string counts;  // video, audio (a count of 0 is empty)
 };
 
 void PrintTo(const SingleCase& c, std::ostream* os) { *os << c.option[0] << " " << c.option[1]; }
@@ -84,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(Outputs, SingleTrackTest,
 
 struct RawCase {
   std::string audioCodec;
-  std::string clipArgs;      // extra ffmpeg options for the source clip
+  std::string clipArgs;  // extra ffmpeg options for the source clip
   std::string id;
   std::string extension;
   std::string format;        // mediainfo's format of the raw file
@@ -128,8 +127,10 @@ TEST(TextTrackTest, SubRipAndTtxtHoldTheCues) {
   run = mp4box({"-ttxt", "3", dir / "a.mp4", "-out", dir / "0.ttxt"});
   ASSERT_EQ(run.exit_code, 0) << run.err;
   std::string ttxt = ReadFile(dir / "0.ttxt");
-  EXPECT_NE(ttxt.find("<TextSample sampleTime=\"00:00:00.500\" xml:space=\"preserve\">Hello</TextSample>"), std::string::npos);
-  EXPECT_NE(ttxt.find("<TextSample sampleTime=\"00:00:02.800\" xml:space=\"preserve\"></TextSample>"), std::string::npos);
+  EXPECT_NE(ttxt.find("<TextSample sampleTime=\"00:00:00.500\" xml:space=\"preserve\">Hello</TextSample>"),
+            std::string::npos);
+  EXPECT_NE(ttxt.find("<TextSample sampleTime=\"00:00:02.800\" xml:space=\"preserve\"></TextSample>"),
+            std::string::npos);
 
   // A text export of a video track is refused.
   run = mp4box({"-srt", "1", dir / "a.mp4", "-out", dir / "1.srt"});

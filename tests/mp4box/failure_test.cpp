@@ -23,7 +23,9 @@ void makeInputs(const ScratchDir& dir) {
   WriteFile(dir / "noise.mp4", random);
   // Index at the front, samples cut off: the demuxer alone would just stop early.
   ASSERT_EQ(RunProgram({"ffmpeg", "-v", "error", "-i", dir / "good.mp4", "-map", "0", "-c", "copy", "-movflags",
-                        "faststart", dir / "front.mp4"}).exit_code, 0);
+                        "faststart", dir / "front.mp4"})
+                .exit_code,
+            0);
   std::string front = ReadFile(dir / "front.mp4");
   WriteFile(dir / "cut_front.mp4", front.substr(0, front.size() / 2));
   std::string good = ReadFile(dir / "good.mp4");
@@ -50,7 +52,7 @@ std::map<std::string, std::string> snapshot(const ScratchDir& dir) {
 struct FailureCase {
   std::string name;
   std::function<std::vector<std::string>(const ScratchDir&)> args;
-  std::string mentions;   // a piece of the message
+  std::string mentions;  // a piece of the message
   long fileSizeLimit = 0;
 };
 
@@ -74,37 +76,159 @@ using Dir = const ScratchDir&;
 INSTANTIATE_TEST_SUITE_P(
     Cases, FailureTest,
     ::testing::Values(
-        FailureCase{"UnknownOption", [](Dir d) { return std::vector<std::string>{"-frobnicate", d / "good.mp4"}; }, "unknown option -frobnicate"},
+        FailureCase{"UnknownOption",
+                    [](Dir d) {
+                      return std::vector<std::string>{"-frobnicate", d / "good.mp4"};
+                    },
+                    "unknown option -frobnicate"},
         FailureCase{"MissingValue", [](Dir) { return std::vector<std::string>{"-split"}; }, "-split needs a value"},
-        FailureCase{"EmptyValue", [](Dir d) { return std::vector<std::string>{"-raw", "", d / "good.mp4"}; }, "-raw needs a value"},
-        FailureCase{"NoFile", [](Dir) { return std::vector<std::string>{"-split", "2"}; }, "no file"},
-        FailureCase{"MissingInput", [](Dir d) { return std::vector<std::string>{"-split", "2", d / "none.mp4"}; }, "No such file"},
-        FailureCase{"NotMedia", [](Dir d) { return std::vector<std::string>{"-split", "2", d / "noise.mp4"}; }, "damaged"},
-        FailureCase{"TruncatedSamples", [](Dir d) { return std::vector<std::string>{"-splits", "20", d / "cut_front.mp4"}; }, "truncated"},
-        FailureCase{"TruncatedIndex", [](Dir d) { return std::vector<std::string>{"-rem", "2", d / "cut_end.mp4", "-out", d / "x.mp4"}; }, "truncated"},
-        FailureCase{"NoSuchTrack", [](Dir d) { return std::vector<std::string>{"-raw", "9", d / "good.mp4"}; }, "no track 9"},
-        FailureCase{"TrackIdNotANumber", [](Dir d) { return std::vector<std::string>{"-single", "v", d / "good.mp4", "-out", d / "x"}; }, "not a track id"},
-        FailureCase{"BadFrameRate", [](Dir d) { return std::vector<std::string>{"-fps", "fast", "-add", d / "good.mp4", d / "x.mp4"}; }, "not a frame rate"},
-        FailureCase{"BadRange", [](Dir d) { return std::vector<std::string>{"-splitx", "5:2", d / "good.mp4"}; }, "not after"},
-        FailureCase{"CatWithDamagedFile", [](Dir d) { return std::vector<std::string>{"-cat", d / "good.mp4", "-cat", d / "noise.mp4", d / "x.mp4"}; }, "damaged"},
-        FailureCase{"AddMissingFileInPlace", [](Dir d) { return std::vector<std::string>{"-add", d / "none.aac", d / "target.mp4"}; }, "No such file"},
-        FailureCase{"DelayMissingTrack", [](Dir d) { return std::vector<std::string>{"-delay", "7=1000", d / "target.mp4"}; }, "no track 7"},
-        FailureCase{"ChapterListWithoutChapters", [](Dir d) { return std::vector<std::string>{"-chap", d / "chapters.txt", d / "target.mp4"}; }, "lists no chapters"},
-        FailureCase{"ChapterTimeTooLarge", [](Dir d) { return std::vector<std::string>{"-chap", d / "huge_time.txt", d / "target.mp4"}; }, "has no valid time"},
-        FailureCase{"ChapterNumberTooLarge", [](Dir d) { return std::vector<std::string>{"-chap", d / "huge_number.txt", d / "target.mp4"}; }, "lists no chapters"},
-        FailureCase{"ParTooLarge", [](Dir d) { return std::vector<std::string>{d / "good.mp4", "-par", "1=99999999999:1", "-out", d / "x.mp4"}; }, "is not <width>:<height>"},
-        FailureCase{"ParZero", [](Dir d) { return std::vector<std::string>{d / "good.mp4", "-par", "1=0:1", "-out", d / "x.mp4"}; }, "is not <width>:<height>"},
-        FailureCase{"ParOnAudioTrack", [](Dir d) { return std::vector<std::string>{d / "good.mp4", "-par", "2=4:3", "-out", d / "x.mp4"}; }, "not a video track"},
-        FailureCase{"RemoveOntoTheSource", [](Dir d) { return std::vector<std::string>{"-rem", "2", d / "good.mp4", "-out", d / "good.mp4"}; }, "is the input"},
-        FailureCase{"SingleOntoTheSource", [](Dir d) { return std::vector<std::string>{"-single", "1", d / "good.mp4", "-out", d / "good"}; }, "is the input"},
-        FailureCase{"ConvertOntoTheSource", [](Dir d) { return std::vector<std::string>{"-3gp", d / "good.mp4", "-out", d / "./good.mp4"}; }, "is the input"},
-        FailureCase{"RemoveEveryTrack", [](Dir d) { return std::vector<std::string>{"-rem", "1", "-rem", "2", "-rem", "3", d / "good.mp4", "-out", d / "x.mp4"}; }, "no track of"},
-        FailureCase{"RemoveRepeatedWithUnknownId", [](Dir d) { return std::vector<std::string>{"-rem", "2", "-rem", "9", d / "good.mp4", "-out", d / "x.mp4"}; }, "no track 9"},
-        FailureCase{"UnknownCodecSplit", [](Dir d) { return std::vector<std::string>{"-split", "2", d / "unknown_codec.mp4"}; }, "audio track 2 is damaged or in a format"},
-        FailureCase{"UnknownCodecConvert", [](Dir d) { return std::vector<std::string>{"-3gp", d / "unknown_codec.mp4", "-out", d / "x.3gp"}; }, "audio track 2 is damaged or in a format"},
-        FailureCase{"UnknownCodecJoin", [](Dir d) { return std::vector<std::string>{"-cat", d / "good.mp4", "-cat", d / "unknown_codec.mp4", d / "x.mp4"}; }, "audio track 2 is damaged or in a format"},
-        FailureCase{"DiskFullWhileSplitting", [](Dir d) { return std::vector<std::string>{"-split", "2", d / "good.mp4"}; }, "cannot write", 16 * 1024},
-        FailureCase{"DiskFullWhileRewritingInPlace", [](Dir d) { return std::vector<std::string>{"-delay", "2=500", d / "target.mp4"}; }, "cannot write", 16 * 1024}),
+        FailureCase{"EmptyValue",
+                    [](Dir d) {
+                      return std::vector<std::string>{"-raw", "", d / "good.mp4"};
+                    },
+                    "-raw needs a value"},
+        FailureCase{"NoFile",
+                    [](Dir) {
+                      return std::vector<std::string>{"-split", "2"};
+                    },
+                    "no file"},
+        FailureCase{"MissingInput",
+                    [](Dir d) {
+                      return std::vector<std::string>{"-split", "2", d / "none.mp4"};
+                    },
+                    "No such file"},
+        FailureCase{"NotMedia",
+                    [](Dir d) {
+                      return std::vector<std::string>{"-split", "2", d / "noise.mp4"};
+                    },
+                    "damaged"},
+        FailureCase{"TruncatedSamples",
+                    [](Dir d) {
+                      return std::vector<std::string>{"-splits", "20", d / "cut_front.mp4"};
+                    },
+                    "truncated"},
+        FailureCase{"TruncatedIndex",
+                    [](Dir d) {
+                      return std::vector<std::string>{"-rem", "2", d / "cut_end.mp4", "-out", d / "x.mp4"};
+                    },
+                    "truncated"},
+        FailureCase{"NoSuchTrack",
+                    [](Dir d) {
+                      return std::vector<std::string>{"-raw", "9", d / "good.mp4"};
+                    },
+                    "no track 9"},
+        FailureCase{"TrackIdNotANumber",
+                    [](Dir d) {
+                      return std::vector<std::string>{"-single", "v", d / "good.mp4", "-out", d / "x"};
+                    },
+                    "not a track id"},
+        FailureCase{"BadFrameRate",
+                    [](Dir d) {
+                      return std::vector<std::string>{"-fps", "fast", "-add", d / "good.mp4", d / "x.mp4"};
+                    },
+                    "not a frame rate"},
+        FailureCase{"BadRange",
+                    [](Dir d) {
+                      return std::vector<std::string>{"-splitx", "5:2", d / "good.mp4"};
+                    },
+                    "not after"},
+        FailureCase{"CatWithDamagedFile",
+                    [](Dir d) {
+                      return std::vector<std::string>{"-cat", d / "good.mp4", "-cat", d / "noise.mp4", d / "x.mp4"};
+                    },
+                    "damaged"},
+        FailureCase{"AddMissingFileInPlace",
+                    [](Dir d) {
+                      return std::vector<std::string>{"-add", d / "none.aac", d / "target.mp4"};
+                    },
+                    "No such file"},
+        FailureCase{"DelayMissingTrack",
+                    [](Dir d) {
+                      return std::vector<std::string>{"-delay", "7=1000", d / "target.mp4"};
+                    },
+                    "no track 7"},
+        FailureCase{"ChapterListWithoutChapters",
+                    [](Dir d) {
+                      return std::vector<std::string>{"-chap", d / "chapters.txt", d / "target.mp4"};
+                    },
+                    "lists no chapters"},
+        FailureCase{"ChapterTimeTooLarge",
+                    [](Dir d) {
+                      return std::vector<std::string>{"-chap", d / "huge_time.txt", d / "target.mp4"};
+                    },
+                    "has no valid time"},
+        FailureCase{"ChapterNumberTooLarge",
+                    [](Dir d) {
+                      return std::vector<std::string>{"-chap", d / "huge_number.txt", d / "target.mp4"};
+                    },
+                    "lists no chapters"},
+        FailureCase{"ParTooLarge",
+                    [](Dir d) {
+                      return std::vector<std::string>{d / "good.mp4", "-par", "1=99999999999:1", "-out", d / "x.mp4"};
+                    },
+                    "is not <width>:<height>"},
+        FailureCase{"ParZero",
+                    [](Dir d) {
+                      return std::vector<std::string>{d / "good.mp4", "-par", "1=0:1", "-out", d / "x.mp4"};
+                    },
+                    "is not <width>:<height>"},
+        FailureCase{"ParOnAudioTrack",
+                    [](Dir d) {
+                      return std::vector<std::string>{d / "good.mp4", "-par", "2=4:3", "-out", d / "x.mp4"};
+                    },
+                    "not a video track"},
+        FailureCase{"RemoveOntoTheSource",
+                    [](Dir d) {
+                      return std::vector<std::string>{"-rem", "2", d / "good.mp4", "-out", d / "good.mp4"};
+                    },
+                    "is the input"},
+        FailureCase{"SingleOntoTheSource",
+                    [](Dir d) {
+                      return std::vector<std::string>{"-single", "1", d / "good.mp4", "-out", d / "good"};
+                    },
+                    "is the input"},
+        FailureCase{"ConvertOntoTheSource",
+                    [](Dir d) {
+                      return std::vector<std::string>{"-3gp", d / "good.mp4", "-out", d / "./good.mp4"};
+                    },
+                    "is the input"},
+        FailureCase{"RemoveEveryTrack",
+                    [](Dir d) {
+                      return std::vector<std::string>{"-rem",         "1",    "-rem",     "2", "-rem", "3",
+                                                      d / "good.mp4", "-out", d / "x.mp4"};
+                    },
+                    "no track of"},
+        FailureCase{"RemoveRepeatedWithUnknownId",
+                    [](Dir d) {
+                      return std::vector<std::string>{"-rem", "2", "-rem", "9", d / "good.mp4", "-out", d / "x.mp4"};
+                    },
+                    "no track 9"},
+        FailureCase{"UnknownCodecSplit",
+                    [](Dir d) {
+                      return std::vector<std::string>{"-split", "2", d / "unknown_codec.mp4"};
+                    },
+                    "audio track 2 is damaged or in a format"},
+        FailureCase{"UnknownCodecConvert",
+                    [](Dir d) {
+                      return std::vector<std::string>{"-3gp", d / "unknown_codec.mp4", "-out", d / "x.3gp"};
+                    },
+                    "audio track 2 is damaged or in a format"},
+        FailureCase{
+            "UnknownCodecJoin",
+            [](Dir d) {
+              return std::vector<std::string>{"-cat", d / "good.mp4", "-cat", d / "unknown_codec.mp4", d / "x.mp4"};
+            },
+            "audio track 2 is damaged or in a format"},
+        FailureCase{"DiskFullWhileSplitting",
+                    [](Dir d) {
+                      return std::vector<std::string>{"-split", "2", d / "good.mp4"};
+                    },
+                    "cannot write", 16 * 1024},
+        FailureCase{"DiskFullWhileRewritingInPlace",
+                    [](Dir d) {
+                      return std::vector<std::string>{"-delay", "2=500", d / "target.mp4"};
+                    },
+                    "cannot write", 16 * 1024}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
 }  // namespace
@@ -118,7 +242,9 @@ TEST(InterruptTest, StoppedRunLeavesNoPartialFile) {
   for (int i = 0; i < 300; ++i) list += "file 'clip.mp4'\n";
   WriteFile(dir / "list.txt", list);
   ASSERT_EQ(RunProgram({"ffmpeg", "-v", "error", "-f", "concat", "-safe", "0", "-i", dir / "list.txt", "-map", "0",
-                        "-c", "copy", dir / "big.mp4"}).exit_code, 0);
+                        "-c", "copy", dir / "big.mp4"})
+                .exit_code,
+            0);
   pid_t pid = fork();
   if (pid == 0) {
     const std::string program = MP4BOX_PROGRAM;

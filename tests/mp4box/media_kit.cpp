@@ -18,14 +18,17 @@ RunResult mp4box(const std::vector<std::string>& args, long fileSizeLimit) {
 const std::string& videoEncoder() {
   static const std::string encoder =
       RunProgram({"ffmpeg", "-hide_banner", "-encoders"}).out.find("libx264") != std::string::npos ? "libx264"
-                                                                                                  : "mpeg4";
+                                                                                                   : "mpeg4";
   return encoder;
 }
 
 void makeClip(const std::string& path, const Clip& clip) {
   std::string seconds = std::to_string(clip.seconds);
-  std::vector<std::string> args{"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i",
-                                "testsrc=size=" + clip.size + ":rate=" + std::to_string(clip.fps) + ":duration=" + seconds};
+  std::vector<std::string> args{
+      "ffmpeg", "-v",
+      "error",  "-y",
+      "-f",     "lavfi",
+      "-i",     "testsrc=size=" + clip.size + ":rate=" + std::to_string(clip.fps) + ":duration=" + seconds};
   int inputs = 1;
   if (clip.audio) {
     args.insert(args.end(), {"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=" + seconds});
@@ -42,8 +45,9 @@ void makeClip(const std::string& path, const Clip& clip) {
   }
   if (clip.chapters) {
     std::string meta = path + ".chapters.txt";
-    WriteFile(meta, ";FFMETADATA1\n[CHAPTER]\nTIMEBASE=1/1000\nSTART=0\nEND=1500\ntitle=Intro\n"
-                    "[CHAPTER]\nTIMEBASE=1/1000\nSTART=1500\nEND=3000\ntitle=Main\n");
+    WriteFile(meta,
+              ";FFMETADATA1\n[CHAPTER]\nTIMEBASE=1/1000\nSTART=0\nEND=1500\ntitle=Intro\n"
+              "[CHAPTER]\nTIMEBASE=1/1000\nSTART=1500\nEND=3000\ntitle=Main\n");
     args.insert(args.end(), {"-i", meta});
     chapterInput = inputs++;
   }

@@ -15,14 +15,14 @@ struct Clip {
   double seconds = 4;
   int fps = 25;
   std::string size = "160x120";
-  int gop = 25;               // keyframe interval in frames
+  int gop = 25;  // keyframe interval in frames
   bool audio = true;
   std::string audioCodec = "aac";
-  bool subtitles = false;     // SubRip cues stored as a text track
-  std::string cues;           // those cues; empty: "Hello" 0.5-1.5 s and "World" 2.0-2.8 s
-  std::string metadata;       // file tags, "key=value" separated by spaces
-  bool chapters = false;      // "Intro" at 0 and "Main" at 1.5 s
-  std::string extraArgs;      // output options, split on spaces
+  bool subtitles = false;  // SubRip cues stored as a text track
+  std::string cues;        // those cues; empty: "Hello" 0.5-1.5 s and "World" 2.0-2.8 s
+  std::string metadata;    // file tags, "key=value" separated by spaces
+  bool chapters = false;   // "Intro" at 0 and "Main" at 1.5 s
+  std::string extraArgs;   // output options, split on spaces
 };
 
 // Writes the clip to `path` (container from the extension); fails the test on error.

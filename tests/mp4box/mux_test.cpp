@@ -15,15 +15,18 @@ namespace {
 void makeStreams(const ScratchDir& dir) {
   makeClip(dir / "src.mp4", {.seconds = 4, .audio = true});
   ASSERT_EQ(RunProgram({"ffmpeg", "-v", "error", "-i", dir / "src.mp4", "-map", "0:v", "-c", "copy", "-bsf:v",
-                        "h264_mp4toannexb", "-f", "h264", dir / "v.h264"}).exit_code, 0);
+                        "h264_mp4toannexb", "-f", "h264", dir / "v.h264"})
+                .exit_code,
+            0);
   ASSERT_EQ(RunProgram({"ffmpeg", "-v", "error", "-i", dir / "src.mp4", "-map", "0:a", "-c", "copy", dir / "a.aac"})
-                .exit_code, 0);
+                .exit_code,
+            0);
 }
 
 struct RateCase {
-  std::string fps;         // as the caller passes it
-  std::string shown;       // mediainfo's frame rate
-  double durationMs;       // 100 frames at that rate
+  std::string fps;    // as the caller passes it
+  std::string shown;  // mediainfo's frame rate
+  double durationMs;  // 100 frames at that rate
 };
 
 void PrintTo(const RateCase& c, std::ostream* os) { *os << c.shown; }
@@ -59,13 +62,13 @@ TEST_P(RawImportTest, RawVideoTakesTheGivenFrameRate) {
 
 INSTANTIATE_TEST_SUITE_P(Rates, RawImportTest,
                          ::testing::Values(RateCase{"25.000\r\n", "25.000", 4000},  // MediaInfo's answer as is
-                                           RateCase{"25.000\n", "25.000", 4000},
-                                           RateCase{"23.976", "23.976", 4170.8},
+                                           RateCase{"25.000\n", "25.000", 4000}, RateCase{"23.976", "23.976", 4170.8},
                                            RateCase{"30", "30.000", 3333.3},
                                            // No rate known: the stream's own (25) applies.
-                                           RateCase{"\r\n", "25.000", 4000},
-                                           RateCase{"", "25.000", 4000}),
-                         [](const auto& info) { return "rate" + std::to_string(info.index) + "_" + testName(info.param.fps); });
+                                           RateCase{"\r\n", "25.000", 4000}, RateCase{"", "25.000", 4000}),
+                         [](const auto& info) {
+                           return "rate" + std::to_string(info.index) + "_" + testName(info.param.fps);
+                         });
 
 TEST(MuxTest, AddDelayChaptersAndSubtitlesBuildUpOneFile) {
   if (videoEncoder() != "libx264") GTEST_SKIP() << "needs H.264 test media";
@@ -87,8 +90,9 @@ TEST(MuxTest, AddDelayChaptersAndSubtitlesBuildUpOneFile) {
   run = mp4box({"-add", dir / "subs.srt", out});
   ASSERT_EQ(run.exit_code, 0) << run.err;
 
-  WriteFile(dir / "chapters.txt",
-            "CHAPTER01=00:00:00.000\r\nCHAPTER01NAME=Opening\r\nCHAPTER02=00:00:01.500\r\nCHAPTER02NAME=Second part\r\n");
+  WriteFile(
+      dir / "chapters.txt",
+      "CHAPTER01=00:00:00.000\r\nCHAPTER01NAME=Opening\r\nCHAPTER02=00:00:01.500\r\nCHAPTER02NAME=Second part\r\n");
   run = mp4box({"-chap", dir / "chapters.txt", out});
   ASSERT_EQ(run.exit_code, 0) << run.err;
 
@@ -144,11 +148,12 @@ TEST_P(SubtitleImportTest, SubtitleFileBecomesATextTrack) {
 INSTANTIATE_TEST_SUITE_P(
     Formats, SubtitleImportTest,
     ::testing::Values(SubtitleCase{"s.srt", "1\n00:00:01,000 --> 00:00:02,000\nHi there\n\n"},
-                      SubtitleCase{"s.ttxt",
-                                   "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<TextStream version=\"1.1\">\n"
-                                   "<TextSample sampleTime=\"00:00:01.000\" xml:space=\"preserve\">Hi there</TextSample>\n"
-                                   "<TextSample sampleTime=\"00:00:02.000\" xml:space=\"preserve\"></TextSample>\n"
-                                   "</TextStream>\n"},
+                      SubtitleCase{
+                          "s.ttxt",
+                          "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<TextStream version=\"1.1\">\n"
+                          "<TextSample sampleTime=\"00:00:01.000\" xml:space=\"preserve\">Hi there</TextSample>\n"
+                          "<TextSample sampleTime=\"00:00:02.000\" xml:space=\"preserve\"></TextSample>\n"
+                          "</TextStream>\n"},
                       SubtitleCase{"s.sub", "{1}{1}25.000\r\n{25}{50}Hi there\r\n"}),
     [](const auto& info) { return testName(info.param.name); });
 
@@ -158,8 +163,8 @@ namespace {
 
 struct ChapterCase {
   std::string name;
-  std::string list;                  // the chapter list file
-  std::vector<std::string> expected; // "hh:mm:ss.ccc : name" as mediainfo lists them, in order
+  std::string list;                   // the chapter list file
+  std::vector<std::string> expected;  // "hh:mm:ss.ccc : name" as mediainfo lists them, in order
 };
 
 void PrintTo(const ChapterCase& c, std::ostream* os) { *os << c.name; }
@@ -189,13 +194,18 @@ TEST_P(ChapterListTest, MediaInfoListsTheChapters) {
 INSTANTIATE_TEST_SUITE_P(
     Lists, ChapterListTest,
     ::testing::Values(
-        ChapterCase{"CrLf", "CHAPTER01=00:00:00.000\r\nCHAPTER01NAME=One\r\nCHAPTER02=00:00:02.250\r\nCHAPTER02NAME=Two\r\n",
+        ChapterCase{"CrLf",
+                    "CHAPTER01=00:00:00.000\r\nCHAPTER01NAME=One\r\nCHAPTER02=00:00:02.250\r\nCHAPTER02NAME=Two\r\n",
                     {"00:00:00.000 : One", "00:00:02.250 : Two"}},
-        ChapterCase{"Lf", "CHAPTER01=00:00:00.000\nCHAPTER01NAME=One\nCHAPTER02=00:00:01.000\nCHAPTER02NAME=Two words\n",
+        ChapterCase{"Lf",
+                    "CHAPTER01=00:00:00.000\nCHAPTER01NAME=One\nCHAPTER02=00:00:01.000\nCHAPTER02NAME=Two words\n",
                     {"00:00:00.000 : One", "00:00:01.000 : Two words"}},
-        ChapterCase{"ByteOrderMarkAndNoFinalLineEnd", "\xEF\xBB\xBF" "CHAPTER01=00:00:00.000\r\nCHAPTER01NAME=First",
+        ChapterCase{"ByteOrderMarkAndNoFinalLineEnd",
+                    "\xEF\xBB\xBF"
+                    "CHAPTER01=00:00:00.000\r\nCHAPTER01NAME=First",
                     {"00:00:00.000 : First"}},
-        ChapterCase{"OutOfOrder", "CHAPTER02=00:00:03.000\nCHAPTER02NAME=Late\nCHAPTER01=00:00:00.500\nCHAPTER01NAME=Early\n",
+        ChapterCase{"OutOfOrder",
+                    "CHAPTER02=00:00:03.000\nCHAPTER02NAME=Late\nCHAPTER01=00:00:00.500\nCHAPTER01NAME=Early\n",
                     {"00:00:00.500 : Early", "00:00:03.000 : Late"}}),
     [](const auto& info) { return info.param.name; });
 
@@ -207,11 +217,12 @@ TEST(TtxtImportTest, LargeSampleAndLongTagAreRead) {
   ScratchDir dir;
   makeClip(dir / "out.mp4", {.seconds = 3});
   const std::string longText(50000, 'x');
-  WriteFile(dir / "big.ttxt", "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<TextStream version=\"1.1\">\n"
-                              "<TextSample sampleTime=\"00:00:00.500\" xml:space=\"preserve\">" + longText +
-                              "</TextSample>\n<TextSample sampleTime=\"00:00:01.000\"" + std::string(100000, ' ') +
-                              "></TextSample>\n<TextSample sampleTime=\"00:00:01.500\" text=\"a &amp; b&#x000A;c\"/>\n"
-                              "<TextSample sampleTime=\"00:00:02.000\"></TextSample>\n</TextStream>\n");
+  WriteFile(dir / "big.ttxt",
+            "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<TextStream version=\"1.1\">\n"
+            "<TextSample sampleTime=\"00:00:00.500\" xml:space=\"preserve\">" +
+                longText + "</TextSample>\n<TextSample sampleTime=\"00:00:01.000\"" + std::string(100000, ' ') +
+                "></TextSample>\n<TextSample sampleTime=\"00:00:01.500\" text=\"a &amp; b&#x000A;c\"/>\n"
+                "<TextSample sampleTime=\"00:00:02.000\"></TextSample>\n</TextStream>\n");
   RunResult run = mp4box({"-add", dir / "big.ttxt", dir / "out.mp4"});
   ASSERT_EQ(run.exit_code, 0) << run.err;
   run = mp4box({"-srt", "3", dir / "out.mp4", "-out", dir / "back.srt"});
@@ -254,19 +265,21 @@ INSTANTIATE_TEST_SUITE_P(
         BadTextCase{"TtxtFolder", "-add", makeFolder, "is a folder, not a TTXT file"},
         BadTextCase{"TtxtFifo", "-add", makeFifo, "is a special file"},
         BadTextCase{"TtxtEmpty", "-add", [](const std::string& p) { writeText(p, ""); }, "line 1"},
-        BadTextCase{"TtxtUnclosed", "-add",
-                    [](const std::string& p) { writeText(p, "<TextStream>\n<TextSample sampleTime=\"00:00:01.000\">open\n"); },
-                    "line 3"},
+        BadTextCase{
+            "TtxtUnclosed", "-add",
+            [](const std::string& p) { writeText(p, "<TextStream>\n<TextSample sampleTime=\"00:00:01.000\">open\n"); },
+            "line 3"},
         BadTextCase{"TtxtOtherXml", "-add", [](const std::string& p) { writeText(p, "<html><body/></html>"); },
                     "not a TTXT document"},
         BadTextCase{"TtxtNoTime", "-add",
                     [](const std::string& p) { writeText(p, "<TextStream><TextSample>x</TextSample></TextStream>"); },
                     "no sampleTime"},
-        BadTextCase{"TtxtBadTime", "-add",
-                    [](const std::string& p) {
-                      writeText(p, "<TextStream><TextSample sampleTime=\"99999999999:00:00.000\">x</TextSample></TextStream>");
-                    },
-                    "is not a time"},
+        BadTextCase{
+            "TtxtBadTime", "-add",
+            [](const std::string& p) {
+              writeText(p, "<TextStream><TextSample sampleTime=\"99999999999:00:00.000\">x</TextSample></TextStream>");
+            },
+            "is not a time"},
         BadTextCase{"ChapterListFolder", "-chap", makeFolder, "is a folder, not a chapter list"},
         BadTextCase{"ChapterListFifo", "-chap", makeFifo, "is a special file"}),
     [](const auto& info) { return info.param.name; });

@@ -26,8 +26,8 @@ std::string formatOf(const std::string& encoder) {
 void PrintTo(const StreamCase& c, std::ostream* os) { *os << c.name; }
 
 void encode(const std::string& path, const std::string& encoder, const std::string& encoderArgs) {
-  std::vector<std::string> args{"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=25:duration=4", "-c:v", encoder,
-                                "-g", "25"};
+  std::vector<std::string> args{"-f",   "lavfi", "-i", "testsrc2=size=160x120:rate=25:duration=4",
+                                "-c:v", encoder, "-g", "25"};
   if (encoder != "mpeg4") args.insert(args.end(), {"-preset", "fast"});
   std::istringstream words(encoderArgs);
   for (std::string word; words >> word;) args.push_back(word);
@@ -100,8 +100,7 @@ TEST_P(RawOrderTest, TimesAndOffsetsAreTheDecodersOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Streams, RawOrderTest,
-    ::testing::Values(StreamCase{"NoBFrames", "-bf 0"},
-                      StreamCase{"BFrames", "-bf 2 -x264-params b-pyramid=none"},
+    ::testing::Values(StreamCase{"NoBFrames", "-bf 0"}, StreamCase{"BFrames", "-bf 2 -x264-params b-pyramid=none"},
                       StreamCase{"BPyramid", "-bf 3 -x264-params b-pyramid=normal"},
                       StreamCase{"OpenGop", "-bf 3 -g 30 -x264-params open-gop=1:b-pyramid=normal"},
                       StreamCase{"SeveralSlices", "-bf 2 -x264-params slices=4"},

@@ -24,8 +24,8 @@ std::vector<std::string> piecesOf(const ScratchDir& dir, const std::string& stem
 
 struct SplitCase {
   std::vector<std::string> option;
-  int expectedPieces;     // 0: more than one, number not fixed
-  long maxBytes;          // 0: no size limit
+  int expectedPieces;  // 0: more than one, number not fixed
+  long maxBytes;       // 0: no size limit
 };
 
 void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.option[0] << " " << c.option[1]; }
@@ -69,8 +69,8 @@ TEST_P(SplitTest, PiecesAreValidMp4sThatTogetherCoverTheSource) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, SplitTest,
-                         ::testing::Values(SplitCase{{"-split", "2"}, 3, 0},       // keyframes every second
-                                           SplitCase{{"-split", "1.5"}, 3, 0},     // cut at the next keyframe
+                         ::testing::Values(SplitCase{{"-split", "2"}, 3, 0},    // keyframes every second
+                                           SplitCase{{"-split", "1.5"}, 3, 0},  // cut at the next keyframe
                                            SplitCase{{"-splits", "45"}, 0, 45 * 1024},
                                            SplitCase{{"-splits", "1"}, 6, 0}),  // smaller than one GOP
                          [](const auto& info) { return testName(info.param.option[0] + info.param.option[1]); });
@@ -104,7 +104,9 @@ INSTANTIATE_TEST_SUITE_P(Ranges, SplitRangeTest,
                          ::testing::Values(RangeCase{"2:5", 25, 3000},    // keyframe exactly at the start
                                            RangeCase{"3:5", 50, 3000},    // keyframes at 0, 2, 4: starts at 2
                                            RangeCase{"0:10", 25, 6000}),  // end past the file
-                         [](const auto& info) { return testName(info.param.range + "_gop" + std::to_string(info.param.gop)); });
+                         [](const auto& info) {
+                           return testName(info.param.range + "_gop" + std::to_string(info.param.gop));
+                         });
 
 TEST(JoinTest, CatPutsTheSecondFileAfterTheFirst) {
   ScratchDir dir;
@@ -149,8 +151,8 @@ TEST(JoinTest, ForceCatJoinsFilesOfOtherSizeAndRateThatPlainCatRefuses) {
   EXPECT_NEAR(mediaNumber(out, "Video;%Duration%"), 5000, kFrameMs);
   EXPECT_EQ(DecodeErrors(out), "");
   // Both parts decode at their own size.
-  RunResult sizes = RunProgram({"ffprobe", "-v", "error", "-select_streams", "v", "-show_entries", "frame=width",
-                                "-of", "csv=p=0", out});
+  RunResult sizes = RunProgram(
+      {"ffprobe", "-v", "error", "-select_streams", "v", "-show_entries", "frame=width", "-of", "csv=p=0", out});
   EXPECT_NE(sizes.out.find("160"), std::string::npos);
   EXPECT_NE(sizes.out.find("176"), std::string::npos);
 }
@@ -175,8 +177,8 @@ std::map<std::string, int> shownMs(const std::string& srt) {
 struct CueCutCase {
   std::vector<std::string> option;
   std::string firstPiece;
-  double totalMs;                     // what the pieces last together
-  std::map<std::string, int> shown;   // each cue's time on screen, over all pieces
+  double totalMs;                    // what the pieces last together
+  std::map<std::string, int> shown;  // each cue's time on screen, over all pieces
 };
 
 void PrintTo(const CueCutCase& c, std::ostream* os) { *os << c.option[0] << " " << c.option[1]; }
@@ -249,8 +251,8 @@ TEST(SplitRangeTest, MiddleOfALongerFileStartsAtTheKeyframeBeforeItsStartAndDeco
 struct NumberCase {
   std::vector<std::string> option;
   int exitCode;
-  std::vector<std::string> pieces;   // what the run leaves beside the source
-  std::string mentions;              // a piece of the message on failure
+  std::vector<std::string> pieces;  // what the run leaves beside the source
+  std::string mentions;             // a piece of the message on failure
 };
 
 void PrintTo(const NumberCase& c, std::ostream* os) { *os << c.option[0] << " " << c.option[1]; }
@@ -278,23 +280,24 @@ TEST_P(SplitNumberTest, HugeValuesMeanTheWholeFileAndMeaninglessOnesAreRefused) 
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, SplitNumberTest,
-    ::testing::Values(NumberCase{{"-splits", "9223372036854775807"}, 0, {"a_001.mp4"}, ""},
-                      NumberCase{{"-splits", "99999999999999999999999"}, 0, {"a_001.mp4"}, ""},
-                      NumberCase{{"-split", "1e300"}, 0, {"a_001.mp4"}, ""},
-                      NumberCase{{"-splitx", "0:1e300"}, 0, {"a_0_1e300.mp4"}, ""},
-                      NumberCase{{"-split", "inf"}, 1, {}, "not a number of seconds"},
-                      NumberCase{{"-split", "nan"}, 1, {}, "not a number of seconds"},
-                      NumberCase{{"-split", "-2"}, 1, {}, "not a number of seconds"},
-                      NumberCase{{"-split", "0"}, 1, {}, "more than 0"},
-                      NumberCase{{"-splits", "-5"}, 1, {}, "not a positive whole number"},
-                      NumberCase{{"-splits", "0"}, 1, {}, "not a positive whole number"},
-                      NumberCase{{"-splitx", "0:inf"}, 1, {}, "not a number of seconds"},
-                      NumberCase{{"-splitx", "-1:2"}, 1, {}, "not a number of seconds"},
-                      NumberCase{{"-splitx", "1e300:1e301"}, 1, {}, "past the end"},
-                      NumberCase{{"-splitx", "0:0.0000001"}, 1, {}, "into that range"}),
-    [](const auto& info) { return "case" + std::to_string(info.index) + "_" + testName(info.param.option[1]); });
+INSTANTIATE_TEST_SUITE_P(Values, SplitNumberTest,
+                         ::testing::Values(NumberCase{{"-splits", "9223372036854775807"}, 0, {"a_001.mp4"}, ""},
+                                           NumberCase{{"-splits", "99999999999999999999999"}, 0, {"a_001.mp4"}, ""},
+                                           NumberCase{{"-split", "1e300"}, 0, {"a_001.mp4"}, ""},
+                                           NumberCase{{"-splitx", "0:1e300"}, 0, {"a_0_1e300.mp4"}, ""},
+                                           NumberCase{{"-split", "inf"}, 1, {}, "not a number of seconds"},
+                                           NumberCase{{"-split", "nan"}, 1, {}, "not a number of seconds"},
+                                           NumberCase{{"-split", "-2"}, 1, {}, "not a number of seconds"},
+                                           NumberCase{{"-split", "0"}, 1, {}, "more than 0"},
+                                           NumberCase{{"-splits", "-5"}, 1, {}, "not a positive whole number"},
+                                           NumberCase{{"-splits", "0"}, 1, {}, "not a positive whole number"},
+                                           NumberCase{{"-splitx", "0:inf"}, 1, {}, "not a number of seconds"},
+                                           NumberCase{{"-splitx", "-1:2"}, 1, {}, "not a number of seconds"},
+                                           NumberCase{{"-splitx", "1e300:1e301"}, 1, {}, "past the end"},
+                                           NumberCase{{"-splitx", "0:0.0000001"}, 1, {}, "into that range"}),
+                         [](const auto& info) {
+                           return "case" + std::to_string(info.index) + "_" + testName(info.param.option[1]);
+                         });
 
 TEST(SplitFailureTest, NoPieceIsLeftWhenOneCannotBeWritten) {
   ScratchDir dir;

@@ -1,8 +1,8 @@
 // xcopy's naming: which files match and what their copies are called.
 #include "runner/XcopyPlan.h"
 
-#include "runner/ProcessRunner.h"
 #include "TestFolder.h"
+#include "runner/ProcessRunner.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,6 @@
 #include <QFile>
 
 #include <filesystem>
-
 
 namespace {
 
@@ -73,16 +72,22 @@ TEST(XcopyPlan, APlanThatWouldOverwriteWhatItCopiesIsRefusedWhole) {
     std::vector<const char*> files;  // in "src"; a trailing "/" makes a folder
     const char* source;              // relative to the test folder
     const char* destination;
-    const char* error;               // part of the refusal
+    const char* error;  // part of the refusal
   } cases[] = {
       {"two sources onto one name", {"a.txt", "b.txt"}, "src/?.txt", "out/x.txt", "two files would be copied"},
-      {"two sources onto one name through another path", {"a.txt", "b.txt"}, "src/?.txt", "out/../out/x.txt",
+      {"two sources onto one name through another path",
+       {"a.txt", "b.txt"},
+       "src/?.txt",
+       "out/../out/x.txt",
        "two files would be copied"},
       {"a target that is another source", {"a.txt", "ax.txt"}, "src/*.txt", "src/*x.txt", "is also a file to copy"},
       {"a file onto itself", {"a.txt"}, "src/a.txt", "src/../src/a.txt", "onto itself"},
       {"a file onto itself, by folder", {"a.txt"}, "src/a.txt", "src", "onto itself"},
       {"a target that is a folder", {"a.txt", "sub/", "sub/a.txt/"}, "src/a.txt", "src/sub", "not a regular file"},
-      {"more source wildcards than a name can fill", {"b_1_2.mp4", "b_1_3.mp4"}, "src/b_*_*.mp4", "out/c_*.mp4",
+      {"more source wildcards than a name can fill",
+       {"b_1_2.mp4", "b_1_3.mp4"},
+       "src/b_*_*.mp4",
+       "out/c_*.mp4",
        "file not found"},
   };
   for (const auto& c : cases) {
@@ -92,8 +97,10 @@ TEST(XcopyPlan, APlanThatWouldOverwriteWhatItCopiesIsRefusedWhole) {
     QDir().mkpath(root + "/out");
     for (const char* name : c.files) {
       const QString path = root + "/src/" + name;
-      if (path.endsWith('/')) QDir().mkpath(path);
-      else WriteAll(path, name);
+      if (path.endsWith('/'))
+        QDir().mkpath(path);
+      else
+        WriteAll(path, name);
     }
     const xcopy::Plan plan =
         xcopy::PlanCopies((root + "/" + c.source).toStdString(), (root + "/" + c.destination).toStdString());
@@ -120,9 +127,15 @@ TEST(XcopyPlan, WildcardsThatComeFromARealNameMatchOnlyThemselves) {
     std::vector<const char*> files;
     std::vector<std::pair<const char*, const char*>> expected;  // source name, target name
   } cases[] = {
-      {"a?b", "_*.mp4", "0FG*.mp4", {"a?b_001.mp4", "axb_001.mp4", "a?b_002.mp4"},
+      {"a?b",
+       "_*.mp4",
+       "0FG*.mp4",
+       {"a?b_001.mp4", "axb_001.mp4", "a?b_002.mp4"},
        {{"a?b_001.mp4", "0FG001.mp4"}, {"a?b_002.mp4", "0FG002.mp4"}}},
-      {"st*r", "_track*", "5dumpR*", {"st*r_track2.aac", "star_track3.aac", "st*r.mp4"},
+      {"st*r",
+       "_track*",
+       "5dumpR*",
+       {"st*r_track2.aac", "star_track3.aac", "st*r.mp4"},
        {{"st*r_track2.aac", "5dumpR2.aac"}}},
       {"x*?", "_*.mp4", "1FG*.mp4", {"x*?_001.mp4", "xyz_001.mp4"}, {{"x*?_001.mp4", "1FG001.mp4"}}},
   };

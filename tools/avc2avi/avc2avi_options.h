@@ -10,10 +10,10 @@ extern "C" {
 namespace avc2avi {
 
 struct Options {
-    AVRational frame_rate{0, 1};
-    std::string fourcc = "H264";
-    std::string input;
-    std::string output;
+  AVRational frame_rate{0, 1};
+  std::string fourcc = "H264";
+  std::string input;
+  std::string output;
 };
 
 // Throws ToolFailure naming the first problem (missing option, frame rate not a positive number, ...).

@@ -12,25 +12,25 @@ namespace tools {
 // A FIFO or device at `final_path` is written directly instead (temp_path() is then `final_path`): it is never
 // replaced or removed, and a failed write shows as the writer's error. A folder there is refused at once.
 class AtomicOutput {
-public:
-    explicit AtomicOutput(std::string final_path);
-    ~AtomicOutput();
-    AtomicOutput(const AtomicOutput&) = delete;
-    AtomicOutput& operator=(const AtomicOutput&) = delete;
+ public:
+  explicit AtomicOutput(std::string final_path);
+  ~AtomicOutput();
+  AtomicOutput(const AtomicOutput&) = delete;
+  AtomicOutput& operator=(const AtomicOutput&) = delete;
 
-    // Where the content is to be written until Commit().
-    const std::string& temp_path() const { return temp_path_; }
-    // True when the output is a FIFO or device written in place.
-    bool direct() const { return direct_fd_ >= 0; }
-    // Renames the temporary to the final path, flushing it to disk first when that replaces a file; throws
-    // ToolFailure on error.
-    void Commit();
+  // Where the content is to be written until Commit().
+  const std::string& temp_path() const { return temp_path_; }
+  // True when the output is a FIFO or device written in place.
+  bool direct() const { return direct_fd_ >= 0; }
+  // Renames the temporary to the final path, flushing it to disk first when that replaces a file; throws
+  // ToolFailure on error.
+  void Commit();
 
-private:
-    std::string final_path_;
-    std::string temp_path_;
-    bool committed_ = false;
-    int direct_fd_ = -1;  // held open while a FIFO or device is written, see IsDirectOutput
+ private:
+  std::string final_path_;
+  std::string temp_path_;
+  bool committed_ = false;
+  int direct_fd_ = -1;  // held open while a FIFO or device is written, see IsDirectOutput
 };
 
 // Throws ToolFailure when `output` names the same file as one of `inputs` (also through another path or a link):

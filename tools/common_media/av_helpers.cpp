@@ -7,20 +7,20 @@
 namespace tools {
 
 std::string AvErrorText(int code) {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return text;
+  char text[AV_ERROR_MAX_STRING_SIZE] = {};
+  av_strerror(code, text, sizeof text);
+  return text;
 }
 
 int CheckAv(int code, const std::string& what) {
-    if (code < 0) throw ToolFailure(what + ": " + AvErrorText(code));
-    return code;
+  if (code < 0) throw ToolFailure(what + ": " + AvErrorText(code));
+  return code;
 }
 
 PacketPtr NewPacket() {
-    PacketPtr packet(av_packet_alloc());
-    if (!packet) throw std::bad_alloc();
-    return packet;
+  PacketPtr packet(av_packet_alloc());
+  if (!packet) throw std::bad_alloc();
+  return packet;
 }
 
 }  // namespace tools

@@ -21,13 +21,13 @@ std::string AvErrorText(int code);
 int CheckAv(int code, const std::string& what);
 
 struct PacketFree {
-    void operator()(AVPacket* p) const { av_packet_free(&p); }
+  void operator()(AVPacket* p) const { av_packet_free(&p); }
 };
 struct FrameFree {
-    void operator()(AVFrame* f) const { av_frame_free(&f); }
+  void operator()(AVFrame* f) const { av_frame_free(&f); }
 };
 struct CodecContextFree {
-    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
+  void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
 };
 using PacketPtr = std::unique_ptr<AVPacket, PacketFree>;
 using FramePtr = std::unique_ptr<AVFrame, FrameFree>;
@@ -38,24 +38,24 @@ PacketPtr NewPacket();
 
 // Options for an FFmpeg call; the call may take some of them out.
 class AvOptions {
-public:
-    AvOptions() = default;
-    AvOptions(const AvOptions&) = delete;
-    AvOptions& operator=(const AvOptions&) = delete;
-    ~AvOptions() { av_dict_free(&dict_); }
-    AvOptions& Set(const char* key, const std::string& value) {
-        av_dict_set(&dict_, key, value.c_str(), 0);
-        return *this;
-    }
-    // Adds "key=value:key=value" pairs.
-    AvOptions& Parse(const std::string& pairs) {
-        if (!pairs.empty()) av_dict_parse_string(&dict_, pairs.c_str(), "=", ":", 0);
-        return *this;
-    }
-    AVDictionary** get() { return &dict_; }
+ public:
+  AvOptions() = default;
+  AvOptions(const AvOptions&) = delete;
+  AvOptions& operator=(const AvOptions&) = delete;
+  ~AvOptions() { av_dict_free(&dict_); }
+  AvOptions& Set(const char* key, const std::string& value) {
+    av_dict_set(&dict_, key, value.c_str(), 0);
+    return *this;
+  }
+  // Adds "key=value:key=value" pairs.
+  AvOptions& Parse(const std::string& pairs) {
+    if (!pairs.empty()) av_dict_parse_string(&dict_, pairs.c_str(), "=", ":", 0);
+    return *this;
+  }
+  AVDictionary** get() { return &dict_; }
 
-private:
-    AVDictionary* dict_ = nullptr;
+ private:
+  AVDictionary* dict_ = nullptr;
 };
 
 }  // namespace tools

@@ -66,8 +66,8 @@ AVIOContext* newIo(int* fd, bool writable) {
   const int size = writable ? kWriteBufferSize : kReadBufferSize;
   auto* buffer = static_cast<unsigned char*>(av_malloc(static_cast<size_t>(size)));
   if (!buffer) throw ToolFailure("out of memory");
-  AVIOContext* io = avio_alloc_context(buffer, size, writable ? 1 : 0, fd,
-                                       writable ? nullptr : readFd, writable ? writeFd : nullptr, seekFd);
+  AVIOContext* io = avio_alloc_context(buffer, size, writable ? 1 : 0, fd, writable ? nullptr : readFd,
+                                       writable ? writeFd : nullptr, seekFd);
   if (!io) {
     av_free(buffer);
     throw ToolFailure("out of memory");
@@ -180,7 +180,7 @@ bool InputFile::read(AVPacket* pkt) {
 OutputFile::OutputFile(const std::string& finalPath, const char* formatName) : finalPath_(finalPath), temp_(finalPath) {
   av_log_set_level(AV_LOG_QUIET);
   CheckAv(avformat_alloc_output_context2(&ctx_, nullptr, formatName, finalPath.c_str()),
-        std::string("no muxer for ") + formatName);
+          std::string("no muxer for ") + formatName);
 }
 
 OutputFile::~OutputFile() {
@@ -240,7 +240,7 @@ void OutputFile::start(AVDictionary** muxerOptions) {
     if (avformat_query_codec(ctx_->oformat, par->codec_id, FF_COMPLIANCE_NORMAL) == 0) {
       const char* kind = av_get_media_type_string(par->codec_type);
       throw ToolFailure("cannot write \"" + finalPath_ + "\": the " + ctx_->oformat->name + " format cannot hold " +
-                      avcodec_get_name(par->codec_id) + " " + (kind ? kind : "data"));
+                        avcodec_get_name(par->codec_id) + " " + (kind ? kind : "data"));
     }
   }
   // The temporary is new and empty. No O_TRUNC: on ext4 a truncating open makes the close start writeback

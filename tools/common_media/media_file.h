@@ -15,8 +15,7 @@ namespace tools {
 class InputFile {
  public:
   // formatName forces a demuxer ("h264", ...); options go to that demuxer (e.g. "framerate").
-  explicit InputFile(const std::string& path, const char* formatName = nullptr,
-                     AVDictionary** options = nullptr);
+  explicit InputFile(const std::string& path, const char* formatName = nullptr, AVDictionary** options = nullptr);
   ~InputFile();
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;

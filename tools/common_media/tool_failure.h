@@ -8,8 +8,8 @@ namespace tools {
 
 // Thrown anywhere inside a tool; main() turns it into the one-line report.
 class ToolFailure : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
+ public:
+  using std::runtime_error::runtime_error;
 };
 
 // Runs body(); on ToolFailure (or any other exception) prints "<tool>: <message>" on stderr and returns 1.

@@ -12,9 +12,9 @@ extern "C" {
 namespace tools {
 
 struct VideoTiming {
-    AVRational time_base{1, 1};
-    std::vector<std::int64_t> pts;  // presentation time of each frame, in decode (storage) order
-    AVRational nominal_rate{0, 1};  // the container's average rate, 0/1 when unknown
+  AVRational time_base{1, 1};
+  std::vector<std::int64_t> pts;  // presentation time of each frame, in decode (storage) order
+  AVRational nominal_rate{0, 1};  // the container's average rate, 0/1 when unknown
 };
 
 // Reads every frame time of the first video track of `path` (edit lists not applied, so every stored frame

@@ -7,9 +7,9 @@
 namespace dtsrepair {
 
 struct FrameTimes {
-    std::int64_t pts = 0;
-    std::int64_t dts = 0;
-    std::int64_t duration = 0;
+  std::int64_t pts = 0;
+  std::int64_t dts = 0;
+  std::int64_t duration = 0;
 };
 
 // `old_pts` are the frames' presentation times in decode order (any scale); `new_start` the new start time of

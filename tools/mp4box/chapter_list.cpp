@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <sstream>
 #include <map>
+#include <sstream>
 
 #include "text_input.h"
 #include "tool_failure.h"
@@ -30,7 +30,8 @@ bool parseClock(const std::string& text, int64_t* ms) {
   if (at < text.size() && text[at] == '.') {
     int64_t scale = 100;
     size_t digits = 0;
-    for (++at; at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])) && digits < 3; ++at, ++digits, scale /= 10)
+    for (++at; at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])) && digits < 3;
+         ++at, ++digits, scale /= 10)
       millis += (text[at] - '0') * scale;
     if (digits == 0) return false;
   }

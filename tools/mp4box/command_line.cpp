@@ -13,13 +13,19 @@ using Field = std::optional<std::string> CommandLine::*;
 
 const std::map<std::string, Field>& valueOptions() {
   static const std::map<std::string, Field> options = {
-      {"-out", &CommandLine::out},        {"-splits", &CommandLine::splitSize},
-      {"-split", &CommandLine::splitDuration}, {"-splitx", &CommandLine::splitRange},
+      {"-out", &CommandLine::out},
+      {"-splits", &CommandLine::splitSize},
+      {"-split", &CommandLine::splitDuration},
+      {"-splitx", &CommandLine::splitRange},
       {"-single", &CommandLine::single},
-      {"-avi", &CommandLine::avi},        {"-raw", &CommandLine::raw},
-      {"-srt", &CommandLine::srt},        {"-ttxt", &CommandLine::ttxt},
-      {"-aviraw", &CommandLine::aviRaw},  {"-fps", &CommandLine::fps},
-      {"-delay", &CommandLine::delay},    {"-chap", &CommandLine::chapters},
+      {"-avi", &CommandLine::avi},
+      {"-raw", &CommandLine::raw},
+      {"-srt", &CommandLine::srt},
+      {"-ttxt", &CommandLine::ttxt},
+      {"-aviraw", &CommandLine::aviRaw},
+      {"-fps", &CommandLine::fps},
+      {"-delay", &CommandLine::delay},
+      {"-chap", &CommandLine::chapters},
       {"-par", &CommandLine::par},
   };
   return options;
@@ -27,8 +33,10 @@ const std::map<std::string, Field>& valueOptions() {
 
 const std::map<std::string, bool CommandLine::*>& flagOptions() {
   static const std::map<std::string, bool CommandLine::*> options = {
-      {"-force-cat", &CommandLine::forceCat}, {"-hint", &CommandLine::hint},
-      {"-unhint", &CommandLine::unhint},      {"-3gp", &CommandLine::threeGpp},
+      {"-force-cat", &CommandLine::forceCat},
+      {"-hint", &CommandLine::hint},
+      {"-unhint", &CommandLine::unhint},
+      {"-3gp", &CommandLine::threeGpp},
   };
   return options;
 }

@@ -6,8 +6,8 @@
 #include <vector>
 
 struct CommandLine {
-  std::string file;                 // the file the options work on (source, or the MP4 being built)
-  std::optional<std::string> out;   // -out <name>
+  std::string file;                // the file the options work on (source, or the MP4 being built)
+  std::optional<std::string> out;  // -out <name>
 
   std::optional<std::string> splitSize;      // -splits <kb>
   std::optional<std::string> splitDuration;  // -split <seconds>
@@ -21,21 +21,21 @@ struct CommandLine {
   std::vector<Input> inputs;
   bool forceCat = false;  // -force-cat
 
-  std::vector<std::string> removals;      // -rem <id>, may be repeated
-  std::optional<std::string> single;      // -single <id>
-  std::optional<std::string> avi;         // -avi <id>
-  std::optional<std::string> raw;         // -raw <id>
-  std::optional<std::string> srt;         // -srt <id>
-  std::optional<std::string> ttxt;        // -ttxt <id>
-  std::optional<std::string> aviRaw;      // -aviraw video|audio
+  std::vector<std::string> removals;  // -rem <id>, may be repeated
+  std::optional<std::string> single;  // -single <id>
+  std::optional<std::string> avi;     // -avi <id>
+  std::optional<std::string> raw;     // -raw <id>
+  std::optional<std::string> srt;     // -srt <id>
+  std::optional<std::string> ttxt;    // -ttxt <id>
+  std::optional<std::string> aviRaw;  // -aviraw video|audio
 
-  std::optional<std::string> fps;         // -fps <rate>
-  std::optional<std::string> delay;       // -delay <id>=<ms>
-  std::optional<std::string> chapters;    // -chap <file>
-  std::optional<std::string> par;         // -par <id>=<w>:<h>
-  bool hint = false;                      // -hint
-  bool unhint = false;                    // -unhint
-  bool threeGpp = false;                  // -3gp
+  std::optional<std::string> fps;       // -fps <rate>
+  std::optional<std::string> delay;     // -delay <id>=<ms>
+  std::optional<std::string> chapters;  // -chap <file>
+  std::optional<std::string> par;       // -par <id>=<w>:<h>
+  bool hint = false;                    // -hint
+  bool unhint = false;                  // -unhint
+  bool threeGpp = false;                // -3gp
 
   bool hasCat() const;
 };

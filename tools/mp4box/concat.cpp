@@ -53,8 +53,8 @@ const char* kindName(AVMediaType type) {
 
 // How one input stream continues an output track.
 struct Continuation {
-  int out = -1;                     // output stream, -1 when the stream is not carried
-  std::vector<uint8_t> keyPrefix;   // parameter sets put in front of each keyframe
+  int out = -1;                    // output stream, -1 when the stream is not carried
+  std::vector<uint8_t> keyPrefix;  // parameter sets put in front of each keyframe
 };
 
 std::vector<Continuation> matchStreams(const tools::InputFile& first, const tools::InputFile& next, bool force) {
@@ -72,13 +72,13 @@ std::vector<Continuation> matchStreams(const tools::InputFile& first, const tool
       std::string where = "cannot join \"" + next.path() + "\": its " + kindName(have->codec_type) + " track ";
       if (want->codec_id != have->codec_id)
         throw tools::ToolFailure(where + "uses " + avcodec_get_name(have->codec_id) + ", the first file " +
-                        avcodec_get_name(want->codec_id));
-      bool differs = (have->codec_type == AVMEDIA_TYPE_VIDEO &&
-                      (want->width != have->width || want->height != have->height)) ||
-                     (have->codec_type == AVMEDIA_TYPE_AUDIO &&
-                      (want->sample_rate != have->sample_rate ||
-                       want->ch_layout.nb_channels != have->ch_layout.nb_channels));
-      if (differs && !force) throw tools::ToolFailure(where + "has other parameters than the first file (use -force-cat)");
+                                 avcodec_get_name(want->codec_id));
+      bool differs =
+          (have->codec_type == AVMEDIA_TYPE_VIDEO && (want->width != have->width || want->height != have->height)) ||
+          (have->codec_type == AVMEDIA_TYPE_AUDIO &&
+           (want->sample_rate != have->sample_rate || want->ch_layout.nb_channels != have->ch_layout.nb_channels));
+      if (differs && !force)
+        throw tools::ToolFailure(where + "has other parameters than the first file (use -force-cat)");
       plan[static_cast<size_t>(i)].out = static_cast<int>(o);
       if (!sameExtradata(want, have) && have->codec_id == AV_CODEC_ID_H264) {
         int lengthSize = want->extradata_size > 4 ? (want->extradata[4] & 3) + 1 : 4;

@@ -52,7 +52,8 @@ void convert(const std::string& source, const ConvertRequest& request, const std
     aspectTrack = input.findTrack(aspect.trackId, "-par");
     ratio = aspect.ratio;
     const AVCodecParameters* par = input.stream(aspectTrack)->codecpar;
-    if (par->codec_type != AVMEDIA_TYPE_VIDEO) throw tools::ToolFailure("-par: track " + std::to_string(aspect.trackId) + " is not a video track");
+    if (par->codec_type != AVMEDIA_TYPE_VIDEO)
+      throw tools::ToolFailure("-par: track " + std::to_string(aspect.trackId) + " is not a video track");
     if (par->codec_id == AV_CODEC_ID_H264) {
       // The aspect ratio lives in the sequence parameter set too; players read it from there first.
       tools::AvOptions options;

@@ -12,12 +12,12 @@ namespace {
 
 // How copyTracks writes its output.
 struct CopyOptions {
-  bool withChapters = false;            // carry the chapters and file tags over
-  bool keepIds = false;                 // the tracks keep their track ids
-  const char* videoFilter = nullptr;    // bitstream filter for the video tracks
-  std::string videoFilterOptions;       // "key=value:key=value"
-  bool frameClock = false;              // video time base of one frame (AVI)
-  std::string muxerOptions;             // "key=value:key=value"
+  bool withChapters = false;          // carry the chapters and file tags over
+  bool keepIds = false;               // the tracks keep their track ids
+  const char* videoFilter = nullptr;  // bitstream filter for the video tracks
+  std::string videoFilterOptions;     // "key=value:key=value"
+  bool frameClock = false;            // video time base of one frame (AVI)
+  std::string muxerOptions;           // "key=value:key=value"
 };
 
 // Copies `tracks` of `input` into a new `output` in the given format and renames it into place.
@@ -39,7 +39,8 @@ void copyTracks(tools::InputFile& input, const std::vector<int>& tracks, const s
     for (unsigned i = 0; i < out.ctx()->nb_streams; ++i) {
       AVStream* st = out.ctx()->streams[i];
       AVRational rate = st->avg_frame_rate.num > 0 ? st->avg_frame_rate : st->r_frame_rate;
-      if (st->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && rate.num > 0 && rate.den > 0) st->time_base = av_inv_q(rate);
+      if (st->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && rate.num > 0 && rate.den > 0)
+        st->time_base = av_inv_q(rate);
     }
   }
   if (how.withChapters) {
@@ -62,16 +63,26 @@ struct RawFormat {
 
 RawFormat rawFormatFor(AVCodecID codec) {
   switch (codec) {
-    case AV_CODEC_ID_H264: return {"h264", "h264"};
-    case AV_CODEC_ID_HEVC: return {"hevc", "hevc"};
-    case AV_CODEC_ID_MPEG4: return {"m4v", "cmp"};
-    case AV_CODEC_ID_AAC: return {"adts", "aac"};
-    case AV_CODEC_ID_MP3: return {"mp3", "mp3"};
-    case AV_CODEC_ID_MP2: return {"mp2", "mp2"};
-    case AV_CODEC_ID_AC3: return {"ac3", "ac3"};
-    case AV_CODEC_ID_EAC3: return {"eac3", "ec3"};
-    case AV_CODEC_ID_AMR_NB: return {"amr", "amr"};
-    default: throw tools::ToolFailure(std::string("cannot write a raw ") + avcodec_get_name(codec) + " stream");
+    case AV_CODEC_ID_H264:
+      return {"h264", "h264"};
+    case AV_CODEC_ID_HEVC:
+      return {"hevc", "hevc"};
+    case AV_CODEC_ID_MPEG4:
+      return {"m4v", "cmp"};
+    case AV_CODEC_ID_AAC:
+      return {"adts", "aac"};
+    case AV_CODEC_ID_MP3:
+      return {"mp3", "mp3"};
+    case AV_CODEC_ID_MP2:
+      return {"mp2", "mp2"};
+    case AV_CODEC_ID_AC3:
+      return {"ac3", "ac3"};
+    case AV_CODEC_ID_EAC3:
+      return {"eac3", "ec3"};
+    case AV_CODEC_ID_AMR_NB:
+      return {"amr", "amr"};
+    default:
+      throw tools::ToolFailure(std::string("cannot write a raw ") + avcodec_get_name(codec) + " stream");
   }
 }
 
@@ -136,9 +147,12 @@ void rawTrack(const std::string& source, const std::string& id) {
 
 void aviRawTrack(const std::string& source, const std::string& kind, const std::string& output) {
   AVMediaType type;
-  if (kind == "video") type = AVMEDIA_TYPE_VIDEO;
-  else if (kind == "audio") type = AVMEDIA_TYPE_AUDIO;
-  else throw tools::ToolFailure("-aviraw: \"" + kind + "\" is neither video nor audio");
+  if (kind == "video")
+    type = AVMEDIA_TYPE_VIDEO;
+  else if (kind == "audio")
+    type = AVMEDIA_TYPE_AUDIO;
+  else
+    throw tools::ToolFailure("-aviraw: \"" + kind + "\" is neither video nor audio");
   tools::InputFile input(source);
   int index = av_find_best_stream(input.ctx(), type, -1, -1, nullptr, 0);
   if (index < 0) throw tools::ToolFailure("-aviraw: \"" + source + "\" has no " + kind + " stream");

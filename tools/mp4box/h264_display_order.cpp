@@ -151,7 +151,7 @@ Pps parsePps(BitReader& r, uint32_t* id) {
   pps.refIdxL1Default = r.ue(31) + 1;
   pps.weightedPred = r.bit();
   pps.weightedBipredIdc = r.bits(2);
-  r.se();   // pic_init_qp, pic_init_qs, chroma_qp_index_offset
+  r.se();  // pic_init_qp, pic_init_qs, chroma_qp_index_offset
   r.se();
   r.se();
   r.bit();  // deblocking_filter_control_present_flag, constrained_intra_pred_flag
@@ -274,8 +274,10 @@ class PocCounter {
       const int64_t maxLsb = int64_t{1} << sps.log2MaxPocLsb;
       const int64_t lsb = h.pocLsb;
       int64_t msb = prevMsb_;
-      if (lsb < prevLsb_ && prevLsb_ - lsb >= maxLsb / 2) msb += maxLsb;
-      else if (lsb > prevLsb_ && lsb - prevLsb_ > maxLsb / 2) msb -= maxLsb;
+      if (lsb < prevLsb_ && prevLsb_ - lsb >= maxLsb / 2)
+        msb += maxLsb;
+      else if (lsb > prevLsb_ && lsb - prevLsb_ > maxLsb / 2)
+        msb -= maxLsb;
       top = msb + lsb;
       bottom = top + h.deltaPocBottom;
       if (h.reference) {
@@ -288,12 +290,14 @@ class PocCounter {
       if (!h.reference && absFrameNum > 0) --absFrameNum;
       int64_t expected = 0;
       if (absFrameNum > 0) {
-        const int64_t perCycle = std::accumulate(sps.offsetForRefFrame.begin(), sps.offsetForRefFrame.end(), int64_t{0});
+        const int64_t perCycle =
+            std::accumulate(sps.offsetForRefFrame.begin(), sps.offsetForRefFrame.end(), int64_t{0});
         // Offsets of up to 2^31 per frame could overflow over a long stream: no real stream comes near.
         if (__builtin_mul_overflow((absFrameNum - 1) / cycle, perCycle, &expected) || expected > (int64_t{1} << 60) ||
             expected < -(int64_t{1} << 60))
           throw Unsupported{};
-        for (int64_t i = 0; i <= (absFrameNum - 1) % cycle; ++i) expected += sps.offsetForRefFrame[static_cast<size_t>(i)];
+        for (int64_t i = 0; i <= (absFrameNum - 1) % cycle; ++i)
+          expected += sps.offsetForRefFrame[static_cast<size_t>(i)];
       }
       if (!h.reference) expected += sps.offsetForNonRefPic;
       top = expected + h.deltaPoc[0];
@@ -444,7 +448,8 @@ std::optional<std::vector<int64_t>> H264DisplayOrder(const std::string& path) {
     auto placeRun = [&](size_t from, size_t to) {
       order.resize(to - from);
       std::iota(order.begin(), order.end(), from);
-      std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return pictures[a].poc < pictures[b].poc; });
+      std::stable_sort(order.begin(), order.end(),
+                       [&](size_t a, size_t b) { return pictures[a].poc < pictures[b].poc; });
       for (size_t i = 0; i < order.size(); ++i) position[order[i]] = static_cast<int64_t>(from + i);
     };
     size_t runStart = 0;

@@ -66,6 +66,4 @@ int runMp4Box(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  return tools::RunTool("mp4box", runMp4Box, argc, argv);
-}
+int main(int argc, char** argv) { return tools::RunTool("mp4box", runMp4Box, argc, argv); }

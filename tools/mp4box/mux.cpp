@@ -89,7 +89,8 @@ void mux(const std::string& target, const MuxRequest& request) {
 
   // -fps starts a new file; otherwise an existing target keeps its streams and gets the new ones after them.
   const bool fresh = request.fps.has_value() || !fileExists(target);
-  if (fresh && request.adds.empty()) throw tools::ToolFailure("\"" + target + "\" does not exist and nothing is added to it");
+  if (fresh && request.adds.empty())
+    throw tools::ToolFailure("\"" + target + "\" does not exist and nothing is added to it");
 
   std::vector<std::unique_ptr<tools::InputFile>> inputs;
   std::vector<std::unique_ptr<PacketSource>> sources;
@@ -131,7 +132,8 @@ void mux(const std::string& target, const MuxRequest& request) {
   }
   if (delay && delayedOut < 0) {
     // Without an existing file the track ids are the positions of the new streams.
-    if (delay->trackId > outCount) throw tools::ToolFailure("-delay: \"" + target + "\" will have no track " + std::to_string(delay->trackId));
+    if (delay->trackId > outCount)
+      throw tools::ToolFailure("-delay: \"" + target + "\" will have no track " + std::to_string(delay->trackId));
     delayedOut = delay->trackId - 1;
   }
 

@@ -36,7 +36,7 @@ class DemuxSource : public PacketSource {
  private:
   tools::InputFile& input_;
   std::vector<int> streams_;
-  std::vector<int> outIndex_;         // per input stream
+  std::vector<int> outIndex_;           // per input stream
   std::vector<AVBSFContext*> filters_;  // per input stream
   bool keepIds_ = false;
   bool ended_ = false;

@@ -11,8 +11,8 @@ void PieceSet::commitAll() {
   for (const auto& piece : pieces_) {
     struct stat info {};
     if (::lstat(piece->path().c_str(), &info) == 0 && !S_ISREG(info.st_mode))
-      throw tools::ToolFailure("cannot write \"" + piece->path() + "\": " +
-                               (S_ISDIR(info.st_mode) ? "a folder" : "something that is not a file") +
+      throw tools::ToolFailure("cannot write \"" + piece->path() +
+                               "\": " + (S_ISDIR(info.st_mode) ? "a folder" : "something that is not a file") +
                                " has that name; no piece was written");
   }
   size_t moved = 0;

@@ -29,5 +29,5 @@ class RawVideoSource : public PacketSource {
   int stream_ = 0;
   int outIndex_ = -1;
   int64_t packet_ = 0;
-  bool countChecked_ = false;             // the positions came from the headers, not from decoding
+  bool countChecked_ = false;  // the positions came from the headers, not from decoding
 };

@@ -63,11 +63,11 @@ int64_t micros(double seconds) {
 
 // What the splitter knows about the source before copying.
 struct SourcePlan {
-  int reference = -1;            // stream the cuts are made on
-  int64_t presentationDelay = 0; // pts - dts of the reference track's first sample (B-frame delay)
-  std::vector<int> copied;       // streams carried into the pieces
-  std::vector<int64_t> keyDts;   // keyframes of the reference track (its time base)
-  AVRational refBase{1, 1};      // the reference track's time base
+  int reference = -1;                      // stream the cuts are made on
+  int64_t presentationDelay = 0;           // pts - dts of the reference track's first sample (B-frame delay)
+  std::vector<int> copied;                 // streams carried into the pieces
+  std::vector<int64_t> keyDts;             // keyframes of the reference track (its time base)
+  AVRational refBase{1, 1};                // the reference track's time base
   std::deque<tools::PacketPtr> readAhead;  // packets read while planning, in file order, not yet copied
 
   // When the reference sample decoded at `dts` is shown, in microseconds.
@@ -88,9 +88,11 @@ SourcePlan planFor(tools::InputFile& input) {
   plan.refBase = input.stream(plan.reference)->time_base;
   for (const Sample& s : indexOf(input.stream(plan.reference)))
     if (s.key) plan.keyDts.push_back(s.dts);
-  if (plan.keyDts.empty()) throw tools::ToolFailure("cannot split \"" + source + "\": no sample index (fragmented or damaged file)");
+  if (plan.keyDts.empty())
+    throw tools::ToolFailure("cannot split \"" + source + "\": no sample index (fragmented or damaged file)");
   for (int i = 0; i < input.streamCount(); ++i)
-    if (std::find(plan.copied.begin(), plan.copied.end(), i) == plan.copied.end()) input.stream(i)->discard = AVDISCARD_ALL;
+    if (std::find(plan.copied.begin(), plan.copied.end(), i) == plan.copied.end())
+      input.stream(i)->discard = AVDISCARD_ALL;
   // The first reference packet tells the presentation delay; what was read on the way is kept for the copy.
   for (;;) {
     tools::PacketPtr pkt = tools::NewPacket();
@@ -105,8 +107,8 @@ SourcePlan planFor(tools::InputFile& input) {
 
 struct Piece {
   std::string path;
-  int64_t startDts = 0;     // first reference sample, reference time base
-  int64_t offsetUs = 0;     // subtracted from every timestamp of the piece
+  int64_t startDts = 0;  // first reference sample, reference time base
+  int64_t offsetUs = 0;  // subtracted from every timestamp of the piece
   std::unique_ptr<tools::OutputFile> file;
   bool finished = false;
 };
@@ -115,7 +117,8 @@ struct Piece {
 // next piece's, and the other tracks' samples by their presentation time; nothing at or after endUs. A
 // subtitle cue that runs across a cut is cut there and goes on in the next piece, so that no piece's text
 // outlasts its pictures. The pieces appear together, or none does.
-void writePieces(tools::InputFile& input, SourcePlan& plan, std::vector<Piece>& pieces, int64_t endUs = kBeyondAnyFile) {
+void writePieces(tools::InputFile& input, SourcePlan& plan, std::vector<Piece>& pieces,
+                 int64_t endUs = kBeyondAnyFile) {
   std::vector<int> outIndex(static_cast<size_t>(input.streamCount()), -1);
   for (size_t i = 0; i < plan.copied.size(); ++i) outIndex[static_cast<size_t>(plan.copied[i])] = static_cast<int>(i);
   // Piece k covers [startUs[k], startUs[k + 1]) of the source's presentation time; the last one ends at endUs.
@@ -176,7 +179,8 @@ void writePieces(tools::InputFile& input, SourcePlan& plan, std::vector<Piece>& 
       const int64_t fromUs = av_rescale_q(pts, st->time_base, kMicro);
       const int64_t toUs = fromUs + std::max<int64_t>(av_rescale_q(pkt->duration, st->time_base, kMicro), 1);
       auto first = std::upper_bound(startUs.begin(), startUs.end(), fromUs) - startUs.begin();
-      for (size_t k = static_cast<size_t>(std::max<ptrdiff_t>(first - 1, 0)); k < pieces.size() && startUs[k] < toUs; ++k) {
+      for (size_t k = static_cast<size_t>(std::max<ptrdiff_t>(first - 1, 0)); k < pieces.size() && startUs[k] < toUs;
+           ++k) {
         const int64_t partFrom = std::max(fromUs, startUs[k]), partTo = std::min(toUs, pieceEndUs(k));
         if (partFrom >= partTo || k < firstOpen) continue;
         tools::CheckAv(av_packet_ref(cue.get(), pkt), "out of memory");
@@ -336,7 +340,8 @@ void splitRange(const std::string& source, const std::string& range) {
   if (durationUs > 0 && startUs >= durationUs) {
     char length[32];
     std::snprintf(length, sizeof length, "%.3f", static_cast<double>(durationUs) / AV_TIME_BASE);
-    throw tools::ToolFailure("-splitx: the start " + startText + " is past the end of \"" + source + "\" (" + length + " s)");
+    throw tools::ToolFailure("-splitx: the start " + startText + " is past the end of \"" + source + "\" (" + length +
+                             " s)");
   }
   SourcePlan plan = planFor(input);
   int64_t cut = plan.keyDts.front();

@@ -28,12 +28,12 @@ constexpr AVRational kMilli{1, 1000};
 
 // The sample description of a plain 3GPP text track: centred at the bottom, white 18-point "Serif" text.
 const uint8_t kTextSampleEntry[] = {
-    0x00, 0x00, 0x00, 0x00,  // display flags
-    0x01, 0xFF,              // horizontal, vertical justification
-    0x00, 0x00, 0x00, 0x00,  // background colour
-    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,  // text box
+    0x00, 0x00, 0x00, 0x00,                                                  // display flags
+    0x01, 0xFF,                                                              // horizontal, vertical justification
+    0x00, 0x00, 0x00, 0x00,                                                  // background colour
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,                          // text box
     0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x12, 0xFF, 0xFF, 0xFF, 0xFF,  // default style
-    0x00, 0x00, 0x00, 0x12, 'f', 't', 'a', 'b', 0x00, 0x01, 0x00, 0x01, 0x05, 'S', 'e', 'r', 'i', 'f',  // fonts
+    0x00, 0x00, 0x00, 0x12, 'f',  't',  'a',  'b',  0x00, 0x01, 0x00, 0x01, 0x05, 'S', 'e', 'r', 'i', 'f',  // fonts
 };
 
 // Dialogue text of an ASS event line as FFmpeg's decoders give it, without override codes.
@@ -71,12 +71,22 @@ std::string xmlEscape(const std::string& s) {
   std::string out;
   for (char c : s) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\r': break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\r':
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -148,8 +158,8 @@ std::vector<Cue> readTextTrack(tools::InputFile& input, int index) {
   tools::PacketPtr pkt = tools::NewPacket();
   while (input.read(pkt.get())) {
     if (pkt->stream_index == index && pkt->size >= 2 && pkt->pts != AV_NOPTS_VALUE) {
-      size_t length = std::min<size_t>((static_cast<size_t>(pkt->data[0]) << 8) | pkt->data[1],
-                                       static_cast<size_t>(pkt->size - 2));
+      size_t length =
+          std::min<size_t>((static_cast<size_t>(pkt->data[0]) << 8) | pkt->data[1], static_cast<size_t>(pkt->size - 2));
       std::string text(reinterpret_cast<const char*>(pkt->data + 2), length);
       text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
       int64_t start = av_rescale_q(pkt->pts, st->time_base, kMilli);
@@ -198,7 +208,8 @@ std::string srtDocument(const std::vector<Cue>& cues) {
   int number = 0;
   for (const Cue& cue : cues) {
     std::string text = cue.text;
-    for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2)) text.replace(at, 1, "\r\n");
+    for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2))
+      text.replace(at, 1, "\r\n");
     doc += std::to_string(++number) + "\r\n" + clock(cue.startMs, ',') + " --> " + clock(cue.endMs, ',') + "\r\n" +
            text + "\r\n\r\n";
   }
@@ -263,7 +274,8 @@ bool CueSource::next(AVPacket* pkt, AVRational* timeBase) {
   const Cue& cue = cues_[next_++];
   size_t length = std::min<size_t>(cue.text.size(), 0xFFFF);
   // A text cut to the sample's limit ends on a whole UTF-8 character.
-  while (length < cue.text.size() && length > 0 && (static_cast<unsigned char>(cue.text[length]) & 0xC0) == 0x80) --length;
+  while (length < cue.text.size() && length > 0 && (static_cast<unsigned char>(cue.text[length]) & 0xC0) == 0x80)
+    --length;
   tools::CheckAv(av_new_packet(pkt, static_cast<int>(length + 2)), "out of memory");
   pkt->data[0] = static_cast<uint8_t>(length >> 8);
   pkt->data[1] = static_cast<uint8_t>(length);

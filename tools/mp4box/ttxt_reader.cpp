@@ -55,14 +55,14 @@ struct Reader {
   std::string error;  // set by a handler; stops the parse
 
   void fail(const std::string& why) {
-    if (error.empty())
-      error = "\"" + path + "\" line " + std::to_string(XML_GetCurrentLineNumber(parser)) + ": " + why;
+    if (error.empty()) error = "\"" + path + "\" line " + std::to_string(XML_GetCurrentLineNumber(parser)) + ": " + why;
     XML_StopParser(parser, XML_FALSE);
   }
 
   void start(const char* name, const char** attributes) {
     if (!sawRoot) {
-      if (std::strcmp(name, "TextStream") != 0) return fail("not a TTXT document (it starts with <" + std::string(name) + ">)");
+      if (std::strcmp(name, "TextStream") != 0)
+        return fail("not a TTXT document (it starts with <" + std::string(name) + ">)");
       sawRoot = true;
       return;
     }
@@ -124,7 +124,9 @@ std::vector<Cue> readTtxt(const std::string& path) {
   XML_SetUserData(parser.get(), &reader);
   XML_SetElementHandler(
       parser.get(),
-      [](void* r, const XML_Char* name, const XML_Char** attributes) { static_cast<Reader*>(r)->start(name, attributes); },
+      [](void* r, const XML_Char* name, const XML_Char** attributes) {
+        static_cast<Reader*>(r)->start(name, attributes);
+      },
       [](void* r, const XML_Char* name) { static_cast<Reader*>(r)->end(name); });
   XML_SetCharacterDataHandler(parser.get(), [](void* r, const XML_Char* data, int length) {
     static_cast<Reader*>(r)->characters(data, length);
@@ -145,6 +147,7 @@ std::vector<Cue> readTtxt(const std::string& path) {
     }
   }
   if (!reader.sawRoot) throw tools::ToolFailure("\"" + path + "\" is not a TTXT document");
-  if (!reader.cues.empty() && reader.cues.back().endMs < 0) reader.cues.back().endMs = reader.cues.back().startMs + 2000;
+  if (!reader.cues.empty() && reader.cues.back().endMs < 0)
+    reader.cues.back().endMs = reader.cues.back().startMs + 2000;
   return reader.cues;
 }

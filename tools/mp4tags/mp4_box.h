@@ -15,13 +15,13 @@ using FourCC = std::string;
 
 // One box inside a buffer or file: where it starts, how long its header and the whole box are.
 struct BoxSpan {
-    FourCC type;
-    std::uint64_t offset = 0;       // of the size field
-    std::uint64_t header_size = 0;  // 8, or 16 with a 64-bit size
-    std::uint64_t size = 0;         // whole box, header included
-    bool runs_to_end = false;       // size field 0: the box ends where its container (or the file) ends
-    std::uint64_t payload_offset() const { return offset + header_size; }
-    std::uint64_t end() const { return offset + size; }
+  FourCC type;
+  std::uint64_t offset = 0;       // of the size field
+  std::uint64_t header_size = 0;  // 8, or 16 with a 64-bit size
+  std::uint64_t size = 0;         // whole box, header included
+  bool runs_to_end = false;       // size field 0: the box ends where its container (or the file) ends
+  std::uint64_t payload_offset() const { return offset + header_size; }
+  std::uint64_t end() const { return offset + size; }
 };
 
 // Splits bytes [begin, end) of `data` into boxes; throws ToolFailure when a box does not fit.

@@ -12,13 +12,13 @@ namespace mp4tags {
 // One change of the item list: first every item of the `remove` types goes, then `add` (a whole item box) is
 // appended.
 struct IlstEdit {
-    std::vector<FourCC> remove;
-    std::optional<Bytes> add;
+  std::vector<FourCC> remove;
+  std::optional<Bytes> add;
 };
 
 struct TagRequest {
-    std::string file;             // the MP4 changed in place
-    std::vector<IlstEdit> edits;  // in command-line order
+  std::string file;             // the MP4 changed in place
+  std::vector<IlstEdit> edits;  // in command-line order
 };
 
 // Parses  -y|-g|-w|-A|-G|-a|-c|-s <value> ... , -P <picture> , -r <letters>  followed by the file.

@@ -62,8 +62,10 @@ int CopyContent(const std::string& from, const std::string& to) {
     for (ssize_t done = 0; done < got && error == 0;) {
       const ssize_t put = ::write(out, buffer.data() + done, static_cast<size_t>(got - done));
       if (put < 0 && errno == EINTR) continue;
-      if (put < 0) error = errno;
-      else done += put;
+      if (put < 0)
+        error = errno;
+      else
+        done += put;
     }
     if (error != 0) break;
   }
