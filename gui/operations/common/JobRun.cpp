@@ -13,8 +13,6 @@
 
 namespace tessello {
 
-namespace {
-
 std::optional<FileStamp> StampOf(const QString& path) {
   struct stat info {};
   if (::stat(QFile::encodeName(path).constData(), &info) != 0) return std::nullopt;
@@ -22,6 +20,8 @@ std::optional<FileStamp> StampOf(const QString& path) {
                    static_cast<qint64>(info.st_size),
                    static_cast<qint64>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
 }
+
+namespace {
 
 QString ProgramName(const QString& commandText) {
   const QString program = SplitCommandText(commandText).program;

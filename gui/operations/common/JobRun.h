@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <exception>
+#include <optional>
 
 namespace tessello {
 
@@ -104,6 +105,9 @@ class JobRun {
   QString lastToolLine_;
   QStringList skipped_;
 };
+
+// The stamp of one file (following links); nothing when there is no such file.
+std::optional<FileStamp> StampOf(const QString& path);
 
 // The stamps of the files that match a pattern now (last path part may hold * and ?).
 QHash<QString, FileStamp> StampFiles(const QString& pattern);

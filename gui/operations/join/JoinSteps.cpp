@@ -29,14 +29,6 @@ class JoinFailed : public std::exception {
   QByteArray text_;
 };
 
-std::optional<FileStamp> StampOf(const QString& path) {
-  struct stat info {};
-  if (::stat(QFile::encodeName(path).constData(), &info) != 0) return std::nullopt;
-  return FileStamp{static_cast<quint64>(info.st_dev), static_cast<quint64>(info.st_ino),
-                   static_cast<qint64>(info.st_size),
-                   static_cast<qint64>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
-}
-
 bool Exists(const QString& path) { return StampOf(path).has_value(); }
 
 // A scratch file left by an earlier run must never pass for this step's result.
