@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
@@ -27,8 +28,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QUrl>
 
 #include <cstdio>
 #include <cstdlib>
@@ -226,10 +229,10 @@ void frmTabFormLux::BuildSidePanel() {
     return b;
   };
   cmdbutton2_ = button(QStringLiteral("cmdbutton2"), QStringLiteral("+"), QStringLiteral("关联播放器"), 120);
-  xpcmdbutton2_ = button(QStringLiteral("xpcmdbutton2"), QStringLiteral(">"), QString(), 720);
+  xpcmdbutton2_ = button(QStringLiteral("xpcmdbutton2"), QStringLiteral(">"), QStringLiteral("源文件浏览"), 720);
   xpcmdbutton1_ = button(QStringLiteral("xpcmdbutton1"), QStringLiteral("A"), QString(), 1320);
   connect(cmdbutton2_, &xpcmdbutton::Click, this, &frmTabFormLux::ChoosePlayer);
-  connect(xpcmdbutton2_, &xpcmdbutton::Click, this, &frmTabFormLux::PlayRequested);
+  connect(xpcmdbutton2_, &xpcmdbutton::Click, this, &frmTabFormLux::Play);
   connect(xpcmdbutton1_, &xpcmdbutton::Click, this, &frmTabFormLux::ShowProperties);
 
   sText_ = new QLineEdit(picture1_);
@@ -423,6 +426,25 @@ void frmTabFormLux::RunJob(int tab) {
 
 void frmTabFormLux::ShowProperties() {
   texx_->setPlainText(ShowCurrentSourceProperties(runner_, state_.CurrentSource, state_.JoinFiles));
+}
+
+void frmTabFormLux::Play() {
+  sText_->hide();
+  const QString source = state_.CurrentSource;
+  const QString player = sText_->text();
+  if (player.isEmpty()) {
+    // No player chosen: the desktop's own application for the file.
+    if (source.isEmpty()) return;
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(source)))
+      dialogs_.Message(this, QMessageBox::Warning, QStringLiteral("Tessello"),
+                       QStringLiteral("没有可以打开这个文件的程序：") + source);
+    return;
+  }
+  // The player is one program and the source its one argument: neither is ever split or given to a shell.
+  const QStringList arguments = source.isEmpty() ? QStringList() : QStringList{source};
+  if (!QProcess::startDetached(player, arguments))
+    dialogs_.Message(this, QMessageBox::Warning, QStringLiteral("Tessello"),
+                     QStringLiteral("无法启动播放器：") + player + QStringLiteral("\n请用“+”重新选择播放器。"));
 }
 
 void frmTabFormLux::ChoosePlayer() {

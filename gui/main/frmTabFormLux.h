@@ -63,6 +63,9 @@ class frmTabFormLux : public QWidget {
   void ShowProperties();
   // The player button: asks for the media player and stores its path.
   void ChoosePlayer();
+  // The play button: the stored player with the current source as its one argument, or the desktop's own
+  // application when no player is chosen.
+  void Play();
   void MinimiseWindow();
   void EndProgram();
 
@@ -123,8 +126,6 @@ class frmTabFormLux : public QWidget {
   void MainMenuRequested(QPoint globalPos);
   // The right button on a title label: the control menu.
   void ControlMenuRequested(QPoint globalPos);
-  // The play button: plays the current file with the stored player (the player command comes later).
-  void PlayRequested();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

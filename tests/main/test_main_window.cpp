@@ -55,6 +55,7 @@ class MainWindowTest : public QObject {
   void startupAppliesStoredSettings_data();
   void startupAppliesStoredSettings();
   void captionsFollowTheLanguageCommands();
+  void playGivesThePlayerTheSourceAsOneArgument();
   void tabSwitchingPlaysSoundOnlyOnChange();
   void tabHoverAndResetHover();
   void onlyTheBackgroundIsBackground();
@@ -456,6 +457,39 @@ void MainWindowTest::captionsFollowTheLanguageCommands() {
   QFile ini(traditional.app.file(QStringLiteral("Setting.ini")));
   QVERIFY(ini.open(QIODevice::ReadOnly));
   QVERIFY(ini.readAll().contains("Fanjian=1"));
+}
+
+// The stored player is started as one program with the current source as its one argument, whatever the names
+// hold; a player path with a shell command in it is not run through a shell.
+void MainWindowTest::playGivesThePlayerTheSourceAsOneArgument() {
+  Harness h;
+  h.open();
+  frmTabFormLux& w = *h.window;
+  const QString log = h.app.file(QStringLiteral("played.txt"));
+  const QString player = h.app.file(QStringLiteral("my player $x"));
+  {
+    QFile script(player);
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > \"$(dirname \"$0\")/played.txt\"\n");
+    script.close();
+    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+  }
+  w.sText()->setText(player);
+  for (const QString& source : {QStringLiteral("/v/a b \"c\" $d;e `f` 片.mp4"), QStringLiteral("/v/x.bat")}) {
+    QFile::remove(log);
+    w.State().CurrentSource = source;
+    emit w.xpcmdbutton2()->Click();
+    const QString expected = QLatin1Char('[') + source + QStringLiteral("]\n");
+    QTRY_COMPARE(QString::fromUtf8(h.contents(QStringLiteral("played.txt"))), expected);
+    QVERIFY(w.sText()->isHidden());
+  }
+  // A "player" that is a shell command line is one (missing) program: nothing runs, the user is told.
+  const QString marker = h.app.file(QStringLiteral("ran"));
+  w.sText()->setText(QStringLiteral("/bin/sh -c 'touch ") + marker + QLatin1Char('\''));
+  emit w.xpcmdbutton2()->Click();
+  QVERIFY(!QFile::exists(marker));
+  QCOMPARE(h.dialogs.messages.size(), 1);
+  QVERIFY(h.dialogs.messages[0].text.contains(QStringLiteral("无法启动播放器")));
 }
 
 QTEST_MAIN(MainWindowTest)
