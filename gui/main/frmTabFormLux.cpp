@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDesktopServices>
 #include <QIcon>
 #include <QKeyEvent>
@@ -31,6 +32,8 @@
 #include <QProcess>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QSystemTrayIcon>
+#include <QTimer>
 #include <QUrl>
 
 #include <cstdio>
@@ -119,6 +122,17 @@ frmTabFormLux::frmTabFormLux(Runner& runner, DialogService& dialogs, SoundPlayer
   notice_->SetIcon(icon);
   frame_ = new JobFrame(context_, dialogs_, *animation_, *notice_, this, this);
   frame_->SetUpdateConsoleStyle([this] { runner_.UpdateConsoleStyle(check1_->isChecked() ? 1 : 0); });
+
+  // cSysTray1: the icon the window hides into when the tray switch is on.
+  sysTray_ = new QSystemTrayIcon(icon, this);
+  sysTray_->setObjectName(QStringLiteral("cSysTray1"));
+  sysTray_->setToolTip(QStringLiteral("Tessello"));
+  connect(sysTray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+    if (reason == QSystemTrayIcon::Context)
+      emit MainMenuRequested(QCursor::pos());
+    else
+      RestoreFromTray();
+  });
 
   BuildTitleStrip();
   BuildTabs(pages ? pages : PageFactory(MakeTabPage));
@@ -457,8 +471,31 @@ void frmTabFormLux::ChoosePlayer() {
 // ---------------------------------------------------------------------------------------------- window commands
 
 void frmTabFormLux::MinimiseWindow() {
-  // With the tray switch on, the tray module hides the window into the tray instead.
   showMinimized();
+  GoToTrayIfSwitched();  // a window manager may not report the new state at once
+}
+
+void frmTabFormLux::GoToTrayIfSwitched() {
+  // Only where a tray shows the icon: a hidden window without one could never be reached again.
+  if (traySwitch_ != 1 || !trayAvailable_()) return;
+  sysTray_->show();
+  hide();
+}
+
+void frmTabFormLux::RestoreFromTray() {
+  sysTray_->hide();
+  showNormal();
+  raise();
+  activateWindow();
+}
+
+void frmTabFormLux::changeEvent(QEvent* event) {
+  // Minimised by the window manager or the control menu: hide once the state change has run its course.
+  if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized))
+    QTimer::singleShot(0, this, [this] {
+      if (windowState() & Qt::WindowMinimized) GoToTrayIfSwitched();
+    });
+  QWidget::changeEvent(event);
 }
 
 void frmTabFormLux::EndAtOnce() {

@@ -10,6 +10,7 @@
 #include "services/Twips.h"
 
 #include <QPixmap>
+#include <QSystemTrayIcon>
 #include <QWidget>
 
 #include <array>
@@ -66,7 +67,13 @@ class frmTabFormLux : public QWidget {
   // The play button: the stored player with the current source as its one argument, or the desktop's own
   // application when no player is chosen.
   void Play();
+  // Minimises the window; with the tray switch on (and a tray to show the icon) it hides into the tray.
   void MinimiseWindow();
+  // A click on the tray icon: the window comes back and the icon goes.
+  void RestoreFromTray();
+  QSystemTrayIcon* cSysTray1() const { return sysTray_; }
+  // Whether the desktop has a tray (tests stand in for it).
+  void SetTrayAvailable(std::function<bool()> available) { trayAvailable_ = std::move(available); }
   void EndProgram();
 
   // --- menu switch commands applied at start (the menus themselves come with the popup menus) ---
@@ -130,6 +137,7 @@ class frmTabFormLux : public QWidget {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
@@ -138,6 +146,7 @@ class frmTabFormLux : public QWidget {
   void BuildTitleStrip();
   void BuildTabs(const PageFactory& pages);
   void BuildSidePanel();
+  void GoToTrayIfSwitched();
   void ConnectPageRequests(TabPage& page);
   void LoadSkin(const QString& folder);
   void ShapeWindow();
@@ -189,6 +198,8 @@ class frmTabFormLux : public QWidget {
   Script script_ = Script::kSimplified;
   int onTopSwitch_ = 0;
   int traySwitch_ = 0;
+  QSystemTrayIcon* sysTray_ = nullptr;
+  std::function<bool()> trayAvailable_ = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
   int fadeSwitch_ = 0;
   QObject* keyPreview_ = nullptr;
 };

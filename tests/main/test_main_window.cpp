@@ -56,6 +56,7 @@ class MainWindowTest : public QObject {
   void startupAppliesStoredSettings();
   void captionsFollowTheLanguageCommands();
   void playGivesThePlayerTheSourceAsOneArgument();
+  void trayHidesTheWindowOnlyWhereATrayShows();
   void tabSwitchingPlaysSoundOnlyOnChange();
   void tabHoverAndResetHover();
   void onlyTheBackgroundIsBackground();
@@ -490,6 +491,39 @@ void MainWindowTest::playGivesThePlayerTheSourceAsOneArgument() {
   QVERIFY(!QFile::exists(marker));
   QCOMPARE(h.dialogs.messages.size(), 1);
   QVERIFY(h.dialogs.messages[0].text.contains(QStringLiteral("无法启动播放器")));
+}
+
+// With the tray switch on, minimising hides the window behind the tray icon "Tessello" and a click brings it
+// back; without a tray the window only minimises, so it can always be reached again.
+void MainWindowTest::trayHidesTheWindowOnlyWhereATrayShows() {
+  Harness h;
+  h.open();
+  frmTabFormLux& w = *h.window;
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  QCOMPARE(w.cSysTray1()->toolTip(), QStringLiteral("Tessello"));
+  w.menuCKTP();
+  QCOMPARE(h.stored(QStringLiteral("TuoPan")), QStringLiteral("1"));
+
+  w.SetTrayAvailable([] { return false; });
+  w.MinimiseWindow();
+  QVERIFY(!w.isHidden());
+  QVERIFY(!w.cSysTray1()->isVisible());
+  w.showNormal();
+
+  w.SetTrayAvailable([] { return true; });
+  w.MinimiseWindow();
+  QVERIFY(w.isHidden());
+  QVERIFY(w.cSysTray1()->isVisible());
+  w.RestoreFromTray();
+  QVERIFY(!w.isHidden());
+  QVERIFY(!w.cSysTray1()->isVisible());
+
+  w.menuCKTP();  // off again: minimising leaves the window where it is
+  QCOMPARE(h.stored(QStringLiteral("TuoPan")), QStringLiteral("0"));
+  w.MinimiseWindow();
+  QVERIFY(!w.isHidden());
+  QVERIFY(!w.cSysTray1()->isVisible());
 }
 
 QTEST_MAIN(MainWindowTest)
