@@ -165,6 +165,25 @@ void frmTabFormLux::BuildTitleStrip() {
   image2_ = makeImage(this, QStringLiteral("Image2"), QStringLiteral("透明度"), 240, 6675);
   image2_->resize(Twips(255), Twips(255));
   image2_->setScaledContents(true);
+  image2_->installEventFilter(this);
+  // The opacity strip: five level images with their captions, hidden until Image2 opens the strip.
+  const int levelX[] = {720, 1080, 1440, 1800, 2160};
+  const int captionX[] = {810, 1170, 1530, 1890, 2198};
+  const char* const captions[] = {"60", "70", "80", "90", "100"};
+  for (int i = 0; i < 5; ++i) {
+    image3_[i] = makeImage(this, QStringLiteral("Image3(%1)").arg(i), QString(), levelX[i], 6685);
+    image3_[i]->resize(Twips(375), Twips(375));
+    image3_[i]->setScaledContents(true);
+    image3_[i]->installEventFilter(this);
+    image3_[i]->hide();
+    label68_[i] = new QLabel(QString::fromLatin1(captions[i]), this);
+    label68_[i]->setObjectName(QStringLiteral("Label68(%1)").arg(i));
+    label68_[i]->move(Twips(captionX[i]), Twips(i == 4 ? 6785 : 6780));
+    label68_[i]->setStyleSheet(QStringLiteral("color: #808080; background: transparent;"));
+    label68_[i]->adjustSize();
+    label68_[i]->installEventFilter(this);
+    label68_[i]->hide();
+  }
 }
 
 void frmTabFormLux::BuildTabs(const PageFactory& pages) {
@@ -391,9 +410,18 @@ void frmTabFormLux::ResetOptionLabels() {
   for (TabPage* page : pages_) page->ResetOptionLabels();
 }
 
+void frmTabFormLux::ToggleOpacityStrip() {
+  const bool open = Toggle(stripSwitch_) == 1;
+  for (int i = 0; i < 5; ++i) {
+    image3_[i]->setVisible(open);
+    label68_[i]->setVisible(open);
+  }
+  image2_->setPixmap(open ? skin_.dianb : skin_.diana);
+}
+
 void frmTabFormLux::SetOpacityLevel(int level) {
   if (level < 0 || level >= int(kLevelAlpha.size())) level = Settings::kDefaultTouMin - 1;
-  // The level images Image3(0..4) show their pictures once the opacity strip is built.
+  for (int j = 0; j < 5; ++j) image3_[j]->setPixmap(j == level ? skin_.toumingb : skin_.touminga);
   const int alpha = kLevelAlpha[level];
   settings_.SetTouMin(level + 1);
   setWindowOpacity(alpha / 255.0);
@@ -568,6 +596,18 @@ bool frmTabFormLux::eventFilter(QObject* watched, QEvent* event) {
         DragWindow(lblForm_[i], mouse->globalPosition());
       }
       return handled;
+    }
+  }
+  if (press && mouse->button() == Qt::LeftButton) {
+    if (watched == image2_) {
+      ToggleOpacityStrip();
+      return handled;
+    }
+    for (int i = 0; i < 5; ++i) {
+      if (watched == image3_[i] || watched == label68_[i]) {
+        SetOpacityLevel(i);
+        return handled;
+      }
     }
   }
   if (watched == go_) {

@@ -58,6 +58,8 @@ class frmTabFormLux : public QWidget {
   void ResetHover();
   void ResetOptionLabels();
   void SetOpacityLevel(int level);
+  // A click on Image2 (or the menu entry "透明"): shows or hides the five level images and captions.
+  void ToggleOpacityStrip();
   // Runs the job of tab N in the job frame (a click on Co1(N)).
   void RunJob(int tab);
   // The properties button: MediaInfo's report of the current source into Texx and <app>/Info.txt.
@@ -110,6 +112,8 @@ class frmTabFormLux : public QWidget {
   QLabel* Go() const { return go_; }
   QLabel* small() const { return small_; }
   QLabel* Image2() const { return image2_; }
+  QLabel* Image3(int i) const { return image3_[i]; }
+  QLabel* Label68(int i) const { return label68_[i]; }
   QPlainTextEdit* Texx() const { return texx_; }
   QCheckBox* Check1() const { return check1_; }
   QLabel* La3() const { return la3_; }
@@ -182,6 +186,9 @@ class frmTabFormLux : public QWidget {
   QLabel* go_ = nullptr;
   QLabel* small_ = nullptr;
   QLabel* image2_ = nullptr;
+  std::array<QLabel*, 5> image3_{};
+  std::array<QLabel*, 5> label68_{};
+  int stripSwitch_ = 0;
   QLabel* picture1_ = nullptr;
   QPlainTextEdit* texx_ = nullptr;
   QCheckBox* check1_ = nullptr;

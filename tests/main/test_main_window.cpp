@@ -8,6 +8,7 @@
 #include "runner/RecordingRunner.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,6 +58,7 @@ class MainWindowTest : public QObject {
   void captionsFollowTheLanguageCommands();
   void playGivesThePlayerTheSourceAsOneArgument();
   void trayHidesTheWindowOnlyWhereATrayShows();
+  void opacityStripSetsTheLevels();
   void tabSwitchingPlaysSoundOnlyOnChange();
   void tabHoverAndResetHover();
   void onlyTheBackgroundIsBackground();
@@ -524,6 +526,43 @@ void MainWindowTest::trayHidesTheWindowOnlyWhereATrayShows() {
   w.MinimiseWindow();
   QVERIFY(!w.isHidden());
   QVERIFY(!w.cSysTray1()->isVisible());
+}
+
+// Image2 opens and closes the strip of five levels; a level image or its caption sets the window's alpha, marks
+// the level and stores it as TouMin.
+void MainWindowTest::opacityStripSetsTheLevels() {
+  Harness h;
+  QDir skin(QStringLiteral(TESSELLO_ASSETS_DIR "/SKIN"));
+  QVERIFY(QDir().mkpath(h.app.file(QStringLiteral("SKIN"))));
+  for (const QString& name : skin.entryList(QDir::Files))
+    QVERIFY(QFile::copy(skin.filePath(name), h.app.file(QStringLiteral("SKIN/") + name)));
+  h.open();
+  frmTabFormLux& w = *h.window;
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  const auto same = [](const QPixmap& a, const QPixmap& b) { return !a.isNull() && a.toImage() == b.toImage(); };
+  for (int i = 0; i < 5; ++i) QVERIFY(w.Image3(i)->isHidden() && w.Label68(i)->isHidden());
+  QTest::mouseClick(w.Image2(), Qt::LeftButton);
+  for (int i = 0; i < 5; ++i) QVERIFY(!w.Image3(i)->isHidden() && !w.Label68(i)->isHidden());
+  QVERIFY(same(w.Image2()->pixmap(), w.Skin().dianb));
+  QCOMPARE(w.Label68(4)->text(), QStringLiteral("100"));
+
+  const struct {
+    QWidget* clicked;
+    int level, alpha;
+  } clicks[] = {{w.Label68(0), 0, 153}, {w.Image3(2), 2, 204}, {w.Image3(4), 4, 255}, {w.Label68(1), 1, 179}};
+  for (const auto& c : clicks) {
+    QTest::mouseClick(c.clicked, Qt::LeftButton);
+    QCOMPARE(w.Zcdtou(), c.alpha);
+    QCOMPARE(qRound(w.windowOpacity() * 255), c.alpha);
+    QCOMPARE(h.stored(QStringLiteral("TouMin")), QString::number(c.level + 1));
+    for (int j = 0; j < 5; ++j)
+      QVERIFY(same(w.Image3(j)->pixmap(), j == c.level ? w.Skin().toumingb : w.Skin().touminga));
+  }
+  QTest::mouseClick(w.Image2(), Qt::LeftButton);  // the strip closes; the level stays
+  for (int i = 0; i < 5; ++i) QVERIFY(w.Image3(i)->isHidden());
+  QVERIFY(same(w.Image2()->pixmap(), w.Skin().diana));
+  QCOMPARE(w.Zcdtou(), 179);
 }
 
 QTEST_MAIN(MainWindowTest)
