@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian 12 machine, builds everything into build/app, then
 #   ./run.sh        starts Tessello
-#   ./run.sh test   runs every test (ctest's summary is the last line)
+#   ./run.sh test   runs every test (ctest's summary ends the output)
 set -euo pipefail
 cd "$(dirname "$0")"
 mode=${1:-run}
