@@ -10,6 +10,7 @@
 #include "main/BusyAnimation.h"
 #include "main/CompletionNotice.h"
 #include "main/JobFrame.h"
+#include "main/Menus.h"
 #include "operations/TabPages.h"
 #include "operations/common/TabPage.h"
 #include "runner/Runner.h"
@@ -22,10 +23,13 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -135,6 +139,9 @@ frmTabFormLux::frmTabFormLux(Runner& runner, DialogService& dialogs, SoundPlayer
   });
 
   BuildTitleStrip();
+  menus_ = new Menus(*this);
+  connect(this, &frmTabFormLux::MainMenuRequested, this, [this](QPoint at) { menus_->MainMenu()->popup(at); });
+  connect(this, &frmTabFormLux::ControlMenuRequested, this, [this](QPoint at) { menus_->ControlMenu()->popup(at); });
   BuildTabs(pages ? pages : PageFactory(MakeTabPage));
   BuildSidePanel();
 
@@ -489,6 +496,23 @@ void frmTabFormLux::Play() {
                      QStringLiteral("无法启动播放器：") + player + QStringLiteral("\n请用“+”重新选择播放器。"));
 }
 
+void frmTabFormLux::OpenHelp() {
+  const QString help = QDir(appDir_).filePath(QStringLiteral("帮助.html"));
+  if (!QFileInfo::exists(help) || !QDesktopServices::openUrl(QUrl::fromLocalFile(help)))
+    dialogs_.Message(this, QMessageBox::Warning, QStringLiteral("Tessello"),
+                     QStringLiteral("无法打开帮助文件：") + help);
+}
+
+void frmTabFormLux::OpenHomePage() {
+  if (!QDesktopServices::openUrl(QUrl(QString::fromLatin1(kHomePage))))
+    dialogs_.Message(this, QMessageBox::Warning, QStringLiteral("Tessello"),
+                     QStringLiteral("无法打开主页：") + QString::fromLatin1(kHomePage));
+}
+
+void frmTabFormLux::ShowVersion() {
+  dialogs_.Message(this, QMessageBox::Information, QStringLiteral("版本"), VersionText());
+}
+
 void frmTabFormLux::ChoosePlayer() {
   const QString player = dialogs_.OpenFile(this, QString(), QStringLiteral("(*.EXE)|*.exe|所有文件(*.*)|*.*"));
   if (player.isEmpty()) return;
@@ -592,8 +616,11 @@ bool frmTabFormLux::eventFilter(QObject* watched, QEvent* event) {
       if (move) {
         ResetHover();
       } else {
-        if (mouse->button() == Qt::RightButton) emit ControlMenuRequested(mouse->globalPosition().toPoint());
-        DragWindow(lblForm_[i], mouse->globalPosition());
+        // The right button opens the control menu, which takes the mouse; the other buttons drag.
+        if (mouse->button() == Qt::RightButton)
+          emit ControlMenuRequested(mouse->globalPosition().toPoint());
+        else
+          DragWindow(lblForm_[i], mouse->globalPosition());
       }
       return handled;
     }

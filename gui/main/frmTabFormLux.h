@@ -26,6 +26,7 @@ class QStackedWidget;
 namespace tessello {
 
 class xpcmdbutton;
+class Menus;
 class Runner;
 class BusyAnimation;
 class CompletionNotice;
@@ -79,7 +80,15 @@ class frmTabFormLux : public QWidget {
   void EndProgram();
 
   // --- menu switch commands applied at start (the menus themselves come with the popup menus) ---
-  void menuCKZ();    // "窗口保持在最前端"
+  void menuCKZ();  // "窗口保持在最前端"
+  bool OnTop() const { return onTopSwitch_ == 1; }
+  bool ToTray() const { return traySwitch_ == 1; }
+  bool FadeIn() const { return fadeSwitch_ == 1; }
+  // The main menu's "其他" entries: the help document, the home page, the version box.
+  void OpenHelp();
+  void OpenHomePage();
+  void ShowVersion();
+  Menus& PopupMenus() { return *menus_; }
   void menuCKTP();   // "最小化到系统托盘"
   void menuCDRDC();  // "子菜单淡入淡出效果"
   void menuYYFT();   // "繁体中文"
@@ -204,6 +213,7 @@ class frmTabFormLux : public QWidget {
   int zcdtou_ = 0;
   Script script_ = Script::kSimplified;
   int onTopSwitch_ = 0;
+  Menus* menus_ = nullptr;
   int traySwitch_ = 0;
   QSystemTrayIcon* sysTray_ = nullptr;
   std::function<bool()> trayAvailable_ = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };

@@ -3,10 +3,12 @@
 
 #include "controls/xpcmdbutton.h"
 #include "main/BusyAnimation.h"
+#include "main/Menus.h"
 #include "main/frmTabFormLux.h"
 #include "runner/ProcessRunner.h"
 #include "runner/RecordingRunner.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -59,6 +61,7 @@ class MainWindowTest : public QObject {
   void playGivesThePlayerTheSourceAsOneArgument();
   void trayHidesTheWindowOnlyWhereATrayShows();
   void opacityStripSetsTheLevels();
+  void menusCarryTheTreeAndRunTheirCommands();
   void tabSwitchingPlaysSoundOnlyOnChange();
   void tabHoverAndResetHover();
   void onlyTheBackgroundIsBackground();
@@ -563,6 +566,70 @@ void MainWindowTest::opacityStripSetsTheLevels() {
   for (int i = 0; i < 5; ++i) QVERIFY(w.Image3(i)->isHidden());
   QVERIFY(same(w.Image2()->pixmap(), w.Skin().diana));
   QCOMPARE(w.Zcdtou(), 179);
+}
+
+// The main and control menus: captions, ticks and disabled entries as the tree gives them, and the commands
+// their entries run.
+void MainWindowTest::menusCarryTheTreeAndRunTheirCommands() {
+  Harness h;
+  h.writeSettings("[Setting]\r\nQianDuan=1\r\n");
+  h.open();
+  frmTabFormLux& w = *h.window;
+  Menus& menus = w.PopupMenus();
+  menus.UpdateTicks();
+  const struct {
+    const char* name;
+    const char* caption;
+    bool enabled, checked;
+  } entries[] = {
+      {"menuTM", "透明", true, false},
+      {"menuPFMR", "<默认皮肤>", true, true},
+      {"menuYYJT", "简体中文", true, true},
+      {"menuYYFT", "繁体中文", true, false},
+      {"menuCKZ", "窗口保持在最前端", true, true},
+      {"menuCKTP", "最小化到系统托盘", true, false},
+      {"menuCDRDC", "子菜单淡入淡出效果", true, false},
+      {"menuSX", "文件属性", true, false},
+      {"menuQHE", "帮助", true, false},
+      {"menuZY", "主页", true, false},
+      {"menuQBB", "软件版本", true, false},
+      {"menuTC", "退出", true, false},
+      {"controlmin", "▁ 最小化(&N)", true, false},
+      {"controlmax", "■ 最大化(&X)", false, false},
+      {"controlclose", "Ｘ 关闭(&C)", true, false},
+  };
+  for (const auto& e : entries) {
+    QAction* action = menus.Entry(QString::fromLatin1(e.name));
+    QVERIFY2(action, e.name);
+    QCOMPARE(action->text(), QString::fromUtf8(e.caption));
+    QCOMPARE(action->isEnabled(), e.enabled);
+    QCOMPARE(action->isChecked(), e.checked);
+  }
+
+  menus.Entry(QStringLiteral("menuYYFT"))->trigger();
+  menus.UpdateTicks();
+  QVERIFY(menus.Entry(QStringLiteral("menuYYFT"))->isChecked());
+  QVERIFY(!menus.Entry(QStringLiteral("menuYYJT"))->isChecked());
+  QCOMPARE(w.lblTab(4)->text(), QStringLiteral("轉換"));
+  QCOMPARE(menus.Entry(QStringLiteral("menuYYFT"))->text(), QStringLiteral("繁体中文"));  // menus keep their text
+  menus.Entry(QStringLiteral("menuCKZ"))->trigger();
+  QCOMPARE(h.stored(QStringLiteral("QianDuan")), QStringLiteral("0"));
+  menus.Entry(QStringLiteral("menuTM"))->trigger();
+  QVERIFY(!w.Image3(0)->isHidden());
+
+  menus.Entry(QStringLiteral("menuQBB"))->trigger();
+  QCOMPARE(h.dialogs.messages.size(), 1);
+  QCOMPARE(h.dialogs.messages[0].title, QStringLiteral("版本"));
+  const QStringList lines = h.dialogs.messages[0].text.split(QStringLiteral("\r\n"));
+  QCOMPARE(lines.size(), 2);
+  QCOMPARE(lines[0], QStringLiteral("Tessello 1.08"));
+  menus.Entry(QStringLiteral("menuQHE"))->trigger();  // no help document in this program folder: said so
+  QCOMPARE(h.dialogs.messages.size(), 2);
+  QVERIFY(h.dialogs.messages[1].text.contains(QStringLiteral("帮助")));
+
+  menus.Entry(QStringLiteral("controlclose"))->trigger();
+  menus.Entry(QStringLiteral("menuTC"))->trigger();
+  QCOMPARE(h.endRequests, 2);
 }
 
 QTEST_MAIN(MainWindowTest)

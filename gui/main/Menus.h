@@ -1,0 +1,46 @@
+#pragma once
+// The main window's popup menus: the main menu `menu` (opacity strip, skin, language, window switches, file
+// properties, other, exit) and the control menu `control`. Entries carry the names and captions of the
+// menu tree; the ticks follow the switches they stand for. The picture and join list menus belong to their
+// pages.
+
+#include <QObject>
+#include <QString>
+
+class QAction;
+class QMenu;
+class QWidget;
+
+namespace tessello {
+
+class frmTabFormLux;
+
+class Menus : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit Menus(frmTabFormLux& window);
+
+  QMenu* MainMenu() const { return menu_; }        // `menu`
+  QMenu* ControlMenu() const { return control_; }  // `control`
+  // The entry of either menu with that object name.
+  QAction* Entry(const QString& name) const;
+
+  // Ticks as the window's switches and script now stand (run before a menu opens).
+  void UpdateTicks();
+
+ private:
+  QAction* Add(QMenu* menu, const char* name, const char* caption);
+
+  frmTabFormLux& window_;
+  QMenu* menu_;
+  QMenu* control_;
+};
+
+// The address the "主页" entry opens.
+inline constexpr const char* kHomePage = "https://tessello.org/";
+
+// The version box's text: "Tessello 1.08", then the maker's notice.
+QString VersionText();
+
+}  // namespace tessello
