@@ -39,6 +39,8 @@ void RecordingRunner::SetStartFailure(const QString& commandText, const QString&
   startFailures_.insert(commandText, reason);
 }
 
+void RecordingRunner::SetCaptureHook(std::function<void(const QString&)> hook) { captureHook_ = std::move(hook); }
+
 void RecordingRunner::SetPerformFileOperations(bool perform) { performFileOperations_ = perform; }
 
 QStringList RecordingRunner::CommandTexts() const {
@@ -94,6 +96,7 @@ ToolExit RecordingRunner::Shellabc(qint64 processId) {
 QString RecordingRunner::RunCaptured(const QString& commandText, int chunkSize, int timeoutSeconds) {
   calls_.append(
       {QStringLiteral("RunCaptured"), commandText, {commandText, QString::number(timeoutSeconds)}, 0, chunkSize});
+  if (captureHook_) captureHook_(commandText);
   return Answer(commandText);
 }
 

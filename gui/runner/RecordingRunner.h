@@ -46,6 +46,9 @@ class RecordingRunner : public Runner {
   void SetToolExit(const QString& commandText, const ToolExit& exit);
   // Make StartTool fail (return 0) for this exact command text, with the reason LastStartError gives.
   void SetStartFailure(const QString& commandText, const QString& reason);
+  // Called for every captured command text (RunCaptured and Output) before it is answered: a test can act
+  // "while the tool runs".
+  void SetCaptureHook(std::function<void(const QString& commandText)> hook);
   // Perform MoveWithXcopy and CopyViaBatch on the real file system (same naming and no-loss rules
   // as the real runner), for tests that run a job against a temporary folder. Off by default.
   void SetPerformFileOperations(bool perform);
@@ -77,6 +80,7 @@ class RecordingRunner : public Runner {
   QString defaultAnswer_;
   QHash<QString, QList<QPair<QString, QByteArray>>> filesOnStart_;
   std::function<void(const QString&)> startHook_;
+  std::function<void(const QString&)> captureHook_;
   QHash<QString, ToolExit> exits_;
   QHash<QString, QString> startFailures_;
   QHash<qint64, QString> started_;  // process id -> command text

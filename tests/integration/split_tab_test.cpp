@@ -3,7 +3,7 @@
 
 #include "EndToEnd.h"
 
-#include "commands/ChapterScript.h"
+#include "commands/ChapterReport.h"
 #include "commands/MediaAnswers.h"
 #include "operations/common/JobContext.h"
 #include "operations/common/JobRun.h"
@@ -39,8 +39,7 @@ TEST_F(EndToEnd, SplitTabCutsByEachModeIntoTheOutputFolder) {
 
   // The chapters, as choosing the source reads them.
   const QString list = In(App(), QStringLiteral("chapterB.txt"));
-  ASSERT_TRUE(WriteChapterScript(Profile(), App(), source, In(Profile().ToolsFolder(App()), "chap_extract2.cmd")));
-  Run(ChapterScriptCommand(Profile(), App(), QStringLiteral("chap_extract2.cmd"), source, list));
+  ASSERT_TRUE(WriteChapterListOf(runner(), source, list));
   RunState state;
   LoadChapterTable(list, state.Chapters);
   ASSERT_EQ(state.Chapters.ChapterCount, 4);

@@ -1,6 +1,6 @@
 #include "operations/extract/ExtractSteps.h"
 
-#include "commands/ChapterScript.h"
+#include "commands/ChapterReport.h"
 #include "commands/MediaAnswers.h"
 #include "commands/Mp4BoxCommands.h"
 #include "commands/ToolCommands.h"
@@ -20,8 +20,6 @@
 namespace tessello {
 
 namespace {
-
-const QString kChapterScript = QStringLiteral("chap_extract.cmd");
 
 QString NameOf(const QString& path) {
   return path.mid(qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\'))) + 1);
@@ -116,13 +114,11 @@ class Steps {
   }
 
   void Chapters() {
-    const QString script = run_.Context().ToolsPath(kChapterScript);
-    if (!WriteChapterScript(profile_, app_, record_.source, script)) {
-      throw StepFailed({0, kChapterScript, script, false, QStringLiteral("无法写入脚本“%1”").arg(script), {}});
-    }
     const QString output = Out(Serial(), QStringLiteral("chapter.txt"));
     run_.Promise(output);
-    run_.RunTool(ChapterScriptCommand(profile_, app_, kChapterScript, record_.source, output), record_.source);
+    if (!WriteChapterListOf(run_.runner(), record_.source, output)) {
+      throw StepFailed({0, QStringLiteral("MediaInfo"), output, true, {}, {1, QStringLiteral("无法写入章节文件")}});
+    }
     // A file without chapters gives a list of one empty line: no file is better than an empty one. The
     // serial was free, so the file is this run's own.
     QFile list(output);

@@ -1,6 +1,6 @@
 #include "operations/split/SplitPage.h"
 
-#include "commands/ChapterScript.h"
+#include "commands/ChapterReport.h"
 #include "commands/MediaAnswers.h"
 #include "controls/xpcmdbutton.h"
 #include "operations/common/JobContext.h"
@@ -29,7 +29,6 @@ namespace tessello {
 
 namespace {
 
-const QString kScript = QStringLiteral("chap_extract2.cmd");
 const QString kChapterList = QStringLiteral("chapterB.txt");
 const char* const kPlaceholders[3] = {"hh", "mm", "ss"};
 
@@ -208,19 +207,14 @@ void SplitPage::ChooseSource() {
   Runner& tools = Context().runner();
   const QString list = Context().AppPath(kChapterList);
   cleartxt(list);
-  qint64 script = 0;
-  readingChapters_ = true;  // from here until the script has ended the list is not read
-  if (WriteChapterScript(Context().Profile(), Context().AppDir(), file, Context().ToolsPath(kScript))) {
-    script = tools.StartTool(ChapterScriptCommand(Context().Profile(), Context().AppDir(), kScript, file, list),
-                             kWindowHidden);
-  }
+  readingChapters_ = true;  // from here until the list is written it is not read
 
   label49_->setText(tools.Output(QString::fromLatin1(MediaQuery::kGeneralDurationString1), file).trimmed());
   ShowPath(SourceBox(), file);
   const qint64 bytes = QFileInfo(file).size();
   label48_->setText(QString::number(bytes / 1024) + QStringLiteral("KB"));
 
-  if (script != 0) tools.Shellabc(script);
+  WriteChapterListOf(tools, file, list);  // a list that cannot be written stays empty: no chapters
   readingChapters_ = false;
   if (pickerWaiting_) {
     pickerWaiting_ = false;

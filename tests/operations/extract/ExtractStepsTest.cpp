@@ -1,6 +1,7 @@
 // The extract job's steps through the recording runner: the command texts under the Windows profile,
 // the serial as it moves on, steps skipped when the source has no track of the kind, the raw streams
 // this run made moved out from beside the source, and the refusals at Start.
+#include "commands/MediaProperties.h"
 #include "operations/common/JobContext.h"
 #include "operations/common/JobRun.h"
 #include "operations/common/RunState.h"
@@ -111,14 +112,6 @@ INSTANTIATE_TEST_SUITE_P(
                  0,
                  {kBox + R"( -rem  2 -rem  3 "D:\v\clip.mp4" -out "E:\out\0Video.mp4")"},
                  3},
-        TextCase{"Chapters",
-                 Options(RemoveChoice::kNone, {kChapters}),
-                 "",
-                 "",
-                 "",
-                 0,
-                 {R"("C:\app\TOOLS\chap_extract.cmd " "D:\v\clip.mp4" > "E:\out\1chapter.txt")"},
-                 2},
         TextCase{"TimecodesBothFormatsOneNumber",
                  Options(RemoveChoice::kNone, {kTimecodes}),
                  "1 ",
@@ -257,15 +250,27 @@ TEST_F(ExtractInFolder, StepsWithoutTracksAreSkippedAndNamed) {
   EXPECT_FALSE(run_.HasPromises());
 }
 
-// A source without chapters: the empty list the script prints is not left as a file.
+// Chapters come from MediaInfo's report, read in the program: a source with chapters gets its list, one
+// without gets no file and is named at the end.
+TEST_F(ExtractInFolder, ChaptersAreReadFromTheReport) {
+  const QString report = MediaInfoReportCommand(runner_.Profile(), runner_.AppDir(), source_);
+  runner_.SetCapturedAnswer(report, QStringLiteral("General\n\nMenu\n00:00:00.000                             : Intro\n"
+                                                   "00:00:02.000                             : 结尾 A=1\n\n"));
+  ExtractJob(Options(RemoveChoice::kNone, {kChapters}, source_, out_)).RunSteps(run_);
+  EXPECT_EQ(Started(runner_), QStringList{});
+  EXPECT_TRUE(runner_.CommandTexts().contains(report));
+  QFile list(Path("out/1chapter.txt"));
+  ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+  EXPECT_EQ(list.readAll(), QStringLiteral("CHAPTER01=00:00:00.000\r\nCHAPTER01NAME=Intro\r\nCHAPTER02=00:00:02.000\r\n"
+                                           "CHAPTER02NAME=结尾 A=1\r\n\r\n")
+                                .toLocal8Bit());
+  EXPECT_TRUE(run_.Skipped().isEmpty());
+}
+
 TEST_F(ExtractInFolder, ChaptersOfAFileWithoutChaptersLeaveNoFile) {
   const QString output = Path("out/1chapter.txt");
-  const QString command =
-      QStringLiteral("\"") + Path("app/TOOLS/chap_extract.cmd") + " \" " + Quoted(source_) + " > " + Quoted(output);
-  runner_.CreateFileOnStart(command, output, "\r\n");
   ExtractJob(Options(RemoveChoice::kNone, {kChapters}, source_, out_)).RunSteps(run_);
-  ASSERT_EQ(Started(runner_), QStringList{command});
-  EXPECT_TRUE(QFile::exists(Path("app/TOOLS/chap_extract.cmd")));
+  EXPECT_EQ(Started(runner_), QStringList{});
   EXPECT_FALSE(QFile::exists(output));
   ASSERT_EQ(run_.Skipped().size(), 1);
   EXPECT_TRUE(run_.Skipped().first().contains(output));

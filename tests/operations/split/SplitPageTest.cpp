@@ -1,6 +1,7 @@
 // The split page on the offscreen platform: the number key filter, typing choosing the mode, Start shown
 // and hidden, lock and reset, and the chapter picker's answer reaching the page.
 #include "../../main/TestKit.h"
+#include "commands/MediaProperties.h"
 #include "dialogs/ChapterPicker.h"
 #include "operations/common/JobContext.h"
 #include "operations/common/RunState.h"
@@ -165,13 +166,12 @@ class SplitPageTest : public QObject {
     QVERIFY(h.page->StartButton()->isHidden());
     QVERIFY(h.state.clearchapterB);
     QCOMPARE(h.state.CurrentSource, h.app.filePath(QStringLiteral("clip.mp4")));
-    // The chapter script was started for the source, its output going into <app>/chapterB.txt.
-    QStringList started;
-    for (const RunnerCall& call : h.runner->Calls())
-      if (call.operation == QLatin1String("StartTool")) started << call.text;
-    QCOMPARE(started.size(), 1);
-    QVERIFY(started.first().contains(QStringLiteral("chap_extract2.cmd")));
-    QVERIFY(started.first().contains(QStringLiteral("chapterB.txt")));
+    // The source's chapters were read from MediaInfo's report into <app>/chapterB.txt (no chapters: one empty line).
+    QVERIFY(h.runner->CommandTexts().contains(
+        MediaInfoReportCommand(h.runner->Profile(), h.runner->AppDir(), h.app.filePath(QStringLiteral("clip.mp4")))));
+    QFile list(h.app.filePath(QStringLiteral("chapterB.txt")));
+    QVERIFY(list.open(QIODevice::ReadOnly));
+    QCOMPARE(list.readAll(), QByteArray("\r\n"));
     h.dialogs.folderAnswers << h.app.filePath(QStringLiteral("out"));
     emit h.page->OutputButton()->Click();
     QVERIFY(!h.page->StartButton()->isHidden());
@@ -226,12 +226,14 @@ class SplitPageTest : public QObject {
     int asked = 0;
     connect(h.page.get(), &SplitPage::ChapterPickerRequested, this, [&asked] { ++asked; });
     int askedDuringReading = -1;
-    h.runner->SetStartHook([&](const QString&) {
-      h.page->OpenChapterPicker();
+    const QString report =
+        MediaInfoReportCommand(h.runner->Profile(), h.runner->AppDir(), h.app.filePath(QStringLiteral("clip.mp4")));
+    h.runner->SetCapturedAnswer(report, QStringLiteral("Menu\n00:00:00.000                             : A\n"
+                                                       "00:00:04.000                             : B\n\n"));
+    h.runner->SetCaptureHook([&](const QString& text) {
+      if (text != report) return;
+      h.page->OpenChapterPicker();  // pressed while MediaInfo reads the new source
       askedDuringReading = asked;
-      QFile list(h.app.filePath(QStringLiteral("chapterB.txt")));
-      QVERIFY(list.open(QIODevice::WriteOnly));
-      list.write("CHAPTER01=00:00:00.000\r\nCHAPTER01NAME=A\r\nCHAPTER02=00:00:04.000\r\nCHAPTER02NAME=B\r\n\r\n");
     });
     h.dialogs.openAnswers << h.app.filePath(QStringLiteral("clip.mp4"));
     emit h.page->AddButton()->Click();
