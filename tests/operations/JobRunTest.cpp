@@ -32,7 +32,6 @@ TEST(JobContext, PathsGoThroughThePlatformProfile) {
   RecordingRunner windows;
   const JobContext context(windows, state);
   EXPECT_EQ(context.AppPath("add.mp4"), R"(C:\app\add.mp4)");
-  EXPECT_EQ(context.ToolsPath("chap_extract.cmd"), R"(C:\app\TOOLS\chap_extract.cmd)");
   RecordingRunner posix("/opt/t app", PlatformProfile::Posix());
   EXPECT_EQ(JobContext(posix, state).AppPath("test.mp4"), "/opt/t app/test.mp4");
 }

@@ -12,8 +12,4 @@ const QString& JobContext::AppDir() const { return runner_.AppDir(); }
 
 QString JobContext::AppPath(const QString& name) const { return Profile().Join(AppDir(), name); }
 
-QString JobContext::ToolsPath(const QString& name) const {
-  return Profile().Join(Profile().ToolsFolder(AppDir()), name);
-}
-
 }  // namespace tessello

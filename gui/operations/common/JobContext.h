@@ -25,8 +25,6 @@ class JobContext {
   // <app><sep><name>: the scratch files and scripts kept in the program folder (add.mp4, test.mp4,
   // chapterB.txt, Info.txt, ...).
   QString AppPath(const QString& name) const;
-  // <app><sep>TOOLS<sep><name>: the generated scripts kept beside the tools.
-  QString ToolsPath(const QString& name) const;
 
  private:
   Runner& runner_;

@@ -10,9 +10,9 @@
 #include "runner/TextHelpers.h"
 #include "services/DialogService.h"
 #include "services/Twips.h"
+#include "services/ValiText.h"
 
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -87,7 +87,7 @@ MuxPage::MuxPage(JobContext& context, DialogService& dialogs, QWidget* parent)
 
   // The delay: whole seconds, digits only (typed or pasted), with its spinner.
   TextT1(3)->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,7}")), this));
-  TextT1(3)->installEventFilter(this);
+  ValiTextFilter::Install(TextT1(3), QStringLiteral("0123456789"), Dialogs());
   auto* upDown = new QWidget(this);
   upDown->setObjectName(QStringLiteral("UpDown1"));
   upDown->setToolTip(QStringLiteral("设置音频流的延迟,单位秒"));
@@ -172,20 +172,6 @@ void MuxPage::DelayUp() {
 void MuxPage::DelayDown() {
   const qint64 value = TextT1(3)->text().toLongLong();
   if (value > 0) TextT1(3)->setText(QString::number(value - 1));
-}
-
-bool MuxPage::eventFilter(QObject* watched, QEvent* event) {
-  // The delay box takes digits and Backspace; anything else that would type a character beeps.
-  if (watched == TextT1(3) && event->type() == QEvent::KeyPress) {
-    const auto* key = static_cast<QKeyEvent*>(event);
-    const QString text = key->text();
-    if (!text.isEmpty() && key->key() != Qt::Key_Backspace && text.at(0).isPrint() &&
-        !(text.at(0) >= QLatin1Char('0') && text.at(0) <= QLatin1Char('9'))) {
-      Dialogs().Beep();
-      return true;
-    }
-  }
-  return TabPage::eventFilter(watched, event);
 }
 
 void MuxPage::StartSubtitleEditor() {

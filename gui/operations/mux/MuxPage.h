@@ -46,7 +46,6 @@ class MuxPage : public TabPage {
  protected:
   bool ReadyToStart() const override;
   void SetInputsLocked(bool locked) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void ChooseFile();
