@@ -31,15 +31,15 @@ QString MediaInfoReportCommand(const PlatformProfile& profile, const QString& ap
   return profile.ToolPath(app, QStringLiteral("MediaInfo")) + QStringLiteral(" \"") + name;
 }
 
-QString InfoTextPath(const PlatformProfile& profile, const QString& app) {
-  return profile.Join(app, QStringLiteral("Info.txt"));
+QString InfoTextPath(const PlatformProfile& profile, const QString& scratch) {
+  return profile.Join(scratch, QStringLiteral("Info.txt"));
 }
 
 QString ShowFileProperties(Runner& runner, const QString& file) {
   QString report = DoubleQuotePathError(file);
   if (report.isEmpty())
     report = runner.RunCaptured(MediaInfoReportCommand(runner.Profile(), runner.AppDir(), file), 256, 0);
-  WriteInfoText(InfoTextPath(runner.Profile(), runner.AppDir()), report);
+  WriteInfoText(InfoTextPath(runner.Profile(), runner.ScratchDir()), report);
   return report;
 }
 

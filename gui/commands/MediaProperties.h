@@ -1,6 +1,6 @@
 #pragma once
 // The file-properties view of the side panel: MediaInfo's full report of a file,
-// shown in the panel and saved as <app>/Info.txt.
+// shown in the panel and saved as <scratch>/Info.txt.
 
 #include "runner/PlatformProfile.h"
 
@@ -17,11 +17,11 @@ class Runner;
 // is given as .\<file> (./<file> here), so that it is never taken for an option.
 QString MediaInfoReportCommand(const PlatformProfile& profile, const QString& app, const QString& file);
 
-// <app>\Info.txt
-QString InfoTextPath(const PlatformProfile& profile, const QString& app);
+// <scratch>\Info.txt
+QString InfoTextPath(const PlatformProfile& profile, const QString& scratch);
 
 // Runs the report command through RunCaptured (chunk 256, no timeout), writes
-// the report to <app>/Info.txt in the system's 8-bit encoding with CR LF line
+// the report to <scratch>/Info.txt in the system's 8-bit encoding with CR LF line
 // ends (replacing the file; a failed write is not reported) and returns the
 // report as the runner returned it. A file name holding a double quote cannot
 // be passed inside the quotes; then nothing runs and the report is the message

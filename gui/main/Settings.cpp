@@ -4,7 +4,7 @@
 
 namespace tessello {
 
-Settings::Settings(const QString& appDir) : file_(appDir + QLatin1Char('/') + QLatin1String(kFileName)) {}
+Settings::Settings(const QString& folder) : file_(folder + QLatin1Char('/') + QLatin1String(kFileName)) {}
 
 QString Settings::Read(const QString& key) const { return readProfileString(file_, QLatin1String(kSection), key); }
 

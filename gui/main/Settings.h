@@ -6,7 +6,8 @@
 
 namespace tessello {
 
-// The six user preferences kept in <app>/Setting.ini, section [Setting].
+// The six user preferences kept in Setting.ini, section [Setting], in the folder
+// ProgramFolders chooses (<app> unless the program folder cannot be written).
 // Every getter reads the file afresh and judges its key by itself: a missing,
 // empty or unconvertible value counts as the key's default. Every setter writes
 // its key at once (there is no separate save); a failed write is lost quietly,
@@ -27,7 +28,7 @@ class Settings {
   static constexpr int kMaxTouMin = 5;
 
   // appDir: the program folder, without a trailing separator.
-  explicit Settings(const QString& appDir);
+  explicit Settings(const QString& folder);
 
   QString FilePath() const { return file_; }
 

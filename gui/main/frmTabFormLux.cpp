@@ -107,7 +107,7 @@ frmTabFormLux::frmTabFormLux(Runner& runner, DialogService& dialogs, SoundPlayer
       runner_(runner),
       dialogs_(dialogs),
       sounds_(sounds),
-      settings_(appDir_),
+      settings_(runner.Folders().settings),
       context_(runner, state_),
       endProgram_([this] { EndAtOnce(); }) {
   setObjectName(QStringLiteral("frmTabFormLux"));
@@ -323,9 +323,9 @@ void frmTabFormLux::ApplyStoredPreferences() {
 }
 
 void frmTabFormLux::ClearScratchFiles() {
-  cleartxt(context_.AppPath(QStringLiteral("chapterB.txt")));
+  cleartxt(context_.ScratchPath(QStringLiteral("chapterB.txt")));
   state_.clearchapterB = false;
-  cleartxt(context_.AppPath(QStringLiteral("Info.txt")));
+  cleartxt(context_.ScratchPath(QStringLiteral("Info.txt")));
 }
 
 // ---------------------------------------------------------------------------------------------- skin

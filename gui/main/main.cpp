@@ -1,6 +1,7 @@
 // Tessello: the MP4 toolbox's window. <app> is the folder of this executable.
 #include "main/frmTabFormLux.h"
 #include "runner/ProcessRunner.h"
+#include "runner/ProgramFolders.h"
 #include "services/DialogService.h"
 #include "services/SoundPlayer.h"
 
@@ -10,12 +11,22 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tessello"));
   QApplication::setQuitOnLastWindowClosed(false);
-  const QString appDir = QCoreApplication::applicationDirPath();
 
-  tessello::ProcessRunner runner(appDir);
+  QString problem;
+  const tessello::ProgramFolders folders =
+      tessello::ProgramFolders::Choose(QCoreApplication::applicationDirPath(), &problem);
+  tessello::ProcessRunner runner(folders);
   tessello::QtDialogService dialogs;
   tessello::QtSoundPlayer sounds;
   tessello::frmTabFormLux window(runner, dialogs, sounds);
+  if (!problem.isEmpty()) {
+    dialogs.Message(
+        nullptr, QMessageBox::Warning, QStringLiteral("Tessello"),
+        QStringLiteral("无法创建文件夹：%1\n设置将无法保存，需要临时文件的任务（如合并三个以上的文件）会失败。"
+                       "请检查该文件夹的上级目录是否可写。")
+            .arg(problem),
+        QMessageBox::Ok);
+  }
   window.Load();
   window.show();
   return QApplication::exec();

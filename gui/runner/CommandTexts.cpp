@@ -8,8 +8,8 @@ QString XcopyCommand(const PlatformProfile& profile, const QString& app, const Q
          Quoted(destination);
 }
 
-QString BatchFilePath(const PlatformProfile& profile, const QString& app) {
-  return profile.Join(app, QStringLiteral("file.bat"));
+QString BatchFilePath(const PlatformProfile& profile, const QString& scratch) {
+  return profile.Join(scratch, QStringLiteral("file.bat"));
 }
 
 QString BatchCopyLine(const PlatformProfile& profile, const QString& source, const QString& destination) {
@@ -31,8 +31,8 @@ QString MediaInfoQueryCommand(const PlatformProfile& profile, const QString& app
          queryTemplate + QLatin1Char('"') + QLatin1Char(' ') + Quoted(file);
 }
 
-QString RawTextPath(const PlatformProfile& profile, const QString& app) {
-  return profile.Join(app, QStringLiteral("raw.txt"));
+QString RawTextPath(const PlatformProfile& profile, const QString& scratch) {
+  return profile.Join(scratch, QStringLiteral("raw.txt"));
 }
 
 }  // namespace tessello

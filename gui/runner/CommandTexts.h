@@ -13,8 +13,8 @@ namespace tessello {
 QString XcopyCommand(const PlatformProfile& profile, const QString& app, const QString& source,
                      const QString& destination);
 
-// <app>\file.bat
-QString BatchFilePath(const PlatformProfile& profile, const QString& app);
+// <scratch>\file.bat (the scratch folder is <app> unless the program folder cannot be written)
+QString BatchFilePath(const PlatformProfile& profile, const QString& scratch);
 
 // The one line of file.bat, without its line end.
 //   Windows: copy "<source>" "<destination>"
@@ -27,7 +27,7 @@ QString BatchCopyLine(const PlatformProfile& profile, const QString& source, con
 QString MediaInfoQueryCommand(const PlatformProfile& profile, const QString& app, const QString& queryTemplate,
                               const QString& file);
 
-// <app>\raw.txt, the scratch file of Qkg.
-QString RawTextPath(const PlatformProfile& profile, const QString& app);
+// <scratch>\raw.txt, the scratch file of Qkg.
+QString RawTextPath(const PlatformProfile& profile, const QString& scratch);
 
 }  // namespace tessello

@@ -160,6 +160,9 @@ void WaitForForeignProcess(qint64 pid) {
 
 ProcessRunner::ProcessRunner(QString app, PlatformProfile profile) : Runner(std::move(app), std::move(profile)) {}
 
+ProcessRunner::ProcessRunner(ProgramFolders folders, PlatformProfile profile)
+    : Runner(std::move(folders), std::move(profile)) {}
+
 qint64 ProcessRunner::StartTool(const QString& commandText, int windowStyle) {
   // There are no console windows here: hidden and shown tools start alike.
   Q_UNUSED(windowStyle);
@@ -300,7 +303,7 @@ ToolExit ProcessRunner::MoveWithXcopy(const QString& destination, const QString&
 }
 
 ToolExit ProcessRunner::CopyViaBatch(const QString& source, const QString& destination) {
-  const QString batch = BatchFilePath(Profile(), AppDir());
+  const QString batch = BatchFilePath(Profile(), ScratchDir());
   const QByteArray line = (BatchCopyLine(Profile(), source, destination) + QStringLiteral("\r\n")).toLocal8Bit();
   QSaveFile file(batch);
   // flush() is checked apart: commit() would put a short write (full disk) in place as if complete.
@@ -315,7 +318,7 @@ ToolExit ProcessRunner::CopyViaBatch(const QString& source, const QString& desti
 }
 
 QString ProcessRunner::Qkg(const QString& text) {
-  const QString path = RawTextPath(Profile(), AppDir());
+  const QString path = RawTextPath(Profile(), ScratchDir());
   QFile raw(path);
   if (raw.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
     raw.write((text + QStringLiteral("\r\n")).toLocal8Bit());

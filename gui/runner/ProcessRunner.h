@@ -12,6 +12,7 @@ class ProcessRunner : public Runner {
  public:
   // app: the program folder (Tessello passes QCoreApplication::applicationDirPath()).
   explicit ProcessRunner(QString app, PlatformProfile profile = PlatformProfile::Native());
+  explicit ProcessRunner(ProgramFolders folders, PlatformProfile profile = PlatformProfile::Native());
 
   qint64 StartTool(const QString& commandText, int windowStyle) override;
   ToolExit Shellabc(qint64 processId) override;

@@ -15,6 +15,9 @@ namespace tessello {
 
 RecordingRunner::RecordingRunner(QString app, PlatformProfile profile) : Runner(std::move(app), std::move(profile)) {}
 
+RecordingRunner::RecordingRunner(ProgramFolders folders, PlatformProfile profile)
+    : Runner(std::move(folders), std::move(profile)) {}
+
 void RecordingRunner::SetCapturedAnswer(const QString& commandText, const QString& answer) {
   answers_.insert(commandText, answer);
 }

@@ -29,6 +29,7 @@ class RecordingRunner : public Runner {
   // Defaults give the Windows texts: <app> = C:\app.
   explicit RecordingRunner(QString app = QStringLiteral("C:\\app"),
                            PlatformProfile profile = PlatformProfile::Windows());
+  RecordingRunner(ProgramFolders folders, PlatformProfile profile);
 
   // --- what the test sets up ---
   // The answer of RunCaptured / Output for this exact command text.

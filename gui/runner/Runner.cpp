@@ -6,7 +6,10 @@
 
 namespace tessello {
 
-Runner::Runner(QString app, PlatformProfile profile) : app_(std::move(app)), profile_(std::move(profile)) {}
+Runner::Runner(QString app, PlatformProfile profile) : Runner(ProgramFolders::AllIn(app), std::move(profile)) {}
+
+Runner::Runner(ProgramFolders folders, PlatformProfile profile)
+    : folders_(std::move(folders)), profile_(std::move(profile)) {}
 
 Runner::~Runner() = default;
 
@@ -19,7 +22,7 @@ void Runner::UpdateConsoleStyle(int checkBoxValue) {
 }
 
 QString Runner::Output(const QString& queryTemplate, const QString& file) {
-  return RunCaptured(MediaInfoQueryCommand(profile_, app_, queryTemplate, file), 256, 0);
+  return RunCaptured(MediaInfoQueryCommand(profile_, folders_.app, queryTemplate, file), 256, 0);
 }
 
 }  // namespace tessello

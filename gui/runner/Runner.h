@@ -4,6 +4,7 @@
 // RecordingRunner (tests) records the command texts.
 
 #include "runner/PlatformProfile.h"
+#include "runner/ProgramFolders.h"
 #include "runner/ToolExit.h"
 
 #include <QString>
@@ -19,13 +20,19 @@ enum WindowStyle : int {
 
 class Runner {
  public:
+  // Everything in <app>, as in a build tree.
   Runner(QString app, PlatformProfile profile);
+  Runner(ProgramFolders folders, PlatformProfile profile);
   virtual ~Runner();
   Runner(const Runner&) = delete;
   Runner& operator=(const Runner&) = delete;
 
   // <app>: the program folder, no trailing separator.
-  const QString& AppDir() const { return app_; }
+  const QString& AppDir() const { return folders_.app; }
+  // Where Info.txt, raw.txt, file.bat and the jobs' scratch files go: <app>, or the per-user folder
+  // of an installed program (ProgramFolders).
+  const QString& ScratchDir() const { return folders_.scratch; }
+  const ProgramFolders& Folders() const { return folders_; }
   const PlatformProfile& Profile() const { return profile_; }
 
   // The style jobs start their tools with; 0 until UpdateConsoleStyle changes it.
@@ -48,20 +55,20 @@ class Runner {
   // source pattern whose copy exists at the destination with the same size and was written by this
   // run (a file that stood there before proves nothing). Returns how xcopy ended.
   virtual ToolExit MoveWithXcopy(const QString& destination, const QString& source) = 0;
-  // Writes <app>\file.bat with the copy line, runs it hidden and waits for it. When file.bat cannot
+  // Writes <scratch>\file.bat with the copy line, runs it hidden and waits for it. When file.bat cannot
   // be written in full nothing runs (an older file.bat would copy the wrong file) and the result
   // says so.
   virtual ToolExit CopyViaBatch(const QString& source, const QString& destination) = 0;
   // MediaInfo's answer: MediaInfoQueryCommand run through RunCaptured(text, 256, 0), unchanged.
   virtual QString Output(const QString& queryTemplate, const QString& file);
-  // The first field of the text, trimmed, read back through <app>\raw.txt.
+  // The first field of the text, trimmed, read back through <scratch>\raw.txt.
   virtual QString Qkg(const QString& text) = 0;
 
   // Why the last StartTool returned 0, for a job that wants to tell the user; empty otherwise.
   virtual QString LastStartError() const { return {}; }
 
  private:
-  QString app_;
+  ProgramFolders folders_;
   PlatformProfile profile_;
   int consoleWindowStyle_ = kWindowHidden;
 };

@@ -31,9 +31,15 @@ TEST(JobContext, PathsGoThroughThePlatformProfile) {
   RunState state;
   RecordingRunner windows;
   const JobContext context(windows, state);
-  EXPECT_EQ(context.AppPath("add.mp4"), R"(C:\app\add.mp4)");
+  EXPECT_EQ(context.ScratchPath("add.mp4"), R"(C:\app\add.mp4)");
   RecordingRunner posix("/opt/t app", PlatformProfile::Posix());
-  EXPECT_EQ(JobContext(posix, state).AppPath("test.mp4"), "/opt/t app/test.mp4");
+  EXPECT_EQ(JobContext(posix, state).ScratchPath("test.mp4"), "/opt/t app/test.mp4");
+  // An installed program's scratch files go to the per-user folder; its tools stay in <app>.
+  RecordingRunner installed({"/usr/lib/tessello", "/home/u/.config/tessello", "/home/u/.local/state/tessello"},
+                            PlatformProfile::Posix());
+  const JobContext user(installed, state);
+  EXPECT_EQ(user.ScratchPath("add.mp4"), "/home/u/.local/state/tessello/add.mp4");
+  EXPECT_EQ(user.AppDir(), "/usr/lib/tessello");
 }
 
 class RecordedRun : public ::testing::Test {

@@ -10,6 +10,6 @@ const PlatformProfile& JobContext::Profile() const { return runner_.Profile(); }
 
 const QString& JobContext::AppDir() const { return runner_.AppDir(); }
 
-QString JobContext::AppPath(const QString& name) const { return Profile().Join(AppDir(), name); }
+QString JobContext::ScratchPath(const QString& name) const { return Profile().Join(runner_.ScratchDir(), name); }
 
 }  // namespace tessello

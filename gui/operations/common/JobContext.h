@@ -22,9 +22,9 @@ class JobContext {
   // <app>: the program folder, no trailing separator.
   const QString& AppDir() const;
 
-  // <app><sep><name>: the scratch files and scripts kept in the program folder (add.mp4, test.mp4,
-  // chapterB.txt, Info.txt, ...).
-  QString AppPath(const QString& name) const;
+  // <scratch><sep><name>: the scratch files and scripts (add.mp4, test.mp4, chapterB.txt, Info.txt,
+  // ...), kept in the program folder unless it cannot be written (ProgramFolders).
+  QString ScratchPath(const QString& name) const;
 
  private:
   Runner& runner_;

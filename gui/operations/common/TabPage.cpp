@@ -81,7 +81,7 @@ void TabPage::Reset() {
   outputBox_->hide();
   start_->hide();
   context_.State().CurrentSource.clear();
-  cleartxt(context_.AppPath(QStringLiteral("Info.txt")));
+  cleartxt(context_.ScratchPath(QStringLiteral("Info.txt")));
 }
 
 bool TabPage::ReadyToStart() const { return !sourceBox_->text().isEmpty() && !outputBox_->text().isEmpty(); }

@@ -92,7 +92,7 @@ QString ConvertJob::Refusal(const JobContext& context) const {
   }
   return OutputRefusal(
       ConvertOutput(record_, conversion_), {record_.source},
-      {context.AppPath(QLatin1String(kAviRawOutputName)), context.AppPath(QLatin1String(kAviRawStreamName))});
+      {context.ScratchPath(QLatin1String(kAviRawOutputName)), context.ScratchPath(QLatin1String(kAviRawStreamName))});
 }
 
 void ConvertJob::RunSteps(JobRun& run) {
@@ -121,13 +121,13 @@ void ConvertJob::RunSteps(JobRun& run) {
       run.RunTool(ToolCommands(context.Profile(), context.AppDir()).Avc2Avi(fps, source, output), source);
       return;
     case Conversion::kAviToMp4: {
-      const QString stream = context.AppPath(QLatin1String(kAviRawStreamName));
+      const QString stream = context.ScratchPath(QLatin1String(kAviRawStreamName));
       // A stream left by an earlier run must never be muxed in place of this source's.
       QFile::remove(stream);
       if (QFile::exists(stream)) Stop(QStringLiteral("无法删除上次留下的临时文件：%1").arg(stream));
       const ScratchStream scratch(stream);
       run.Promise(output);
-      run.RunTool(box.AviRaw(source, context.AppPath(QLatin1String(kAviRawOutputName))), source);
+      run.RunTool(box.AviRaw(source, context.ScratchPath(QLatin1String(kAviRawOutputName))), source);
       run.RunTool(box.FpsAdd(fps, stream, QString(), output), output);
       return;
     }

@@ -54,7 +54,7 @@ QString JoinJob::Refusal(const JobContext& context) const {
   const QStringList& files = record_.files;
   if (files.size() < 2)
     return QStringLiteral("合并至少需要两个文件，列表中现在有 %1 个。请再添加文件。").arg(files.size());
-  const QString scratch = context.AppPath(QStringLiteral("add.mp4"));
+  const QString scratch = context.ScratchPath(QStringLiteral("add.mp4"));
   for (qsizetype i = 0; i < files.size(); ++i) {
     const QString& file = files[i];
     const int row = static_cast<int>(i) + 1;
@@ -73,7 +73,7 @@ QString JoinJob::Refusal(const JobContext& context) const {
 }
 
 void JoinJob::RunSteps(JobRun& run) {
-  const QString scratch = run.Context().AppPath(QStringLiteral("add.mp4"));
+  const QString scratch = run.Context().ScratchPath(QStringLiteral("add.mp4"));
   const std::optional<FileStamp> before = StampOf(record_.output);
   try {
     JoinAll(run, scratch);

@@ -68,7 +68,7 @@ QString MuxJob::Refusal(const JobContext& context) const {
     if (const QString refusal = SourceRefusal(input, false); !refusal.isEmpty()) return refusal;
   }
   if (const QString refusal = OutputRefusal(
-          r.output, inputs, {context.AppPath(QStringLiteral("test.mp4")), context.AppPath(QStringLiteral("file.bat"))});
+          r.output, inputs, {context.ScratchPath(QStringLiteral("test.mp4")), context.ScratchPath(QStringLiteral("file.bat"))});
       !refusal.isEmpty())
     return refusal;
   if (!r.frameRate.isEmpty() && !IsTypedFrameRate(r.frameRate))
@@ -97,7 +97,7 @@ void MuxJob::RunSteps(JobRun& run) {
   const bool replacing = QFileInfo::exists(r.output);
   const QString target = replacing ? StemOf(r.output) + QStringLiteral(".tessello-mux.mp4") : r.output;
   if (replacing) RemoveQuietly(target);
-  const QString scratch = context.AppPath(QStringLiteral("test.mp4"));
+  const QString scratch = context.ScratchPath(QStringLiteral("test.mp4"));
   try {
     const QString rate = MuxFrameRate(r.frameRate, run.runner().Output(MediaQuery::kVideoFrameRate, r.video));
     if (!r.audio.isEmpty()) {
@@ -134,7 +134,7 @@ void MuxJob::RunSteps(JobRun& run) {
     RemoveQuietly(target);  // the output this job began, or the new file beside an old output
     throw;
   }
-  RemoveQuietly(context.AppPath(QStringLiteral("file.bat")));
+  RemoveQuietly(context.ScratchPath(QStringLiteral("file.bat")));
 }
 
 }  // namespace tessello

@@ -171,7 +171,7 @@ void SplitPage::Reset() {
   label49_->clear();
   SelectNoMode();
   RunState& state = Context().State();
-  cleartxt(Context().AppPath(kChapterList));
+  cleartxt(Context().ScratchPath(kChapterList));
   state.clearchapterB = false;
 }
 
@@ -205,7 +205,7 @@ void SplitPage::ChooseSource() {
   if (option12_->isChecked()) SelectNoMode();
 
   Runner& tools = Context().runner();
-  const QString list = Context().AppPath(kChapterList);
+  const QString list = Context().ScratchPath(kChapterList);
   cleartxt(list);
   readingChapters_ = true;  // from here until the list is written it is not read
 
@@ -270,7 +270,7 @@ void SplitPage::OpenChapterPicker() {
     pickerWaiting_ = true;  // opened once the new source's chapters are read
     return;
   }
-  LoadChapterTable(Context().AppPath(kChapterList), Context().State().Chapters);
+  LoadChapterTable(Context().ScratchPath(kChapterList), Context().State().Chapters);
   if (pickerDelayMs_ <= 0) {
     ShowPicker();
   } else {

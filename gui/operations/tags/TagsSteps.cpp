@@ -28,7 +28,7 @@ QString TagsJob::Refusal(const JobContext& context) const {
   if (const QString refusal = SourceRefusal(record_.picture, false); !refusal.isEmpty()) return refusal;
   // The clean-up after a failed run deletes the output: it must never be the source or the cover.
   const QString refusal = OutputRefusal(record_.output, {record_.source, record_.picture, record_.chosenPicture},
-                                        {context.AppPath(QStringLiteral("file.bat"))});
+                                        {context.ScratchPath(QStringLiteral("file.bat"))});
   if (!refusal.isEmpty()) return refusal;
   if (record_.NothingToWrite())
     return QStringLiteral(
@@ -51,7 +51,7 @@ void TagsJob::WriteTags(JobRun& run) const {
 }
 
 void TagsJob::RunSteps(JobRun& run) {
-  const QString batch = run.Context().AppPath(QStringLiteral("file.bat"));
+  const QString batch = run.Context().ScratchPath(QStringLiteral("file.bat"));
   run.Promise(record_.output);
   try {
     // A failed copy leaves the output as it was (the copy goes through a temporary name).
