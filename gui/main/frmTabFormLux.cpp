@@ -477,6 +477,11 @@ void frmTabFormLux::ShowProperties() {
   texx_->setPlainText(ShowCurrentSourceProperties(runner_, state_.CurrentSource, state_.JoinFiles));
 }
 
+void frmTabFormLux::OpenGivenFile(const QString& file) {
+  state_.CurrentSource = file;
+  ShowProperties();
+}
+
 void frmTabFormLux::Play() {
   sText_->hide();
   const QString source = state_.CurrentSource;

@@ -63,8 +63,11 @@ class frmTabFormLux : public QWidget {
   void ToggleOpacityStrip();
   // Runs the job of tab N in the job frame (a click on Co1(N)).
   void RunJob(int tab);
-  // The properties button: MediaInfo's report of the current source into Texx and <app>/Info.txt.
+  // The properties button: MediaInfo's report of the current source into Texx and <scratch>/Info.txt.
   void ShowProperties();
+  // A file the program was started with (opened from the desktop): it becomes the current source,
+  // which the play button plays, and its report is shown.
+  void OpenGivenFile(const QString& file);
   // The player button: asks for the media player and stores its path.
   void ChoosePlayer();
   // The play button: the stored player with the current source as its one argument, or the desktop's own

@@ -6,6 +6,7 @@
 #include "services/SoundPlayer.h"
 
 #include <QApplication>
+#include <QFileInfo>
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -29,5 +30,8 @@ int main(int argc, char* argv[]) {
   }
   window.Load();
   window.show();
+  // Opened from the desktop with a file (the desktop entry's %f).
+  if (const QStringList arguments = QCoreApplication::arguments(); arguments.size() > 1)
+    window.OpenGivenFile(QFileInfo(arguments.at(1)).absoluteFilePath());
   return QApplication::exec();
 }

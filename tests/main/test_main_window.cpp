@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace tessello;
@@ -400,6 +401,29 @@ void MainWindowTest::propertiesButtonShowsMediaInfoReport() {
   QFile info(app.file(QStringLiteral("Info.txt")));
   QVERIFY(info.open(QIODevice::ReadOnly));
   QVERIFY(info.readAll().contains("General\r\n"));
+  info.close();
+
+  // An installed program (its folder not writable) opened with a file from the desktop: the report goes
+  // to the per-user scratch folder and a preference to the configuration folder; <app> gets nothing.
+  QVERIFY(QFile::remove(app.file(QStringLiteral("Info.txt"))));
+  QFile::remove(app.file(QStringLiteral("Setting.ini")));
+  QTemporaryDir user;
+  const ProgramFolders folders{app.path(), user.filePath(QStringLiteral("config")),
+                               user.filePath(QStringLiteral("state"))};
+  QVERIFY(QDir().mkpath(folders.settings) && QDir().mkpath(folders.scratch));
+  ProcessRunner installed(folders, PlatformProfile::Posix());
+  frmTabFormLux opened(installed, dialogs, sounds);
+  opened.Load();
+  opened.OpenGivenFile(film);
+  QCOMPARE(opened.State().CurrentSource, film);
+  QVERIFY(opened.Texx()->toPlainText().contains(QStringLiteral("clip 1.mp4")));
+  QVERIFY(QFile::exists(folders.scratch + QStringLiteral("/Info.txt")));
+  opened.SetOpacityLevel(2);
+  QFile ini(folders.settings + QStringLiteral("/Setting.ini"));
+  QVERIFY(ini.open(QIODevice::ReadOnly));
+  QVERIFY(ini.readAll().contains("TouMin=3"));
+  QVERIFY(!QFile::exists(app.file(QStringLiteral("Info.txt"))));
+  QVERIFY(!QFile::exists(app.file(QStringLiteral("Setting.ini"))));
 }
 
 // Fanjian=1 opens the window with Traditional captions in the five label arrays (pages included); the
