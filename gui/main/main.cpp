@@ -11,6 +11,7 @@
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tessello"));
+  QApplication::setDesktopFileName(QStringLiteral("org.tessello.Tessello"));  // the menu entry's name
   QApplication::setQuitOnLastWindowClosed(false);
 
   QString problem;

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix, as a package would, and uses it as a user who cannot
+# write the program folder: the installed program starts and keeps its files in the user's folders,
+# the window test (copied into the program folder) keeps a preference over a restart and joins three
+# files with the real tools, and the program folder is byte for byte what was installed.
+#   install_test.sh <build folder> <installed_program_test>
+set -euo pipefail
+build=$1
+scenario=$2
+
+root=$(mktemp -d)
+cleanup() {
+  chmod -R u+w "$root" 2>/dev/null || true
+  rm -rf "$root"
+}
+trap cleanup EXIT
+chmod 755 "$root"
+prefix=$root/usr
+cmake --install "$build" --prefix "$prefix" >/dev/null
+app=$prefix/lib/tessello
+[ -x "$app/tessello" ] && [ -x "$app/TOOLS/mp4box" ] && [ -L "$app/TOOLS/MediaInfo" ] || {
+  echo "the program folder is incomplete:" >&2
+  find "$app" >&2
+  exit 1
+}
+cp "$scenario" "$app/installed_program_test"
+
+home=$root/home
+mkdir -p "$home"
+# Root may write anywhere: the user is then nobody, who does not own the program folder.
+as_user=()
+if [ "$(id -u)" -eq 0 ]; then
+  chown nobody "$home"
+  as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+fi
+chmod -R a-w "$app"
+snapshot() { (cd "$app" && find . -printf '%p %y %s %m %l %T@\n' | sort && find . -type f -exec sha1sum {} + | sort); }
+before=$(snapshot)
+
+user_env=(env -i PATH=/usr/bin:/bin HOME="$home" QT_QPA_PLATFORM=offscreen LANG=C.UTF-8)
+
+# The installed program, started through its launcher: it runs until stopped.
+status=0
+"${as_user[@]}" "${user_env[@]}" timeout 5 "$prefix/bin/tessello" >"$root/program.log" 2>&1 || status=$?
+if [ "$status" -ne 124 ]; then
+  echo "the installed program ended by itself (status $status):" >&2
+  cat "$root/program.log" >&2
+  exit 1
+fi
+for file in .config/tessello/Setting.ini .local/state/tessello/Info.txt; do
+  [ -f "$home/$file" ] || {
+    echo "the installed program did not write ~/$file" >&2
+    exit 1
+  }
+done
+
+"${as_user[@]}" "${user_env[@]}" "$app/installed_program_test"
+
+after=$(snapshot)
+if [ "$before" != "$after" ]; then
+  echo "the program folder changed:" >&2
+  diff <(echo "$before") <(echo "$after") >&2 || true
+  exit 1
+fi
+echo "installed program folder unchanged; user files:"
+(cd "$home" && find . -type f | sort)
