@@ -3,13 +3,13 @@
 #include "commands/ToolCommands.h"
 #include "controls/xpcmdbutton.h"
 #include "dialogs/HorlexOutcome.h"
-#include "dialogs/NumberKeyFilter.h"
 #include "operations/common/OutputNames.h"
 #include "runner/ChildWatcher.h"
 #include "runner/PathCheck.h"
 #include "runner/Runner.h"
 #include "services/DialogService.h"
 #include "services/Twips.h"
+#include "services/ValiText.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -102,8 +102,8 @@ ConverterFrontEnd::ConverterFrontEnd(Runner& runner, DialogService& dialogs, QWi
   for (int i = 0; i < 3; ++i) {
     numbers_[i] = MakeBox(this, QStringLiteral("Text3(%1)").arg(i), TwipsRect(2040, tops[i], 1560, 270), "#C0C0FF");
     // The frame rate may also be typed as a fraction (30000/1001), which Horlex reads.
-    numbers_[i]->installEventFilter(new NumberKeyFilter(
-        i == kFps ? QStringLiteral("0123456789./") : QStringLiteral("0123456789."), dialogs_, numbers_[i]));
+    ValiTextFilter::Install(numbers_[i], i == kFps ? QStringLiteral("0123456789./") : QStringLiteral("0123456789."),
+                            dialogs_);
   }
   numbers_[kMaxDiffBox]->setText(QString::fromLatin1(kMaxDiff));
 

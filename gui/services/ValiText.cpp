@@ -34,9 +34,11 @@ ValiTextFilter* ValiTextFilter::Install(QLineEdit* box, const QString& validateS
 ValiTextFilter::ValiTextFilter(QLineEdit* box, QString validateString, DialogService& dialogs)
     : QObject(box), box_(box), allowed_(validateString.toUpper()), dialogs_(dialogs), accepted_(box->text()) {
   box->installEventFilter(this);
-  // Whatever the program itself puts into the box (placeholders, a reset) is accepted as it is.
-  connect(box, &QLineEdit::textChanged, this, [this](const QString& text) {
-    if (!restoring_ && !box_->isModified()) accepted_ = text;
+  // A user's change is checked on textEdited, which comes before textChanged; any change that stands
+  // afterwards (an accepted edit, or what the program itself puts in: placeholders, clear() on a reset)
+  // is the new base. The box's own text is taken, as the signal may carry the text of a refused edit.
+  connect(box, &QLineEdit::textChanged, this, [this] {
+    if (!restoring_) accepted_ = box_->text();
   });
   // Every change the user makes, typed, pasted (keys, menu, middle button) or dropped.
   connect(box, &QLineEdit::textEdited, this, &ValiTextFilter::CheckEdit);

@@ -10,6 +10,7 @@
 #include "controls/xpcmdbutton.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -145,7 +146,18 @@ TEST_F(ConverterTest, NumberBoxesTakeDigitsPointAndBackspace) {
   box->setCursorPosition(3);
   QTest::keyClick(box, Qt::Key_Backspace);
   EXPECT_EQ(box->text(), QStringLiteral("12"));
-  box->setText(QStringLiteral("abc"));  // text that is not typed is not examined
+  // Pasted text obeys the box's rule: "30000/1001" fits the frame rate, not the frame count.
+  QApplication::clipboard()->setText(QStringLiteral("30000/1001"));
+  box->clear();
+  dialogs_.beeps = 0;
+  QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(box->text(), QString());
+  EXPECT_EQ(dialogs_.beeps, 1);
+  front_->Text3(0)->clear();
+  QTest::keyClick(front_->Text3(0), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(front_->Text3(0)->text(), QStringLiteral("30000/1001"));
+  EXPECT_EQ(dialogs_.beeps, 1);
+  box->setText(QStringLiteral("abc"));  // text the program sets is not examined
   EXPECT_EQ(box->text(), QStringLiteral("abc"));
 }
 

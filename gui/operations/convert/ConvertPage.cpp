@@ -1,7 +1,6 @@
 #include "operations/convert/ConvertPage.h"
 
 #include "commands/MediaAnswers.h"
-#include "controls/CharacterFilter.h"
 #include "controls/xpcmdbutton.h"
 #include "operations/common/JobContext.h"
 #include "operations/common/RunState.h"
@@ -9,6 +8,7 @@
 #include "runner/Runner.h"
 #include "services/DialogService.h"
 #include "services/Twips.h"
+#include "services/ValiText.h"
 
 #include <QButtonGroup>
 #include <QEvent>
@@ -88,9 +88,7 @@ ConvertPage::ConvertPage(const PageLayout& layout, JobContext& context, DialogSe
   numbers_[0] = MakeBox(this, QStringLiteral("T1(0)"), 4320, 1540, 1215);
   numbers_[1] = MakeBox(this, QStringLiteral("T1(1)"), 1515, 2395, 375);
   numbers_[2] = MakeBox(this, QStringLiteral("T1(2)"), 2205, 2395, 375);
-  auto* keys = new CharacterFilter(QStringLiteral("0123456789."), true, this);
-  for (QLineEdit* box : numbers_) keys->Watch(box);
-  connect(keys, &CharacterFilter::Rejected, this, [this] { Dialogs().Beep(); });
+  for (QLineEdit* box : numbers_) ValiTextFilter::Install(box, QStringLiteral("0123456789."), Dialogs());
 
   sourceRatio_ = MakeBox(this, QStringLiteral("Text11"), 4560, 2395, 980);
   sourceRatio_->setReadOnly(true);

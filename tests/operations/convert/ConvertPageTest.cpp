@@ -12,6 +12,7 @@
 #include "services/Twips.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -123,8 +124,15 @@ TEST_F(Page, NumberBoxesTakeDigitsPointAndBackspaceOnly) {
     EXPECT_EQ(box->text(), "23.5") << name;
     EXPECT_EQ(dialogs_.beeps, beeps + 3) << name;  // a, space and x
     QTest::keyClick(box, Qt::Key_Backspace);
-    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);  // no letters through a paste either
     EXPECT_EQ(box->text(), "23.") << name;
+    // A paste obeys the same rule: one refused character refuses it whole.
+    QApplication::clipboard()->setText(QStringLiteral("4x"));
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box->text(), "23.") << name;
+    EXPECT_EQ(dialogs_.beeps, beeps + 4) << name;
+    QApplication::clipboard()->setText(QStringLiteral("45"));
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box->text(), "23.45") << name;
     EXPECT_EQ(dialogs_.beeps, beeps + 4) << name;
   }
 }

@@ -133,6 +133,14 @@ class SplitPageTest : public QObject {
     box.setText(QStringLiteral("hh"));
     QTest::keyClicks(&box, QStringLiteral("x"));
     QCOMPARE(box.text(), QStringLiteral("hh"));
+
+    // A reset's clear() after the user typed: a refused paste must not bring the old text back.
+    box.clear();
+    QTest::keyClicks(&box, QStringLiteral("7"));
+    box.clear();
+    QApplication::clipboard()->setText(QStringLiteral("1x"));
+    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(box.text(), QString());
   }
 
   void typingSelectsTheRowsMode() {
