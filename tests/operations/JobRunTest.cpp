@@ -109,9 +109,10 @@ TEST_F(RecordedRun, AFileThatStoodThereBeforeProvesNothing) {
 }
 
 TEST_F(RecordedRun, MovesOneFileAtATimeAndChecksCopies) {
-  run_.MoveEach(Path("out/0FG*.mp4"), {Path("clip_001.mp4"), Path("clip_002.mp4")});
+  run_.MoveFile(Path("out/0FG001.mp4"), Path("clip_001.mp4"));
+  run_.MoveFile(Path("out/0FG002.mp4"), Path("clip_002.mp4"));
   EXPECT_EQ(runner_.Operations(), (QStringList{"MoveWithXcopy", "MoveWithXcopy"}));
-  EXPECT_EQ(runner_.Calls()[0].arguments, (QStringList{Path("out/0FG*.mp4"), Path("clip_001.mp4")}));
+  EXPECT_EQ(runner_.Calls()[1].arguments, (QStringList{Path("out/0FG002.mp4"), Path("clip_002.mp4")}));
   const QString line = BatchCopyLine(runner_.Profile(), Path("a.mp4"), Path("b.mp4"));
   runner_.SetToolExit(line, {1, "cp: error writing 'b.mp4': No space left on device"});
   EXPECT_THROW(run_.CopyViaBatch(Path("a.mp4"), Path("b.mp4")), StepFailed);

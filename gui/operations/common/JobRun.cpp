@@ -77,11 +77,9 @@ void JobRun::WaitForRemaining() {
 
 void JobRun::RunTool(const QString& commandText, const QString& file) { Wait(StartTool(commandText, file)); }
 
-void JobRun::MoveEach(const QString& destination, const QStringList& sources) {
-  for (const QString& source : sources) {
-    const Pending step = NextStep(QStringLiteral("xcopy"), source);
-    Check(step, runner().MoveWithXcopy(destination, source));
-  }
+void JobRun::MoveFile(const QString& destination, const QString& source) {
+  const Pending step = NextStep(QStringLiteral("xcopy"), source);
+  Check(step, runner().MoveWithXcopy(destination, source));
 }
 
 void JobRun::CopyViaBatch(const QString& source, const QString& destination) {

@@ -67,9 +67,9 @@ class JobRun {
   void Wait(qint64 processId);
   // Waits for the tools started and not yet waited for, checking each as Wait does.
   void WaitForRemaining();
-  // Moves each file into the destination pattern's folder through MoveWithXcopy, one file at a
-  // time, so that only those files move; a failing move fails the step.
-  void MoveEach(const QString& destination, const QStringList& sources);
+  // Moves one file to the exact destination name through MoveWithXcopy, so that only that file
+  // moves and its new name is known; a failing move fails the step.
+  void MoveFile(const QString& destination, const QString& source);
   // CopyViaBatch; a failed copy fails the step.
   void CopyViaBatch(const QString& source, const QString& destination);
 

@@ -212,7 +212,7 @@ class Steps {
     run_.RunTool(box_.Track(TrackOption::kRaw, QString::number(id), record_.source, QString()), record_.source);
     const qsizetype prefix = NameOf(stem).size() + QStringLiteral("_track").size();
     for (const QString& file : watch.NewFiles()) {
-      run_.MoveEach(Out(serial, QStringLiteral("dumpR") + NameOf(file).mid(prefix)), {file});
+      run_.MoveFile(Out(serial, QStringLiteral("dumpR") + NameOf(file).mid(prefix)), file);
     }
   }
 

@@ -163,7 +163,7 @@ void SplitJob::RunSteps(JobRun& run) {
     QString suffix = NameOf(piece).mid(stemName.size() + 1);
     suffix.chop(4);  // ".mp4"
     const QString target = QString::number(serial) + QStringLiteral("FG") + suffix + QStringLiteral(".mp4");
-    run.MoveEach(context.Profile().Join(record_.folder, target), {piece});
+    run.MoveFile(context.Profile().Join(record_.folder, target), piece);
   }
 }
 
