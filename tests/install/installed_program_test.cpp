@@ -1,13 +1,18 @@
 // The window as an installed program runs it: this test program is copied into an installed program
 // folder that its user cannot write (install_test.sh does that and checks afterwards that the folder
 // is unchanged), and takes its folders the way the program does. A preference must survive a restart
-// and a join of three files, which needs a scratch file, must succeed with the real tools.
+// and a join of three files and a mux with timecodes, which need scratch files, must succeed with the
+// real tools.
 
 #include "TestKit.h"
 
 #include "controls/xpcmdbutton.h"
 #include "main/JobFrame.h"
 #include "main/frmTabFormLux.h"
+#include "operations/common/JobContext.h"
+#include "operations/common/JobRun.h"
+#include "operations/common/RunState.h"
+#include "operations/mux/MuxSteps.h"
 #include "runner/ProcessRunner.h"
 #include "runner/ProgramFolders.h"
 
@@ -124,6 +129,45 @@ class InstalledProgramTest : public QObject {
                                             "stream=nb_read_packets", "-of", "csv=p=0", output});
     QVERIFY(probe.waitForFinished(60000));
     QCOMPARE(probe.readAllStandardOutput().trimmed(), QByteArray("150"));
+  }
+
+  // The timecode mux writes test.mp4 and file.bat: both in the user's folder.
+  void aTimecodeMuxKeepsItsScratchFilesInTheUserFolder() {
+    const ProgramFolders folders = Folders();
+    QTemporaryDir files;
+    MuxRecord record;
+    record.video = files.filePath(QStringLiteral("画面.264"));
+    QCOMPARE(QProcess::execute(QStringLiteral("ffmpeg"),
+                               {"-v", "error", "-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=2", "-c:v",
+                                "libx264", "-g", "25", "-f", "h264", record.video}),
+             0);
+    record.timecodes = files.filePath(QStringLiteral("tc v2.txt"));
+    QByteArray v2 = "# timecode format v2\r\n";
+    for (int i = 0; i < 50; ++i) v2 += QByteArray::number(i < 25 ? i * 40 : 1000 + (i - 25) * 20) + "\r\n";
+    QFile timecodes(record.timecodes);
+    QVERIFY(timecodes.open(QIODevice::WriteOnly) && timecodes.write(v2) == v2.size());
+    timecodes.close();
+    record.timecodeHeader = QStringLiteral("# timecode format v2");
+    record.output = files.filePath(QStringLiteral("vfr.mp4"));
+
+    WatchedRunner runner(folders);
+    RunState state;
+    JobContext context(runner, state);
+    MuxJob job(record);
+    QCOMPARE(job.Refusal(context), QString());
+    JobRun run(context);
+    try {
+      job.RunSteps(run);
+      run.WaitForRemaining();
+    } catch (const StepFailed& failed) {
+      QFAIL(qPrintable(StepFailureMessage(failed.Failure())));
+    }
+    QCOMPARE(run.BrokenPromise(), QString());
+    QVERIFY2(runner.texts.join('\n').contains(folders.scratch + QStringLiteral("/test.mp4")),
+             qPrintable(runner.texts.join('\n')));
+    QVERIFY(QFileInfo(record.output).size() > 0);
+    QVERIFY(!QFileInfo::exists(folders.scratch + QStringLiteral("/test.mp4")));
+    QVERIFY(!QFileInfo::exists(folders.scratch + QStringLiteral("/file.bat")));
   }
 };
 
