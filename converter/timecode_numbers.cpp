@@ -119,25 +119,35 @@ constexpr char kDigitPairs[] =
 
 void PutPair(char* p, unsigned pair) { std::memcpy(p, kDigitPairs + 2 * pair, 2); }
 
-std::uint64_t PairBytes(unsigned pair) {
-  std::uint16_t bytes;
-  std::memcpy(&bytes, kDigitPairs + 2 * pair, 2);
-  return bytes;
+// The eight digits of `n` < 10^8 as byte values 0 to 9, leading zeros included, in the memory
+// order of a little-endian word: split into halves of four digits, pairs and single digits,
+// all lanes at once.
+std::uint64_t EightDigitValues(std::uint64_t n) {
+  const std::uint64_t fours = n / 10'000 | (n % 10'000) << 32;
+  const std::uint64_t high_pairs = ((fours * 10'486) >> 20) & 0x0000007F0000007F;  // / 100 for < 10^4
+  const std::uint64_t pairs = ((fours - 100 * high_pairs) << 16) + high_pairs;
+  const std::uint64_t high_digits = ((pairs * 103) >> 10) & 0x000F000F000F000F;  // / 10 for < 100
+  return high_digits + ((pairs - 10 * high_digits) << 8);
 }
+
+constexpr std::uint64_t kZeros = 0x3030303030303030;  // '0' in every byte
 
 // Decimal digits of `n` at `p`; returns the end. Writes up to 8 characters past the end.
 char* PutUnsigned(char* p, std::uint64_t n) {
-  if (std::endian::native == std::endian::little && n < 100'000'000) {
-    // All eight digits at once, leading zeros shifted out.
-    const auto high = static_cast<unsigned>(n / 10'000);
-    const auto low = static_cast<unsigned>(n % 10'000);
-    std::uint64_t word =
-        PairBytes(high / 100) | PairBytes(high % 100) << 16 | PairBytes(low / 100) << 32 | PairBytes(low % 100) << 48;
-    const int length = 1 + (n >= 10) + (n >= 100) + (n >= 1'000) + (n >= 10'000) + (n >= 100'000) + (n >= 1'000'000) +
-                       (n >= 10'000'000);
-    word >>= 8 * (8 - length);
+  if (std::endian::native == std::endian::little && n != 0 && n < 10'000'000'000'000'000) {
+    if (n >= 100'000'000) {
+      // The leading digits, then the last eight as one word.
+      p = PutUnsigned(p, n / 100'000'000);
+      const std::uint64_t word = EightDigitValues(n % 100'000'000) + kZeros;
+      std::memcpy(p, &word, 8);
+      return p + 8;
+    }
+    // All eight digits at once, the leading zeros (the lowest zero bytes) shifted out.
+    const std::uint64_t digits = EightDigitValues(n);
+    const int zeros = std::countr_zero(digits) / 8;
+    const std::uint64_t word = (digits + kZeros) >> (8 * zeros);
     std::memcpy(p, &word, 8);
-    return p + length;
+    return p + 8 - zeros;
   }
   int length = 1;
   for (std::uint64_t rest = n; rest >= 10; rest /= 10) ++length;
@@ -156,6 +166,13 @@ char* PutUnsigned(char* p, std::uint64_t n) {
   return end;
 }
 
+// One when a quotient `quotient` with remainder `rest` must round up, half to even as printf
+// does, `half` being half the divisor.
+template <typename Unsigned>
+std::uint64_t RoundsUp(std::uint64_t quotient, Unsigned rest, Unsigned half) {
+  return static_cast<std::uint64_t>(rest > half) | (static_cast<std::uint64_t>(rest == half) & quotient);
+}
+
 // "%.6f" by exact integer arithmetic for |value| < 2^40 (over 10^12), the range of timestamps
 // and rates: value = m / 2^s, so value * 10^6 = m * 10^6 / 2^s, rounded half to even like
 // printf. Returns 0 for other values.
@@ -168,32 +185,52 @@ std::size_t FormatSmallFixed6(double value, char* text) {
   const std::uint64_t mantissa = biased_exponent == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
   const int shift = biased_exponent == 0 ? 1074 : 1075 - biased_exponent;
   if (shift < 13) return 0;  // 2^40 or more (or not finite)
-  std::uint64_t millionths;
-  if (shift >= 100) {
-    millionths = 0;  // below 2^-47: far from half a millionth
-  } else {
-    const Uint128 scaled = static_cast<Uint128>(mantissa) * 1'000'000;
+  const Uint128 scaled = static_cast<Uint128>(mantissa) * 1'000'000;
+  std::uint64_t millionths;  // below 2^40 * 10^6
+  if (shift < 64) {
+    // 2^-11 or more: the quotient and the remainder each fit 64 bits.
+    const auto low = static_cast<std::uint64_t>(scaled);
+    const auto high = static_cast<std::uint64_t>(scaled >> 64);
+    millionths = low >> shift | high << (64 - shift);
+    const std::uint64_t rest = low & ((std::uint64_t{1} << shift) - 1);
+    millionths += RoundsUp(millionths, rest, std::uint64_t{1} << (shift - 1));
+  } else if (shift < 100) {
     millionths = static_cast<std::uint64_t>(scaled >> shift);
     const Uint128 rest = scaled - (static_cast<Uint128>(millionths) << shift);
-    const Uint128 half = static_cast<Uint128>(1) << (shift - 1);
-    if (rest > half || (rest == half && (millionths & 1) != 0)) ++millionths;
+    millionths += RoundsUp(millionths, rest, static_cast<Uint128>(1) << (shift - 1));
+  } else {
+    millionths = 0;  // below 2^-47: far from half a millionth
   }
   char* p = text;
   if (negative) *p++ = '-';
-  const std::uint64_t whole = millionths / 1'000'000;
-  const auto decimals = static_cast<unsigned>(millionths - whole * 1'000'000);
-  p = PutUnsigned(p, whole);
-  *p = '.';
-  if (std::endian::native == std::endian::little) {
-    const std::uint64_t word =
-        PairBytes(decimals / 10'000) | PairBytes(decimals / 100 % 100) << 16 | PairBytes(decimals % 100) << 32;
-    std::memcpy(p + 1, &word, 8);
+  if (std::endian::native == std::endian::little && millionths < 10'000'000'000'000'000) {
+    // At most 16 digits: the last eight are the last two integer digits and the six decimals,
+    // and the point goes between them.
+    const std::uint64_t leading = millionths / 100'000'000;
+    const std::uint64_t last = EightDigitValues(millionths % 100'000'000) + kZeros;
+    const std::uint64_t pointed = (last & 0xFFFF) | std::uint64_t{'.'} << 16 | (last >> 16) << 24;
+    const std::uint64_t last_digit = last >> 56;
+    if (leading != 0) p = PutUnsigned(p, leading);
+    if (millionths >= 10'000'000) {
+      std::memcpy(p, &pointed, 8);
+      p[8] = static_cast<char>(last_digit);
+      p += 9;
+    } else {
+      // One integer digit: the leading zero is left out.
+      const std::uint64_t word = pointed >> 8 | last_digit << 56;
+      std::memcpy(p, &word, 8);
+      p += 8;
+    }
   } else {
+    const std::uint64_t whole = millionths / 1'000'000;
+    const auto decimals = static_cast<unsigned>(millionths - whole * 1'000'000);
+    p = PutUnsigned(p, whole);
+    *p = '.';
     PutPair(p + 1, decimals / 10'000);
     PutPair(p + 3, decimals / 100 % 100);
     PutPair(p + 5, decimals % 100);
+    p += 7;
   }
-  p += 7;
   *p = '\0';
   return static_cast<std::size_t>(p - text);
 }

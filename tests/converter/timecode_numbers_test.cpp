@@ -76,6 +76,33 @@ TEST(FormatFixed6, MatchesPrintfOnManyValues) {
   }
 }
 
+// The integer formatter takes a different way by magnitude (a fraction wider than 64 bits
+// below 2^-11, one digit or two before the point, more than 16 digits in millionths from
+// 10^10 on): every binade from 2^-50 to 2^42, random values and values next to a rounding
+// boundary of the sixth decimal.
+TEST(FormatFixed6, MatchesPrintfInEveryBinade) {
+  std::mt19937_64 random(42);
+  for (int exponent = -50; exponent <= 42; ++exponent) {
+    std::uniform_real_distribution<double> binade(std::ldexp(1.0, exponent), std::ldexp(1.0, exponent + 1));
+    for (int i = 0; i < 4'000; ++i) {
+      const double value = binade(random);
+      ExpectSameAsPrintf(value);
+      ExpectSameAsPrintf(-value);
+      // The nearest half millionth and its neighbours.
+      const double boundary = (std::floor(value * 1e6) + 0.5) / 1e6;
+      ExpectSameAsPrintf(boundary);
+      ExpectSameAsPrintf(std::nextafter(boundary, 0.0));
+      ExpectSameAsPrintf(std::nextafter(boundary, 1e300));
+    }
+  }
+  // Integers and the digit counts around powers of ten.
+  for (double power = 1; power < 1e13; power *= 10) {
+    for (const double value : {power - 1, power, power + 1, power - 0.0000005, power + 0.0000005}) {
+      ExpectSameAsPrintf(value);
+    }
+  }
+}
+
 // Texts a number reader meets in timecode files, and texts made to trip a shortcut.
 const std::vector<std::string> kNumberTexts = {"40",
                                                "0.000000\r\n",
