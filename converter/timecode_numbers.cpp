@@ -89,6 +89,51 @@ std::uint64_t Load8(const char* p) {
 
 constexpr std::uint64_t kIntegerPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
 
+// "[-]digits[.digits]" at `p` (no blanks before it) read eight digits at a time: the end of
+// the number with its value, or nullptr for any other form (and for 16 or more integer
+// digits, 8 or more decimals, 20 or more digits in all, or digits of 2^53 or more). What
+// follows the number is not looked at; at most 26 characters are read.
+const char* ParseOrdinaryDouble(const char* p, double* value) {
+  if constexpr (std::endian::native != std::endian::little) {
+    return nullptr;
+  } else {
+    const bool negative = *p == '-';
+    if (negative) ++p;
+    std::uint64_t digits;
+    int whole;
+    const std::uint64_t w0 = Load8(p);
+    const int n0 = LeadingDigits(w0);
+    if (n0 == 0) return nullptr;
+    if (n0 < 8) {
+      digits = DigitsValue(w0, n0);
+      whole = n0;
+    } else {
+      const std::uint64_t w1 = Load8(p + 8);
+      const int n1 = LeadingDigits(w1);
+      if (n1 == 8) return nullptr;
+      digits = DigitsValue(w0, 8);
+      if (n1 != 0) digits = digits * kIntegerPowersOfTen[n1] + DigitsValue(w1, n1);
+      whole = 8 + n1;
+    }
+    p += whole;
+    int decimals = 0;
+    if (*p == '.') {
+      const std::uint64_t w2 = Load8(p + 1);
+      decimals = LeadingDigits(w2);
+      if (decimals == 0 || decimals == 8 || whole + decimals > 19) return nullptr;
+      digits = digits * kIntegerPowersOfTen[decimals] + DigitsValue(w2, decimals);
+      p += 1 + decimals;
+    }
+    // An integer below 2^53 and a power of ten up to 10^7 are exact doubles: one correctly
+    // rounded division, as strtod gives.
+    if (digits > (std::uint64_t{1} << 53)) return nullptr;
+    double magnitude = static_cast<double>(digits);
+    if (decimals != 0) magnitude /= kPowersOfTen[decimals];
+    *value = negative ? -magnitude : magnitude;
+    return p;
+  }
+}
+
 // Parses "[-]digits" with at most 9 digits (no overflow possible) that ends before a
 // character other than a digit. Returns the end, or nullptr to leave the case to sscanf.
 const char* ParseSmallInt(const char* p, int* value) {
@@ -257,47 +302,29 @@ bool ScanDouble(const char* text, double* value) {
 }
 
 bool ScanOrdinaryDouble(const char* text, double* value) {
-  if constexpr (std::endian::native != std::endian::little) {
-    return false;
-  } else {
-    const char* p = text;
-    while (*p == ' ' || *p == '\t') ++p;
-    const bool negative = *p == '-';
-    if (negative) ++p;
-    std::uint64_t digits;
-    int whole;
-    const std::uint64_t w0 = Load8(p);
-    const int n0 = LeadingDigits(w0);
-    if (n0 == 0) return false;
-    if (n0 < 8) {
-      digits = DigitsValue(w0, n0);
-      whole = n0;
+  const char* p = text;
+  while (*p == ' ' || *p == '\t') ++p;
+  p = ParseOrdinaryDouble(p, value);
+  return p != nullptr && *p != '.' && !IsAlnum(*p);
+}
+
+int ScanTimestampLines(const char* text, const char* limit, double* values, int count, const char** next) {
+  int read = 0;
+  const char* p = text;
+  while (read < count && p < limit) {
+    const char* end = ParseOrdinaryDouble(p, &values[read]);
+    if (end == nullptr) break;
+    if (*end == '\n') {
+      p = end + 1;
+    } else if (*end == '\r') {
+      p = end[1] == '\n' ? end + 2 : end + 1;
     } else {
-      const std::uint64_t w1 = Load8(p + 8);
-      const int n1 = LeadingDigits(w1);
-      if (n1 == 8) return false;
-      digits = DigitsValue(w0, 8);
-      if (n1 != 0) digits = digits * kIntegerPowersOfTen[n1] + DigitsValue(w1, n1);
-      whole = 8 + n1;
+      break;
     }
-    p += whole;
-    int decimals = 0;
-    if (*p == '.') {
-      const std::uint64_t w2 = Load8(p + 1);
-      decimals = LeadingDigits(w2);
-      if (decimals == 0 || decimals == 8 || whole + decimals > 19) return false;
-      digits = digits * kIntegerPowersOfTen[decimals] + DigitsValue(w2, decimals);
-      p += 1 + decimals;
-    }
-    if (*p == '.' || IsAlnum(*p)) return false;
-    // An integer below 2^53 and a power of ten up to 10^7 are exact doubles: one correctly
-    // rounded division, as strtod gives.
-    if (digits > (std::uint64_t{1} << 53)) return false;
-    double magnitude = static_cast<double>(digits);
-    if (decimals != 0) magnitude /= kPowersOfTen[decimals];
-    *value = negative ? -magnitude : magnitude;
-    return true;
+    ++read;
   }
+  *next = p;
+  return read;
 }
 
 double AtoF(const char* text) {

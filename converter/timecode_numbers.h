@@ -23,6 +23,13 @@ bool ScanDouble(const char* text, double* value);
 // number's end must be readable.
 bool ScanOrdinaryDouble(const char* text, double* value);
 
+// Whole lines of the common timestamp form from `text` on: "[-]digits[.digits]" with nothing
+// before it and its line end (LF, CR LF or a lone CR) right after it, each read as
+// ScanOrdinaryDouble does. Reads lines that start before `limit` (30 characters after it must
+// be readable), at most `count`, and stops at the first line of another form. Returns the
+// number of values stored in `values`; `*next` is the start of the first line not read.
+int ScanTimestampLines(const char* text, const char* limit, double* values, int count, const char** next);
+
 // atof(text).
 double AtoF(const char* text);
 

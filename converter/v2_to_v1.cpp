@@ -22,6 +22,13 @@ bool WriteRangeLine(timecode::LineWriter& out, int first, int last, double fps) 
   return out.WriteLine(prefix, fps, 4);
 }
 
+// Timestamps read from the buffer at a time.
+constexpr int kBatch = 256;
+
+// What ScanTimestampLines may read past the start of a line.
+constexpr std::size_t kLookAhead = 30;
+static_assert(kLookAhead <= timecode::LineReader::kPeekLength);
+
 // The current run: its first frame and that frame's start time.
 struct Run {
   int first;
@@ -49,19 +56,14 @@ int ConvertV2ToV1(std::FILE* in, std::FILE* out_stream, double assume_fps, doubl
   double reference_fps = 0.0;                                       // rate of the current run's first frame
   double last_duration = std::numeric_limits<double>::quiet_NaN();  // equal to none
 
-  while (const char* line = reader.NextUnterminated()) {
-    if (timecode::IsSkippedLine(line)) continue;
-    double t;
-    if (!timecode::ScanOrdinaryDouble(line, &t)) {
-      reader.TerminateLine();
-      if (!timecode::ScanDouble(line, &t)) continue;  // not a frame
-    }
+  // Takes the next timestamp: kConvertOk, or the error that ends the conversion.
+  const auto take = [&](double t) {
     if (t < 0) return kConvertInvalidLine;
     if (frame < 0) {
       previous = t;
       run.start_time = t;
       frame = 0;
-      continue;
+      return kConvertOk;
     }
     const int j = frame;  // the frame whose duration is now known
     const double duration = t - previous;
@@ -81,6 +83,36 @@ int ConvertV2ToV1(std::FILE* in, std::FILE* out_stream, double assume_fps, doubl
     }
     previous = t;
     ++frame;
+    return kConvertOk;
+  };
+
+  double times[kBatch];
+  for (;;) {
+    // Most lines are plain timestamps read in batches straight from the buffer; any other
+    // line, and the last few characters of the input, go through the line reader.
+    std::size_t available;
+    const char* text = reader.Peek(&available);
+    int count = 0;
+    if (text != nullptr) {
+      const char* next;
+      count = timecode::ScanTimestampLines(text, text + available - kLookAhead, times, kBatch, &next);
+      reader.Skip(next);
+    }
+    if (count != 0) {
+      for (int i = 0; i < count; ++i) {
+        if (const int result = take(times[i]); result != kConvertOk) return result;
+      }
+      continue;
+    }
+    const char* line = reader.NextUnterminated();
+    if (line == nullptr) break;
+    if (timecode::IsSkippedLine(line)) continue;
+    double t;
+    if (!timecode::ScanOrdinaryDouble(line, &t)) {
+      reader.TerminateLine();
+      if (!timecode::ScanDouble(line, &t)) continue;  // not a frame
+    }
+    if (const int result = take(t); result != kConvertOk) return result;
   }
 
   if (frame >= 0) {

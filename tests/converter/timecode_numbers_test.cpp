@@ -231,6 +231,69 @@ TEST(ScanOrdinaryDouble, AgreesWithSscanfWhereverItReads) {
   EXPECT_GT(read_fast, 200'000);  // most of the sample went the fast way
 }
 
+// Whole timestamp lines read in a batch: each value as sscanf reads the line, each line ended
+// where the line reader ends it, and a line of any other form left for the line reader.
+TEST(ScanTimestampLines, ReadLinesAsSscanfAndTheLineReaderDo) {
+  std::mt19937_64 random(13);
+  std::uniform_int_distribution<int> digit(0, 9);
+  std::uniform_int_distribution<int> length(0, 22);
+  std::vector<std::string> texts;  // one line each
+  for (const std::string& text : kNumberTexts) {
+    if (text.find_first_of("\r\n") == std::string::npos) texts.push_back(text);
+  }
+  for (int i = 0; i < 100'000; ++i) {
+    std::string text = (i % 5 == 0) ? "-" : (i % 7 == 0) ? " " : "";
+    for (int n = length(random) + 1; n > 0; --n) text += static_cast<char>('0' + digit(random));
+    if (i % 4 != 0) {
+      text += '.';
+      for (int n = length(random); n > 0; --n) text += static_cast<char>('0' + digit(random));
+    }
+    texts.push_back(text);
+  }
+  int read_fast = 0;
+  for (const std::string& text : texts) {
+    for (const std::string& line_end : std::vector<std::string>{"\r\n", "\r", "\n", "\r\r", " \n", "x\n"}) {
+      // Then the next line, which must neither join the number nor be read past the limit.
+      const std::string buffer = text + line_end + "12345678\n" + std::string(40, '\0');
+      double values[2] = {-7.0, -7.0};
+      const char* next = nullptr;
+      const int count = timecode::ScanTimestampLines(buffer.c_str(), buffer.c_str() + 1, values, 2, &next);
+      ASSERT_LE(count, 1);
+      if (count == 0) {
+        EXPECT_EQ(next, buffer.c_str()) << '"' << text << '"';
+        continue;
+      }
+      ++read_fast;
+      ASSERT_TRUE(line_end[0] == '\r' || line_end[0] == '\n') << '"' << text << '"';
+      double expected = -7.0;
+      ASSERT_EQ(std::sscanf(text.c_str(), "%lf", &expected), 1) << '"' << text << '"';
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(values[0]), std::bit_cast<std::uint64_t>(expected)) << '"' << text << '"';
+      // LF and CR LF end with the LF, a CR before anything else ends alone.
+      const std::size_t ended = text.size() + (line_end == "\r\n" ? 2 : 1);
+      EXPECT_EQ(next, buffer.c_str() + ended) << '"' << text << '"';
+    }
+  }
+  EXPECT_GT(read_fast, 80'000);  // the usual lengths go the fast way
+  // Timestamps as the conversions write them are all read in the batch.
+  for (const char* text : {"0.000000\r\n", "40\r", "123456789.000000\n", "-0.5\r\n", "1234567890.123456\r\n"}) {
+    const std::string buffer = text + std::string(40, '\0');
+    double value;
+    const char* next;
+    EXPECT_EQ(timecode::ScanTimestampLines(buffer.c_str(), buffer.c_str() + 1, &value, 1, &next), 1) << text;
+  }
+  // A batch stops at the count, at the limit and at the first other line.
+  const std::string lines = "1\r\n2.5\n3\r4\r\n# five\r\n6\n" + std::string(40, '\0');
+  double values[8];
+  const char* next = nullptr;
+  EXPECT_EQ(timecode::ScanTimestampLines(lines.c_str(), lines.c_str() + lines.size(), values, 2, &next), 2);
+  EXPECT_EQ(next, lines.c_str() + 7);
+  EXPECT_EQ(timecode::ScanTimestampLines(lines.c_str(), lines.c_str() + 8, values, 8, &next), 3);
+  EXPECT_EQ(next, lines.c_str() + 9);
+  EXPECT_EQ(timecode::ScanTimestampLines(lines.c_str(), lines.c_str() + lines.size(), values, 8, &next), 4);
+  EXPECT_EQ(next, lines.c_str() + 12);
+  EXPECT_EQ(values[3], 4.0);
+}
+
 TEST(ScanIntPair, MatchesSscanfTwoIntegers) {
   const std::vector<std::string> texts = {"0,9,50",
                                           "2,5,50.000000\r\n",

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,17 @@ class V2ToV1 : public testing::TestWithParam<Case> {};
 TEST_P(V2ToV1, WritesRangesOfRunsOffTheAssumedRate) {
   const Case& c = GetParam();
   const Converted converted = ToV1(c.body, c.assume_fps, c.max_diff);
+  ASSERT_EQ(converted.result, c.result);
+  if (c.result == kConvertOk) {
+    EXPECT_EQ(converted.text, c.output);
+  }
+}
+
+// Lines with enough input after them are read straight from the read buffer: the same cases
+// followed by a comment line must give the same.
+TEST_P(V2ToV1, GivesTheSameWithACommentAfterTheInput) {
+  const Case& c = GetParam();
+  const Converted converted = ToV1(c.body + "\n#" + std::string(100, 'x') + "\r\n", c.assume_fps, c.max_diff);
   ASSERT_EQ(converted.result, c.result);
   if (c.result == kConvertOk) {
     EXPECT_EQ(converted.text, c.output);
@@ -107,6 +119,49 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"EqualTimestamps", CrLfLines({"0", "40", "40"}), 25, 0.1, kConvertRangeError, ""},
         Case{"FallingTimestamps", CrLfLines({"0", "40", "20"}), 25, 0.1, kConvertRangeError, ""}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// A v2 file of every kind of line, a few megabytes long so that lines cross the reader's
+// blocks: timestamps with and without decimals and with every line end, blank lines,
+// comments, text, long lines read in pieces. Plain timestamp lines are read from the buffer
+// directly, the others through the line reader; the same file with a blank before every
+// timestamp, which sends every line through the line reader, must give the same ranges.
+TEST(V2ToV1Lines, ReadStraightFromTheBufferAsThroughTheLineReader) {
+  std::mt19937_64 random(5);
+  const std::vector<double> durations = {40.0, 20.0, 41.708333, 33.366667, 41.0, 42.0, 1001.0 / 24};
+  const std::vector<std::string> line_ends = {"\r\n", "\n", "\r"};
+  std::string plain;
+  std::string blanked;
+  double time = 0.0;
+  for (int i = 0; i < 200'000; ++i) {
+    const std::string& line_end = line_ends[random() % 3];
+    const unsigned kind = random() % 40;
+    if (kind < 3) {
+      const std::string other = kind == 0 ? "# comment" : kind == 1 ? "" : "frame";
+      plain += other + line_end;
+      blanked += other + line_end;
+      continue;
+    }
+    if (random() % 50 == 0) time += durations[random() % durations.size()] * 100;  // a long frame
+    time += durations[random() % durations.size()];
+    char text[40];
+    std::snprintf(text, sizeof text, "%.*f", static_cast<int>(random() % 8), time);
+    if (kind == 3) {
+      // A long line whose last piece is the timestamp.
+      const std::string piece = "#" + std::string(1022, ' ');
+      plain += piece + text + line_end;
+      blanked += piece + text + line_end;
+    } else {
+      plain += text + line_end;
+      blanked += std::string(" ") + text + line_end;
+    }
+  }
+  const Converted fast = ToV1(plain, 24, 0.05);
+  const Converted through_lines = ToV1(blanked, 24, 0.05);
+  ASSERT_EQ(fast.result, kConvertOk);
+  ASSERT_EQ(through_lines.result, kConvertOk);
+  EXPECT_GT(fast.text.size(), 10'000u);  // many ranges
+  EXPECT_EQ(fast.text, through_lines.text);
+}
 
 TEST(V2ToV1Output, WritesIntoAMemoryStream) {
   const std::string body = CrLfLines({"0", "40", "80", "100", "120", "140"});
