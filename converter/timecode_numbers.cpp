@@ -177,22 +177,27 @@ std::uint64_t EightDigitValues(std::uint64_t n) {
 
 constexpr std::uint64_t kZeros = 0x3030303030303030;  // '0' in every byte
 
+// Decimal digits of `n` < 10^8 at `p` (little-endian only); returns the end. Writes 8
+// characters.
+char* PutUpTo8Digits(char* p, std::uint64_t n) {
+  // All eight digits at once, the leading zeros (the lowest zero bytes, the last digit always
+  // kept) shifted out.
+  const std::uint64_t digits = EightDigitValues(n);
+  const int zeros = std::countr_zero(digits | std::uint64_t{1} << 56) / 8;
+  const std::uint64_t word = (digits + kZeros) >> (8 * zeros);
+  std::memcpy(p, &word, 8);
+  return p + 8 - zeros;
+}
+
 // Decimal digits of `n` at `p`; returns the end. Writes up to 8 characters past the end.
 char* PutUnsigned(char* p, std::uint64_t n) {
-  if (std::endian::native == std::endian::little && n != 0 && n < 10'000'000'000'000'000) {
-    if (n >= 100'000'000) {
-      // The leading digits, then the last eight as one word.
-      p = PutUnsigned(p, n / 100'000'000);
-      const std::uint64_t word = EightDigitValues(n % 100'000'000) + kZeros;
-      std::memcpy(p, &word, 8);
-      return p + 8;
-    }
-    // All eight digits at once, the leading zeros (the lowest zero bytes) shifted out.
-    const std::uint64_t digits = EightDigitValues(n);
-    const int zeros = std::countr_zero(digits) / 8;
-    const std::uint64_t word = (digits + kZeros) >> (8 * zeros);
+  if (std::endian::native == std::endian::little && n < 10'000'000'000'000'000) {
+    if (n < 100'000'000) return PutUpTo8Digits(p, n);
+    // The leading digits, then the last eight as one word.
+    p = PutUpTo8Digits(p, n / 100'000'000);
+    const std::uint64_t word = EightDigitValues(n % 100'000'000) + kZeros;
     std::memcpy(p, &word, 8);
-    return p + 8 - zeros;
+    return p + 8;
   }
   int length = 1;
   for (std::uint64_t rest = n; rest >= 10; rest /= 10) ++length;
@@ -230,6 +235,15 @@ std::size_t FormatSmallFixed6(double value, char* text) {
   const std::uint64_t mantissa = biased_exponent == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
   const int shift = biased_exponent == 0 ? 1074 : 1075 - biased_exponent;
   if (shift < 13) return 0;  // 2^40 or more (or not finite)
+  if (std::endian::native == std::endian::little && shift <= 52 &&
+      (mantissa & ((std::uint64_t{1} << shift) - 1)) == 0) {
+    // A whole number (1 or more): its digits and six zeros.
+    char* p = text;
+    if (negative) *p++ = '-';
+    p = PutUnsigned(p, mantissa >> shift);
+    std::memcpy(p, ".000000", 8);
+    return static_cast<std::size_t>(p + 7 - text);
+  }
   const Uint128 scaled = static_cast<Uint128>(mantissa) * 1'000'000;
   std::uint64_t millionths;  // below 2^40 * 10^6
   if (shift < 64) {
@@ -255,7 +269,7 @@ std::size_t FormatSmallFixed6(double value, char* text) {
     const std::uint64_t last = EightDigitValues(millionths % 100'000'000) + kZeros;
     const std::uint64_t pointed = (last & 0xFFFF) | std::uint64_t{'.'} << 16 | (last >> 16) << 24;
     const std::uint64_t last_digit = last >> 56;
-    if (leading != 0) p = PutUnsigned(p, leading);
+    if (leading != 0) p = PutUpTo8Digits(p, leading);
     if (millionths >= 10'000'000) {
       std::memcpy(p, &pointed, 8);
       p[8] = static_cast<char>(last_digit);
@@ -294,6 +308,21 @@ std::size_t FormatFixed6(double value, int width, char* text) {
   const auto length = static_cast<std::size_t>(result.ptr - text);
   text[length] = '\0';
   return length;
+}
+
+std::size_t FormatFixed6Lines(double* time, double step, int count, int width, char* text) {
+  char* p = text;
+  double t = *time;
+  for (int i = 0; i < count; ++i) {
+    std::size_t length = FormatSmallFixed6(t, p);
+    if (length == 0) length = FormatFixed6(t, width, p);
+    p[length] = '\r';
+    p[length + 1] = '\n';
+    p += length + 2;
+    t += step;
+  }
+  *time = t;
+  return static_cast<std::size_t>(p - text);
 }
 
 bool ScanDouble(const char* text, double* value) {

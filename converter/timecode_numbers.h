@@ -13,6 +13,11 @@ inline constexpr std::size_t kFixed6MaxLength = 330;
 // and returns the length; the text is NUL-terminated.
 std::size_t FormatFixed6(double value, int width, char* text);
 
+// `count` lines of FormatFixed6(*time, width), each followed by CR LF, *time growing by `step`
+// after each (a running sum: *time ends `count` steps on). `text` has room for `count` times
+// kFixed6MaxLength + 2 characters; returns the length written (no NUL).
+std::size_t FormatFixed6Lines(double* time, double step, int count, int width, char* text);
+
 // sscanf(text, "%lf", value) == 1.
 bool ScanDouble(const char* text, double* value);
 

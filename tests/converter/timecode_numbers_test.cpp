@@ -14,6 +14,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -88,6 +89,8 @@ TEST(FormatFixed6, MatchesPrintfInEveryBinade) {
       const double value = binade(random);
       ExpectSameAsPrintf(value);
       ExpectSameAsPrintf(-value);
+      ExpectSameAsPrintf(std::floor(value));  // whole numbers take a way of their own
+      ExpectSameAsPrintf(-std::floor(value));
       // The nearest half millionth and its neighbours.
       const double boundary = (std::floor(value * 1e6) + 0.5) / 1e6;
       ExpectSameAsPrintf(boundary);
@@ -100,6 +103,36 @@ TEST(FormatFixed6, MatchesPrintfInEveryBinade) {
     for (const double value : {power - 1, power, power + 1, power - 0.0000005, power + 0.0000005}) {
       ExpectSameAsPrintf(value);
     }
+  }
+}
+
+// Lines of a running sum as the v1 to v2 conversion writes them: each line "%3.6f" of the sum
+// so far, whole or not, up to where the sum no longer fits the fast way and on to infinity.
+TEST(FormatFixed6Lines, WritesTheRunningSumAsPrintf) {
+  std::mt19937_64 random(3);
+  const double max = std::numeric_limits<double>::max();
+  const std::vector<std::pair<double, double>> starts_and_steps = {{0.0, 40.0},
+                                                                   {0.0, 1001.0 / 24},
+                                                                   {0.0, 1000.0 / 30000 * 1001},
+                                                                   {0.0, 0.5},
+                                                                   {1e12 - 400, 41.708333},
+                                                                   {1099511627000.0, 40.0},
+                                                                   {9.9999999e15, 1.0},
+                                                                   {0.0, 1e-7},
+                                                                   {max / 2, max / 4}};
+  for (const auto& [start, step] : starts_and_steps) {
+    const int count = static_cast<int>(random() % 2000) + 1;
+    std::string expected;
+    double sum = start;
+    for (int i = 0; i < count; ++i) {
+      expected += Printf(sum, 3) + "\r\n";
+      sum += step;
+    }
+    std::vector<char> text(static_cast<std::size_t>(count) * (timecode::kFixed6MaxLength + 2));
+    double time = start;
+    const std::size_t length = timecode::FormatFixed6Lines(&time, step, count, 3, text.data());
+    ASSERT_EQ(std::string(text.data(), length), expected) << start << " + " << step;
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(time), std::bit_cast<std::uint64_t>(sum));
   }
 }
 
