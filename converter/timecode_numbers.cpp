@@ -8,6 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace timecode {
 namespace {
 
@@ -132,6 +136,63 @@ const char* ParseOrdinaryDouble(const char* p, double* value) {
     *value = negative ? -magnitude : magnitude;
     return p;
   }
+}
+
+#if defined(__SSE2__)
+// "digits[.digits]" at `p` (no sign) when the digits and the point take at most 16
+// characters, read all at once: the end of the number with its magnitude, or nullptr (then
+// ParseOrdinaryDouble decides). The integer digits move one place on into the point's place,
+// so the digits stand together as N * 10^k in 16 places: with N below 2^53 the quotient of
+// two exact doubles is the correctly rounded value, as strtod gives. Reads 17 characters.
+const char* ParseShortDecimal(const char* p, double* magnitude) {
+  const __m128i values = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi8('0'));
+  const __m128i is_digit = _mm_cmpeq_epi8(_mm_min_epu8(values, _mm_set1_epi8(9)), values);
+  // One bit per character that is not a digit, and one past the 16.
+  const unsigned others = (~static_cast<unsigned>(_mm_movemask_epi8(is_digit)) & 0xFFFF) | 0x10000;
+  const int point = std::countr_zero(others);
+  if (point == 0 || point == 16) return nullptr;
+  int end = point;   // the character after the number
+  int last = point;  // where the last digit stands once the integer digits have moved
+  int decimals = 0;
+  if (p[point] == '.') {
+    end = std::countr_zero(others & ~((2U << point) - 1));
+    decimals = end - point - 1;
+    if (decimals == 0 || (end == 16 && IsDigit(p[16]))) return nullptr;  // more decimals: longer
+    last = end - 1;
+  }
+  const __m128i index = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  const __m128i integer_places = _mm_cmplt_epi8(index, _mm_set1_epi8(static_cast<char>(point + 1)));
+  const __m128i decimal_places = _mm_and_si128(_mm_cmpgt_epi8(index, _mm_set1_epi8(static_cast<char>(point))),
+                                               _mm_cmplt_epi8(index, _mm_set1_epi8(static_cast<char>(end))));
+  const __m128i digits =
+      _mm_or_si128(_mm_and_si128(_mm_slli_si128(values, 1), integer_places), _mm_and_si128(values, decimal_places));
+  // Pairs, fours, eights: each step weighs neighbouring lanes and adds them.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i tens = _mm_set1_epi32(10 | 1 << 16);
+  const __m128i pairs = _mm_packs_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(digits, zero), tens),
+                                        _mm_madd_epi16(_mm_unpackhi_epi8(digits, zero), tens));
+  const __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32(100 | 1 << 16));
+  const __m128i eights = _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_set1_epi32(10'000 | 1 << 16));
+  const auto high = static_cast<std::uint32_t>(_mm_cvtsi128_si32(eights));
+  const auto low = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4)));
+  const std::uint64_t scaled = std::uint64_t{high} * 100'000'000 + low;  // N * 10^(15 - last)
+  if (scaled > (std::uint64_t{1} << 53)) return nullptr;
+  *magnitude = static_cast<double>(scaled) / kPowersOfTen[15 - last + decimals];
+  return p + end;
+}
+#endif
+
+// A plain timestamp at `p`: ParseOrdinaryDouble, the usual lengths all at once.
+const char* ParseTimestamp(const char* p, double* value) {
+#if defined(__SSE2__)
+  const bool negative = *p == '-';
+  double magnitude;
+  if (const char* end = ParseShortDecimal(p + (negative ? 1 : 0), &magnitude); end != nullptr) {
+    *value = negative ? -magnitude : magnitude;
+    return end;
+  }
+#endif
+  return ParseOrdinaryDouble(p, value);
 }
 
 // Parses "[-]digits" with at most 9 digits (no overflow possible) that ends before a
@@ -341,7 +402,7 @@ int ScanTimestampLines(const char* text, const char* limit, double* values, int 
   int read = 0;
   const char* p = text;
   while (read < count && p < limit) {
-    const char* end = ParseOrdinaryDouble(p, &values[read]);
+    const char* end = ParseTimestamp(p, &values[read]);
     if (end == nullptr) break;
     if (*end == '\n') {
       p = end + 1;

@@ -269,12 +269,14 @@ TEST(ScanOrdinaryDouble, AgreesWithSscanfWhereverItReads) {
 TEST(ScanTimestampLines, ReadLinesAsSscanfAndTheLineReaderDo) {
   std::mt19937_64 random(13);
   std::uniform_int_distribution<int> digit(0, 9);
-  std::uniform_int_distribution<int> length(0, 22);
-  std::vector<std::string> texts;  // one line each
+  std::uniform_int_distribution<int> long_length(0, 22);
+  std::uniform_int_distribution<int> short_length(0, 8);  // the usual timestamps
+  std::vector<std::string> texts;                         // one line each
   for (const std::string& text : kNumberTexts) {
     if (text.find_first_of("\r\n") == std::string::npos) texts.push_back(text);
   }
   for (int i = 0; i < 100'000; ++i) {
+    auto& length = i % 2 == 0 ? short_length : long_length;
     std::string text = (i % 5 == 0) ? "-" : (i % 7 == 0) ? " " : "";
     for (int n = length(random) + 1; n > 0; --n) text += static_cast<char>('0' + digit(random));
     if (i % 4 != 0) {
