@@ -241,11 +241,11 @@ constexpr std::uint64_t kZeros = 0x3030303030303030;  // '0' in every byte
 // Decimal digits of `n` < 10^8 at `p` (little-endian only); returns the end. Writes 8
 // characters.
 char* PutUpTo8Digits(char* p, std::uint64_t n) {
-  // All eight digits at once, the leading zeros (the lowest zero bytes, the last digit always
-  // kept) shifted out.
-  const std::uint64_t digits = EightDigitValues(n);
-  const int zeros = std::countr_zero(digits | std::uint64_t{1} << 56) / 8;
-  const std::uint64_t word = (digits + kZeros) >> (8 * zeros);
+  // All eight digits at once, the leading zeros (the lowest bytes) shifted out.
+  // Counted from the number rather than the digits, so that the end is known early.
+  int zeros = 7;
+  for (std::uint64_t power = 10; power <= 10'000'000; power *= 10) zeros -= n >= power;
+  const std::uint64_t word = (EightDigitValues(n) + kZeros) >> (8 * zeros);
   std::memcpy(p, &word, 8);
   return p + 8 - zeros;
 }
@@ -276,6 +276,48 @@ char* PutUnsigned(char* p, std::uint64_t n) {
   }
   return end;
 }
+
+#if defined(__SSE2__)
+// The eight digits of `n` < 10^8 in 16-bit lanes, the first digit first: the halves of four
+// digits, each spread over four lanes and divided by 1000, 100, 10 and 1 at once, less ten
+// times the lane before.
+__m128i EightDigitLanes(std::uint32_t n) {
+  const __m128i value = _mm_cvtsi32_si128(static_cast<int>(n));
+  const __m128i high = _mm_srli_epi64(_mm_mul_epu32(value, _mm_set1_epi32(static_cast<int>(0xd1b71759))), 45);
+  const __m128i low = _mm_sub_epi32(value, _mm_mul_epu32(high, _mm_set1_epi32(10'000)));
+  const __m128i fours = _mm_slli_epi64(_mm_unpacklo_epi16(high, low), 2);  // both halves times 4
+  const __m128i spread = _mm_unpacklo_epi32(_mm_unpacklo_epi16(fours, fours), _mm_unpacklo_epi16(fours, fours));
+  const __m128i prefixes =
+      _mm_mulhi_epu16(_mm_mulhi_epu16(spread, _mm_setr_epi16(8389, 5243, 13108, -32768, 8389, 5243, 13108, -32768)),
+                      _mm_setr_epi16(1 << 7, 1 << 11, 1 << 13, -32768, 1 << 7, 1 << 11, 1 << 13, -32768));
+  return _mm_sub_epi16(prefixes, _mm_slli_epi64(_mm_mullo_epi16(prefixes, _mm_set1_epi16(10)), 16));
+}
+
+// `millionths` < 10^16 as "%.6f" at `p`, NUL-terminated; returns the end. Writes 16
+// characters: all sixteen digits at once, then the leading zeros shifted out (one integer
+// digit always stays) and the point set in before the last six.
+char* PutMillionths(char* p, std::uint64_t millionths) {
+  const __m128i digits =
+      _mm_add_epi8(_mm_packus_epi16(EightDigitLanes(static_cast<std::uint32_t>(millionths / 100'000'000)),
+                                    EightDigitLanes(static_cast<std::uint32_t>(millionths % 100'000'000))),
+                   _mm_set1_epi8('0'));
+  // Counted from the number rather than the digits, so that the next line's place is known
+  // early.
+  int zeros = 9;
+  for (std::uint64_t power = 10'000'000; power <= 1'000'000'000'000'000; power *= 10) zeros -= millionths >= power;
+  const auto first = static_cast<std::uint64_t>(_mm_cvtsi128_si64(digits));
+  const auto second = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(digits, digits)));
+  const Uint128 shifted = (static_cast<Uint128>(second) << 64 | first) >> (8 * zeros);
+  const auto shifted_first = static_cast<std::uint64_t>(shifted);
+  const auto shifted_second = static_cast<std::uint64_t>(shifted >> 64);
+  std::memcpy(p, &shifted_first, 8);
+  std::memcpy(p + 8, &shifted_second, 8);
+  p += 10 - zeros;
+  const std::uint64_t decimals = (second >> 16) << 8 | '.';  // the point, six digits, NUL
+  std::memcpy(p, &decimals, 8);
+  return p + 7;
+}
+#endif
 
 // One when a quotient `quotient` with remainder `rest` must round up, half to even as printf
 // does, `half` being half the divisor.
@@ -323,6 +365,9 @@ std::size_t FormatSmallFixed6(double value, char* text) {
   }
   char* p = text;
   if (negative) *p++ = '-';
+#if defined(__SSE2__)
+  if (millionths < 10'000'000'000'000'000) return static_cast<std::size_t>(PutMillionths(p, millionths) - text);
+#endif
   if (std::endian::native == std::endian::little && millionths < 10'000'000'000'000'000) {
     // At most 16 digits: the last eight are the last two integer digits and the six decimals,
     // and the point goes between them.
