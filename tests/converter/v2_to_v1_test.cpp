@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -161,6 +162,68 @@ TEST(V2ToV1Lines, ReadStraightFromTheBufferAsThroughTheLineReader) {
   ASSERT_EQ(through_lines.result, kConvertOk);
   EXPECT_GT(fast.text.size(), 10'000u);  // many ranges
   EXPECT_EQ(fast.text, through_lines.text);
+}
+
+// The runs as a plain model computes them: every frame's rate from its duration, compared
+// with the rate of its run's first frame.
+std::string ModelV1(const std::vector<double>& times, double assume_fps, double max_diff) {
+  char line[128];
+  std::snprintf(line, sizeof line, "# timecode format v1\r\nAssume %4.6f\r\n", assume_fps);
+  std::string text = line;
+  int first = 0;
+  // The rate of a run is its number of durations over their sum.
+  const auto close = [&](int last, int durations, double end_time) {
+    const double fps = static_cast<double>(durations) * 1000.0 / (end_time - times[first]);
+    if (std::fabs(fps - assume_fps) > max_diff) {
+      std::snprintf(line, sizeof line, "%d,%d,%4.6f\r\n", first, last, fps);
+      text += line;
+    }
+  };
+  double reference = 0.0;
+  for (std::size_t j = 0; j + 1 < times.size(); ++j) {
+    const double fps = 1000.0 / (times[j + 1] - times[j]);
+    if (j == 0) reference = fps;
+    if (std::fabs(fps - reference) > max_diff) {
+      close(static_cast<int>(j) - 1, static_cast<int>(j) - first, times[j]);
+      first = static_cast<int>(j);
+      reference = fps;
+    }
+  }
+  // The last frame has no duration of its own but belongs to the last run.
+  const int last = static_cast<int>(times.size()) - 1;
+  if (last > first) close(last, last - first, times.back());
+  return text;
+}
+
+// Rates on and next to the limits of the tolerance, whole-millisecond durations whose rates
+// are exactly on a limit, tolerances from tiny to wider than the rate itself: the same runs
+// as the model.
+TEST(V2ToV1Runs, AgreeWithAModelAtTheLimitsOfTheTolerance) {
+  std::mt19937_64 random(17);
+  const std::vector<double> steps = {0, 0.5, -0.5, 1, -1, 1 + 1e-7, -1 - 1e-7, 1 - 1e-7, -1 + 1e-7, 2, -2, 1e-3};
+  const std::vector<double> whole_durations = {40, 50, 20, 25, 33, 41, 42};
+  const std::vector<double> tolerances = {0.1, 5, 10, 15, 4.99, 1e-3, 1e-9, 30, 100};
+  for (int file = 0; file < 300; ++file) {
+    const double max_diff = tolerances[random() % tolerances.size()];
+    const double rate = 10.0 + static_cast<double>(random() % 5000) / 100.0;
+    const bool whole = file % 3 == 0;
+    std::string body;
+    std::vector<double> times;
+    double time = static_cast<double>(random() % 1000);
+    for (int frame = 0; frame < 1500; ++frame) {
+      char text[40];
+      std::snprintf(text, sizeof text, "%.6f", time);
+      body += text + std::string("\r\n");
+      times.push_back(std::strtod(text, nullptr));
+      const double fps = rate + max_diff * steps[random() % steps.size()];
+      time += whole ? whole_durations[random() % whole_durations.size()] : 1000.0 / (fps > 1 ? fps : rate);
+    }
+    const double assume_fps = whole ? 25.0 : rate;
+    const Converted converted = ToV1(body, assume_fps, max_diff);
+    ASSERT_EQ(converted.result, kConvertOk) << "file " << file;
+    ASSERT_EQ(converted.text, ModelV1(times, assume_fps, max_diff))
+        << "file " << file << ", rate " << rate << ", tolerance " << max_diff;
+  }
 }
 
 TEST(V2ToV1Output, WritesIntoAMemoryStream) {
