@@ -86,6 +86,7 @@ std::FILE* OpenInput(const char* path) {
     return nullptr;
   }
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);  // read once from start to end: a larger read-ahead
   std::FILE* file = fdopen(fd, "rb");
   if (file == nullptr) close(fd);
   return file;

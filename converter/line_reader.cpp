@@ -89,16 +89,26 @@ void LineReader::Refill() {
   if (got < wanted) at_end_ = true;
   mask_base_ = 0;
   mask_ = LineEndMask(buffer_.get());
+  rescan_ = false;
+}
+
+const char* LineReader::PeekAfterRefill(std::size_t* length) {
+  if (terminator_ != nullptr) Unterminate();
+  if (!at_end_) Refill();
+  *length = end_ - begin_;
+  return *length >= kPeekLength ? buffer_.get() + begin_ : nullptr;
 }
 
 const char* LineReader::Next(bool terminate) {
-  if (terminator_ != nullptr) {
-    *terminator_ = saved_;
-    terminator_ = nullptr;
-  }
+  if (terminator_ != nullptr) Unterminate();
   // A whole piece plus one character to tell a lone CR from CR LF, unless the input ends.
   if (!at_end_ && end_ - begin_ <= static_cast<std::size_t>(kLineBufferSize)) Refill();
   if (begin_ == end_) return nullptr;
+  if (rescan_) {
+    mask_base_ = begin_;
+    mask_ = LineEndMask(buffer_.get() + begin_);
+    rescan_ = false;
+  }
 
   char* const buffer = buffer_.get();
   const std::size_t begin = begin_;

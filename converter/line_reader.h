@@ -42,9 +42,30 @@ class LineReader {
   const char* NextUnterminated() { return Next(false); }
   void TerminateLine() { buffer_[line_end_] = '\0'; }
 
+  // For a reader that takes most lines straight from the buffer: the characters not yet handed
+  // out and their number, at least kPeekLength, or nullptr when fewer are left (near the end
+  // of the input). Skip(next) then hands out everything before `next`, which must be the start
+  // of a line as Next() would have found it.
+  static constexpr std::size_t kPeekLength = 64;
+  const char* Peek(std::size_t* length) {
+    if (end_ - begin_ <= static_cast<std::size_t>(kLineBufferSize)) return PeekAfterRefill(length);
+    if (terminator_ != nullptr) Unterminate();
+    *length = end_ - begin_;
+    return buffer_.get() + begin_;
+  }
+  void Skip(const char* next) {
+    begin_ = static_cast<std::size_t>(next - buffer_.get());
+    rescan_ = true;
+  }
+
  private:
   const char* Next(bool terminate);
+  const char* PeekAfterRefill(std::size_t* length);
   void Refill();
+  void Unterminate() {
+    *terminator_ = saved_;
+    terminator_ = nullptr;
+  }
 
   std::FILE* in_;
   std::unique_ptr<char[]> buffer_;
@@ -56,6 +77,7 @@ class LineReader {
   std::size_t line_end_ = 0;    // the line end of the line handed out last
   char* terminator_ = nullptr;  // where the last line's NUL stands in for `saved_`
   char saved_ = '\0';
+  bool rescan_ = false;  // Skip() moved begin_: mask_ no longer describes it
 };
 
 }  // namespace timecode

@@ -46,6 +46,21 @@ bool LineWriter::WriteFixed6Line(double value, int width) {
   return true;
 }
 
+bool LineWriter::WriteFixed6Lines(double& time, double step, int count, int width) {
+  constexpr std::size_t kLineRoom = kFixed6MaxLength + 2;
+  while (count > 0) {
+    std::size_t room = (kBlockSize - used_) / kLineRoom;
+    if (room == 0) {
+      if (!Drain()) return false;
+      room = kBlockSize / kLineRoom;
+    }
+    const int lines = room < static_cast<std::size_t>(count) ? static_cast<int>(room) : count;
+    used_ += FormatFixed6Lines(&time, step, lines, width, buffer_.get() + used_);
+    count -= lines;
+  }
+  return !failed_;
+}
+
 bool LineWriter::WriteLine(const char* prefix, double value, int width) {
   const std::size_t prefix_length = std::strlen(prefix);
   if (!Reserve(prefix_length + kFixed6MaxLength)) return false;

@@ -18,6 +18,8 @@ class LineWriter {
   bool WriteLine(const char* text);                             // text plus CR LF
   bool WriteFixed6Line(double value, int width);                // "%<width>.6f" plus CR LF
   bool WriteLine(const char* prefix, double value, int width);  // prefix, "%<width>.6f", CR LF
+  // `count` lines of WriteFixed6Line(time, width), `time` growing by `step` after each.
+  bool WriteFixed6Lines(double& time, double step, int count, int width);
 
   // Hands everything to the stream and flushes it; false if any write failed.
   bool Finish();

@@ -8,6 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace timecode {
 namespace {
 
@@ -89,6 +93,108 @@ std::uint64_t Load8(const char* p) {
 
 constexpr std::uint64_t kIntegerPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
 
+// "[-]digits[.digits]" at `p` (no blanks before it) read eight digits at a time: the end of
+// the number with its value, or nullptr for any other form (and for 16 or more integer
+// digits, 8 or more decimals, 20 or more digits in all, or digits of 2^53 or more). What
+// follows the number is not looked at; at most 26 characters are read.
+const char* ParseOrdinaryDouble(const char* p, double* value) {
+  if constexpr (std::endian::native != std::endian::little) {
+    return nullptr;
+  } else {
+    const bool negative = *p == '-';
+    if (negative) ++p;
+    std::uint64_t digits;
+    int whole;
+    const std::uint64_t w0 = Load8(p);
+    const int n0 = LeadingDigits(w0);
+    if (n0 == 0) return nullptr;
+    if (n0 < 8) {
+      digits = DigitsValue(w0, n0);
+      whole = n0;
+    } else {
+      const std::uint64_t w1 = Load8(p + 8);
+      const int n1 = LeadingDigits(w1);
+      if (n1 == 8) return nullptr;
+      digits = DigitsValue(w0, 8);
+      if (n1 != 0) digits = digits * kIntegerPowersOfTen[n1] + DigitsValue(w1, n1);
+      whole = 8 + n1;
+    }
+    p += whole;
+    int decimals = 0;
+    if (*p == '.') {
+      const std::uint64_t w2 = Load8(p + 1);
+      decimals = LeadingDigits(w2);
+      if (decimals == 0 || decimals == 8 || whole + decimals > 19) return nullptr;
+      digits = digits * kIntegerPowersOfTen[decimals] + DigitsValue(w2, decimals);
+      p += 1 + decimals;
+    }
+    // An integer below 2^53 and a power of ten up to 10^7 are exact doubles: one correctly
+    // rounded division, as strtod gives.
+    if (digits > (std::uint64_t{1} << 53)) return nullptr;
+    double magnitude = static_cast<double>(digits);
+    if (decimals != 0) magnitude /= kPowersOfTen[decimals];
+    *value = negative ? -magnitude : magnitude;
+    return p;
+  }
+}
+
+#if defined(__SSE2__)
+// "digits[.digits]" at `p` (no sign) when the digits and the point take at most 16
+// characters, read all at once: the end of the number with its magnitude, or nullptr (then
+// ParseOrdinaryDouble decides). The integer digits move one place on into the point's place,
+// so the digits stand together as N * 10^k in 16 places: with N below 2^53 the quotient of
+// two exact doubles is the correctly rounded value, as strtod gives. Reads 17 characters.
+const char* ParseShortDecimal(const char* p, double* magnitude) {
+  const __m128i values = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi8('0'));
+  const __m128i is_digit = _mm_cmpeq_epi8(_mm_min_epu8(values, _mm_set1_epi8(9)), values);
+  // One bit per character that is not a digit, and one past the 16.
+  const unsigned others = (~static_cast<unsigned>(_mm_movemask_epi8(is_digit)) & 0xFFFF) | 0x10000;
+  const int point = std::countr_zero(others);
+  if (point == 0 || point == 16) return nullptr;
+  int end = point;   // the character after the number
+  int last = point;  // where the last digit stands once the integer digits have moved
+  int decimals = 0;
+  if (p[point] == '.') {
+    end = std::countr_zero(others & ~((2U << point) - 1));
+    decimals = end - point - 1;
+    if (decimals == 0 || (end == 16 && IsDigit(p[16]))) return nullptr;  // more decimals: longer
+    last = end - 1;
+  }
+  const __m128i index = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  const __m128i integer_places = _mm_cmplt_epi8(index, _mm_set1_epi8(static_cast<char>(point + 1)));
+  const __m128i decimal_places = _mm_and_si128(_mm_cmpgt_epi8(index, _mm_set1_epi8(static_cast<char>(point))),
+                                               _mm_cmplt_epi8(index, _mm_set1_epi8(static_cast<char>(end))));
+  const __m128i digits =
+      _mm_or_si128(_mm_and_si128(_mm_slli_si128(values, 1), integer_places), _mm_and_si128(values, decimal_places));
+  // Pairs, fours, eights: each step weighs neighbouring lanes and adds them.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i tens = _mm_set1_epi32(10 | 1 << 16);
+  const __m128i pairs = _mm_packs_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(digits, zero), tens),
+                                        _mm_madd_epi16(_mm_unpackhi_epi8(digits, zero), tens));
+  const __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32(100 | 1 << 16));
+  const __m128i eights = _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_set1_epi32(10'000 | 1 << 16));
+  const auto high = static_cast<std::uint32_t>(_mm_cvtsi128_si32(eights));
+  const auto low = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4)));
+  const std::uint64_t scaled = std::uint64_t{high} * 100'000'000 + low;  // N * 10^(15 - last)
+  if (scaled > (std::uint64_t{1} << 53)) return nullptr;
+  *magnitude = static_cast<double>(scaled) / kPowersOfTen[15 - last + decimals];
+  return p + end;
+}
+#endif
+
+// A plain timestamp at `p`: ParseOrdinaryDouble, the usual lengths all at once.
+const char* ParseTimestamp(const char* p, double* value) {
+#if defined(__SSE2__)
+  const bool negative = *p == '-';
+  double magnitude;
+  if (const char* end = ParseShortDecimal(p + (negative ? 1 : 0), &magnitude); end != nullptr) {
+    *value = negative ? -magnitude : magnitude;
+    return end;
+  }
+#endif
+  return ParseOrdinaryDouble(p, value);
+}
+
 // Parses "[-]digits" with at most 9 digits (no overflow possible) that ends before a
 // character other than a digit. Returns the end, or nullptr to leave the case to sscanf.
 const char* ParseSmallInt(const char* p, int* value) {
@@ -119,25 +225,40 @@ constexpr char kDigitPairs[] =
 
 void PutPair(char* p, unsigned pair) { std::memcpy(p, kDigitPairs + 2 * pair, 2); }
 
-std::uint64_t PairBytes(unsigned pair) {
-  std::uint16_t bytes;
-  std::memcpy(&bytes, kDigitPairs + 2 * pair, 2);
-  return bytes;
+// The eight digits of `n` < 10^8 as byte values 0 to 9, leading zeros included, in the memory
+// order of a little-endian word: split into halves of four digits, pairs and single digits,
+// all lanes at once.
+std::uint64_t EightDigitValues(std::uint64_t n) {
+  const std::uint64_t fours = n / 10'000 | (n % 10'000) << 32;
+  const std::uint64_t high_pairs = ((fours * 10'486) >> 20) & 0x0000007F0000007F;  // / 100 for < 10^4
+  const std::uint64_t pairs = ((fours - 100 * high_pairs) << 16) + high_pairs;
+  const std::uint64_t high_digits = ((pairs * 103) >> 10) & 0x000F000F000F000F;  // / 10 for < 100
+  return high_digits + ((pairs - 10 * high_digits) << 8);
+}
+
+constexpr std::uint64_t kZeros = 0x3030303030303030;  // '0' in every byte
+
+// Decimal digits of `n` < 10^8 at `p` (little-endian only); returns the end. Writes 8
+// characters.
+char* PutUpTo8Digits(char* p, std::uint64_t n) {
+  // All eight digits at once, the leading zeros (the lowest bytes) shifted out.
+  // Counted from the number rather than the digits, so that the end is known early.
+  int zeros = 7;
+  for (std::uint64_t power = 10; power <= 10'000'000; power *= 10) zeros -= n >= power;
+  const std::uint64_t word = (EightDigitValues(n) + kZeros) >> (8 * zeros);
+  std::memcpy(p, &word, 8);
+  return p + 8 - zeros;
 }
 
 // Decimal digits of `n` at `p`; returns the end. Writes up to 8 characters past the end.
 char* PutUnsigned(char* p, std::uint64_t n) {
-  if (std::endian::native == std::endian::little && n < 100'000'000) {
-    // All eight digits at once, leading zeros shifted out.
-    const auto high = static_cast<unsigned>(n / 10'000);
-    const auto low = static_cast<unsigned>(n % 10'000);
-    std::uint64_t word =
-        PairBytes(high / 100) | PairBytes(high % 100) << 16 | PairBytes(low / 100) << 32 | PairBytes(low % 100) << 48;
-    const int length = 1 + (n >= 10) + (n >= 100) + (n >= 1'000) + (n >= 10'000) + (n >= 100'000) + (n >= 1'000'000) +
-                       (n >= 10'000'000);
-    word >>= 8 * (8 - length);
+  if (std::endian::native == std::endian::little && n < 10'000'000'000'000'000) {
+    if (n < 100'000'000) return PutUpTo8Digits(p, n);
+    // The leading digits, then the last eight as one word.
+    p = PutUpTo8Digits(p, n / 100'000'000);
+    const std::uint64_t word = EightDigitValues(n % 100'000'000) + kZeros;
     std::memcpy(p, &word, 8);
-    return p + length;
+    return p + 8;
   }
   int length = 1;
   for (std::uint64_t rest = n; rest >= 10; rest /= 10) ++length;
@@ -156,6 +277,55 @@ char* PutUnsigned(char* p, std::uint64_t n) {
   return end;
 }
 
+#if defined(__SSE2__)
+// The eight digits of `n` < 10^8 in 16-bit lanes, the first digit first: the halves of four
+// digits, each spread over four lanes and divided by 1000, 100, 10 and 1 at once, less ten
+// times the lane before.
+__m128i EightDigitLanes(std::uint32_t n) {
+  const __m128i value = _mm_cvtsi32_si128(static_cast<int>(n));
+  const __m128i high = _mm_srli_epi64(_mm_mul_epu32(value, _mm_set1_epi32(static_cast<int>(0xd1b71759))), 45);
+  const __m128i low = _mm_sub_epi32(value, _mm_mul_epu32(high, _mm_set1_epi32(10'000)));
+  const __m128i fours = _mm_slli_epi64(_mm_unpacklo_epi16(high, low), 2);  // both halves times 4
+  const __m128i spread = _mm_unpacklo_epi32(_mm_unpacklo_epi16(fours, fours), _mm_unpacklo_epi16(fours, fours));
+  const __m128i prefixes =
+      _mm_mulhi_epu16(_mm_mulhi_epu16(spread, _mm_setr_epi16(8389, 5243, 13108, -32768, 8389, 5243, 13108, -32768)),
+                      _mm_setr_epi16(1 << 7, 1 << 11, 1 << 13, -32768, 1 << 7, 1 << 11, 1 << 13, -32768));
+  return _mm_sub_epi16(prefixes, _mm_slli_epi64(_mm_mullo_epi16(prefixes, _mm_set1_epi16(10)), 16));
+}
+
+// `millionths` < 10^16 as "%.6f" at `p`, NUL-terminated; returns the end. Writes 16
+// characters: all sixteen digits at once, then the leading zeros shifted out (one integer
+// digit always stays) and the point set in before the last six.
+char* PutMillionths(char* p, std::uint64_t millionths) {
+  const __m128i digits =
+      _mm_add_epi8(_mm_packus_epi16(EightDigitLanes(static_cast<std::uint32_t>(millionths / 100'000'000)),
+                                    EightDigitLanes(static_cast<std::uint32_t>(millionths % 100'000'000))),
+                   _mm_set1_epi8('0'));
+  // Counted from the number rather than the digits, so that the next line's place is known
+  // early.
+  int zeros = 9;
+  for (std::uint64_t power = 10'000'000; power <= 1'000'000'000'000'000; power *= 10) zeros -= millionths >= power;
+  const auto first = static_cast<std::uint64_t>(_mm_cvtsi128_si64(digits));
+  const auto second = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(digits, digits)));
+  const Uint128 shifted = (static_cast<Uint128>(second) << 64 | first) >> (8 * zeros);
+  const auto shifted_first = static_cast<std::uint64_t>(shifted);
+  const auto shifted_second = static_cast<std::uint64_t>(shifted >> 64);
+  std::memcpy(p, &shifted_first, 8);
+  std::memcpy(p + 8, &shifted_second, 8);
+  p += 10 - zeros;
+  const std::uint64_t decimals = (second >> 16) << 8 | '.';  // the point, six digits, NUL
+  std::memcpy(p, &decimals, 8);
+  return p + 7;
+}
+#endif
+
+// One when a quotient `quotient` with remainder `rest` must round up, half to even as printf
+// does, `half` being half the divisor.
+template <typename Unsigned>
+std::uint64_t RoundsUp(std::uint64_t quotient, Unsigned rest, Unsigned half) {
+  return static_cast<std::uint64_t>(rest > half) | (static_cast<std::uint64_t>(rest == half) & quotient);
+}
+
 // "%.6f" by exact integer arithmetic for |value| < 2^40 (over 10^12), the range of timestamps
 // and rates: value = m / 2^s, so value * 10^6 = m * 10^6 / 2^s, rounded half to even like
 // printf. Returns 0 for other values.
@@ -168,32 +338,64 @@ std::size_t FormatSmallFixed6(double value, char* text) {
   const std::uint64_t mantissa = biased_exponent == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
   const int shift = biased_exponent == 0 ? 1074 : 1075 - biased_exponent;
   if (shift < 13) return 0;  // 2^40 or more (or not finite)
-  std::uint64_t millionths;
-  if (shift >= 100) {
-    millionths = 0;  // below 2^-47: far from half a millionth
-  } else {
-    const Uint128 scaled = static_cast<Uint128>(mantissa) * 1'000'000;
+  if (std::endian::native == std::endian::little && shift <= 52 &&
+      (mantissa & ((std::uint64_t{1} << shift) - 1)) == 0) {
+    // A whole number (1 or more): its digits and six zeros.
+    char* p = text;
+    if (negative) *p++ = '-';
+    p = PutUnsigned(p, mantissa >> shift);
+    std::memcpy(p, ".000000", 8);
+    return static_cast<std::size_t>(p + 7 - text);
+  }
+  const Uint128 scaled = static_cast<Uint128>(mantissa) * 1'000'000;
+  std::uint64_t millionths;  // below 2^40 * 10^6
+  if (shift < 64) {
+    // 2^-11 or more: the quotient and the remainder each fit 64 bits.
+    const auto low = static_cast<std::uint64_t>(scaled);
+    const auto high = static_cast<std::uint64_t>(scaled >> 64);
+    millionths = low >> shift | high << (64 - shift);
+    const std::uint64_t rest = low & ((std::uint64_t{1} << shift) - 1);
+    millionths += RoundsUp(millionths, rest, std::uint64_t{1} << (shift - 1));
+  } else if (shift < 100) {
     millionths = static_cast<std::uint64_t>(scaled >> shift);
     const Uint128 rest = scaled - (static_cast<Uint128>(millionths) << shift);
-    const Uint128 half = static_cast<Uint128>(1) << (shift - 1);
-    if (rest > half || (rest == half && (millionths & 1) != 0)) ++millionths;
+    millionths += RoundsUp(millionths, rest, static_cast<Uint128>(1) << (shift - 1));
+  } else {
+    millionths = 0;  // below 2^-47: far from half a millionth
   }
   char* p = text;
   if (negative) *p++ = '-';
-  const std::uint64_t whole = millionths / 1'000'000;
-  const auto decimals = static_cast<unsigned>(millionths - whole * 1'000'000);
-  p = PutUnsigned(p, whole);
-  *p = '.';
-  if (std::endian::native == std::endian::little) {
-    const std::uint64_t word =
-        PairBytes(decimals / 10'000) | PairBytes(decimals / 100 % 100) << 16 | PairBytes(decimals % 100) << 32;
-    std::memcpy(p + 1, &word, 8);
+#if defined(__SSE2__)
+  if (millionths < 10'000'000'000'000'000) return static_cast<std::size_t>(PutMillionths(p, millionths) - text);
+#endif
+  if (std::endian::native == std::endian::little && millionths < 10'000'000'000'000'000) {
+    // At most 16 digits: the last eight are the last two integer digits and the six decimals,
+    // and the point goes between them.
+    const std::uint64_t leading = millionths / 100'000'000;
+    const std::uint64_t last = EightDigitValues(millionths % 100'000'000) + kZeros;
+    const std::uint64_t pointed = (last & 0xFFFF) | std::uint64_t{'.'} << 16 | (last >> 16) << 24;
+    const std::uint64_t last_digit = last >> 56;
+    if (leading != 0) p = PutUpTo8Digits(p, leading);
+    if (millionths >= 10'000'000) {
+      std::memcpy(p, &pointed, 8);
+      p[8] = static_cast<char>(last_digit);
+      p += 9;
+    } else {
+      // One integer digit: the leading zero is left out.
+      const std::uint64_t word = pointed >> 8 | last_digit << 56;
+      std::memcpy(p, &word, 8);
+      p += 8;
+    }
   } else {
+    const std::uint64_t whole = millionths / 1'000'000;
+    const auto decimals = static_cast<unsigned>(millionths - whole * 1'000'000);
+    p = PutUnsigned(p, whole);
+    *p = '.';
     PutPair(p + 1, decimals / 10'000);
     PutPair(p + 3, decimals / 100 % 100);
     PutPair(p + 5, decimals % 100);
+    p += 7;
   }
-  p += 7;
   *p = '\0';
   return static_cast<std::size_t>(p - text);
 }
@@ -214,53 +416,50 @@ std::size_t FormatFixed6(double value, int width, char* text) {
   return length;
 }
 
+std::size_t FormatFixed6Lines(double* time, double step, int count, int width, char* text) {
+  char* p = text;
+  double t = *time;
+  for (int i = 0; i < count; ++i) {
+    std::size_t length = FormatSmallFixed6(t, p);
+    if (length == 0) length = FormatFixed6(t, width, p);
+    p[length] = '\r';
+    p[length + 1] = '\n';
+    p += length + 2;
+    t += step;
+  }
+  *time = t;
+  return static_cast<std::size_t>(p - text);
+}
+
 bool ScanDouble(const char* text, double* value) {
   if (ParsePlainDecimal(SkipSpace(text), value)) return true;
   return std::sscanf(text, "%lf", value) == 1;
 }
 
 bool ScanOrdinaryDouble(const char* text, double* value) {
-  if constexpr (std::endian::native != std::endian::little) {
-    return false;
-  } else {
-    const char* p = text;
-    while (*p == ' ' || *p == '\t') ++p;
-    const bool negative = *p == '-';
-    if (negative) ++p;
-    std::uint64_t digits;
-    int whole;
-    const std::uint64_t w0 = Load8(p);
-    const int n0 = LeadingDigits(w0);
-    if (n0 == 0) return false;
-    if (n0 < 8) {
-      digits = DigitsValue(w0, n0);
-      whole = n0;
+  const char* p = text;
+  while (*p == ' ' || *p == '\t') ++p;
+  p = ParseOrdinaryDouble(p, value);
+  return p != nullptr && *p != '.' && !IsAlnum(*p);
+}
+
+int ScanTimestampLines(const char* text, const char* limit, double* values, int count, const char** next) {
+  int read = 0;
+  const char* p = text;
+  while (read < count && p < limit) {
+    const char* end = ParseTimestamp(p, &values[read]);
+    if (end == nullptr) break;
+    if (*end == '\n') {
+      p = end + 1;
+    } else if (*end == '\r') {
+      p = end[1] == '\n' ? end + 2 : end + 1;
     } else {
-      const std::uint64_t w1 = Load8(p + 8);
-      const int n1 = LeadingDigits(w1);
-      if (n1 == 8) return false;
-      digits = DigitsValue(w0, 8);
-      if (n1 != 0) digits = digits * kIntegerPowersOfTen[n1] + DigitsValue(w1, n1);
-      whole = 8 + n1;
+      break;
     }
-    p += whole;
-    int decimals = 0;
-    if (*p == '.') {
-      const std::uint64_t w2 = Load8(p + 1);
-      decimals = LeadingDigits(w2);
-      if (decimals == 0 || decimals == 8 || whole + decimals > 19) return false;
-      digits = digits * kIntegerPowersOfTen[decimals] + DigitsValue(w2, decimals);
-      p += 1 + decimals;
-    }
-    if (*p == '.' || IsAlnum(*p)) return false;
-    // An integer below 2^53 and a power of ten up to 10^7 are exact doubles: one correctly
-    // rounded division, as strtod gives.
-    if (digits > (std::uint64_t{1} << 53)) return false;
-    double magnitude = static_cast<double>(digits);
-    if (decimals != 0) magnitude /= kPowersOfTen[decimals];
-    *value = negative ? -magnitude : magnitude;
-    return true;
+    ++read;
   }
+  *next = p;
+  return read;
 }
 
 double AtoF(const char* text) {

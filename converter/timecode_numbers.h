@@ -13,6 +13,11 @@ inline constexpr std::size_t kFixed6MaxLength = 330;
 // and returns the length; the text is NUL-terminated.
 std::size_t FormatFixed6(double value, int width, char* text);
 
+// `count` lines of FormatFixed6(*time, width), each followed by CR LF, *time growing by `step`
+// after each (a running sum: *time ends `count` steps on). `text` has room for `count` times
+// kFixed6MaxLength + 2 characters; returns the length written (no NUL).
+std::size_t FormatFixed6Lines(double* time, double step, int count, int width, char* text);
+
 // sscanf(text, "%lf", value) == 1.
 bool ScanDouble(const char* text, double* value);
 
@@ -22,6 +27,13 @@ bool ScanDouble(const char* text, double* value);
 // character that cannot continue a number follows the number, but 16 characters after the
 // number's end must be readable.
 bool ScanOrdinaryDouble(const char* text, double* value);
+
+// Whole lines of the common timestamp form from `text` on: "[-]digits[.digits]" with nothing
+// before it and its line end (LF, CR LF or a lone CR) right after it, each read as
+// ScanOrdinaryDouble does. Reads lines that start before `limit` (30 characters after it must
+// be readable), at most `count`, and stops at the first line of another form. Returns the
+// number of values stored in `values`; `*next` is the start of the first line not read.
+int ScanTimestampLines(const char* text, const char* limit, double* values, int count, const char** next);
 
 // atof(text).
 double AtoF(const char* text);

@@ -11,11 +11,10 @@ namespace {
 // Writes frames from `frame` on at `duration` each while frame < limit, as a running sum of
 // the time (never index times duration, so the output carries the sum's rounding).
 bool Fill(timecode::LineWriter& out, int limit, double duration, int& frame, double& time) {
-  for (; frame < limit; ++frame) {
-    if (!out.WriteFixed6Line(time, 3)) return false;
-    time += duration;
-  }
-  return true;
+  if (frame >= limit) return true;
+  const int count = limit - frame;
+  frame = limit;
+  return out.WriteFixed6Lines(time, duration, count, 3);
 }
 
 }  // namespace

@@ -22,6 +22,13 @@ bool WriteRangeLine(timecode::LineWriter& out, int first, int last, double fps) 
   return out.WriteLine(prefix, fps, 4);
 }
 
+// Timestamps read from the buffer at a time.
+constexpr int kBatch = 256;
+
+// What ScanTimestampLines may read past the start of a line.
+constexpr std::size_t kLookAhead = 30;
+static_assert(kLookAhead <= timecode::LineReader::kPeekLength);
+
 // The current run: its first frame and that frame's start time.
 struct Run {
   int first;
@@ -46,41 +53,83 @@ int ConvertV2ToV1(std::FILE* in, std::FILE* out_stream, double assume_fps, doubl
   int frame = -1;         // index of the latest accepted timestamp; -1 before the first
   double previous = 0.0;  // latest accepted timestamp
   Run run{0, 0.0};
-  double reference_fps = 0.0;                                       // rate of the current run's first frame
-  double last_duration = std::numeric_limits<double>::quiet_NaN();  // equal to none
+  double reference_fps = 0.0;  // rate of the current run's first frame
+  // A duration strictly between these gives a rate within max_diff of the reference however
+  // the division and the subtraction round (they keep a millionth of the rate clear of the
+  // limits), so the common frame needs no division. Empty until the reference is known, and
+  // where the limits are too close to zero for that margin.
+  double shortest_within = std::numeric_limits<double>::infinity();
+  double longest_within = 0.0;
+  const auto set_reference = [&](double fps) {
+    reference_fps = fps;
+    constexpr double kMargin = 1e-6;
+    const double fastest = fps + max_diff;
+    const double slowest = fps - max_diff;
+    shortest_within = std::numeric_limits<double>::infinity();
+    longest_within = 0.0;
+    if (!std::isfinite(fastest)) return;
+    shortest_within = 1000.0 / fastest * (1 + kMargin);
+    if (slowest <= 0) {
+      longest_within = std::numeric_limits<double>::infinity();  // no rate is that slow
+    } else if (slowest > max_diff * kMargin) {
+      longest_within = 1000.0 / slowest * (1 - kMargin);
+    }
+  };
 
-  while (const char* line = reader.NextUnterminated()) {
+  // Takes the next timestamp: kConvertOk, or the error that ends the conversion.
+  const auto take = [&](double t) {
+    if (t < 0) return kConvertInvalidLine;
+    if (frame < 0) {
+      previous = t;
+      run.start_time = t;
+      frame = 0;
+      return kConvertOk;
+    }
+    const int j = frame;  // the frame whose duration is now known
+    const double duration = t - previous;
+    if (!(duration > shortest_within && duration < longest_within)) {
+      if (!(duration > 0)) return kConvertRangeError;
+      const double fps = 1000.0 / duration;
+      if (j == 0) set_reference(fps);  // the first duration sets the first run's rate
+      if (std::fabs(fps - reference_fps) > max_diff) {
+        // The run holds frames run.first .. j-1; frame j starts at `previous`.
+        if (!close_run(run, j - 1, j - run.first, previous)) return kConvertWriteFailed;
+        run = Run{j, previous};
+        set_reference(fps);
+      }
+    }
+    previous = t;
+    ++frame;
+    return kConvertOk;
+  };
+
+  double times[kBatch];
+  for (;;) {
+    // Most lines are plain timestamps read in batches straight from the buffer; any other
+    // line, and the last few characters of the input, go through the line reader.
+    std::size_t available;
+    const char* text = reader.Peek(&available);
+    int count = 0;
+    if (text != nullptr) {
+      const char* next;
+      count = timecode::ScanTimestampLines(text, text + available - kLookAhead, times, kBatch, &next);
+      reader.Skip(next);
+    }
+    if (count != 0) {
+      for (int i = 0; i < count; ++i) {
+        if (const int result = take(times[i]); result != kConvertOk) return result;
+      }
+      continue;
+    }
+    const char* line = reader.NextUnterminated();
+    if (line == nullptr) break;
     if (timecode::IsSkippedLine(line)) continue;
     double t;
     if (!timecode::ScanOrdinaryDouble(line, &t)) {
       reader.TerminateLine();
       if (!timecode::ScanDouble(line, &t)) continue;  // not a frame
     }
-    if (t < 0) return kConvertInvalidLine;
-    if (frame < 0) {
-      previous = t;
-      run.start_time = t;
-      frame = 0;
-      continue;
-    }
-    const int j = frame;  // the frame whose duration is now known
-    const double duration = t - previous;
-    // The same duration as the frame before gives the same rate, which is within the
-    // tolerance of the run: that frame either stayed within it or started the run.
-    if (duration != last_duration) {
-      if (!(duration > 0)) return kConvertRangeError;
-      const double fps = 1000.0 / duration;
-      if (j == 0) reference_fps = fps;  // the first duration sets the first run's rate
-      if (std::fabs(fps - reference_fps) > max_diff) {
-        // The run holds frames run.first .. j-1; frame j starts at `previous`.
-        if (!close_run(run, j - 1, j - run.first, previous)) return kConvertWriteFailed;
-        run = Run{j, previous};
-        reference_fps = fps;
-      }
-      last_duration = duration;
-    }
-    previous = t;
-    ++frame;
+    if (const int result = take(t); result != kConvertOk) return result;
   }
 
   if (frame >= 0) {

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,17 @@ class V2ToV1 : public testing::TestWithParam<Case> {};
 TEST_P(V2ToV1, WritesRangesOfRunsOffTheAssumedRate) {
   const Case& c = GetParam();
   const Converted converted = ToV1(c.body, c.assume_fps, c.max_diff);
+  ASSERT_EQ(converted.result, c.result);
+  if (c.result == kConvertOk) {
+    EXPECT_EQ(converted.text, c.output);
+  }
+}
+
+// Lines with enough input after them are read straight from the read buffer: the same cases
+// followed by a comment line must give the same.
+TEST_P(V2ToV1, GivesTheSameWithACommentAfterTheInput) {
+  const Case& c = GetParam();
+  const Converted converted = ToV1(c.body + "\n#" + std::string(100, 'x') + "\r\n", c.assume_fps, c.max_diff);
   ASSERT_EQ(converted.result, c.result);
   if (c.result == kConvertOk) {
     EXPECT_EQ(converted.text, c.output);
@@ -107,6 +120,111 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"EqualTimestamps", CrLfLines({"0", "40", "40"}), 25, 0.1, kConvertRangeError, ""},
         Case{"FallingTimestamps", CrLfLines({"0", "40", "20"}), 25, 0.1, kConvertRangeError, ""}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// A v2 file of every kind of line, a few megabytes long so that lines cross the reader's
+// blocks: timestamps with and without decimals and with every line end, blank lines,
+// comments, text, long lines read in pieces. Plain timestamp lines are read from the buffer
+// directly, the others through the line reader; the same file with a blank before every
+// timestamp, which sends every line through the line reader, must give the same ranges.
+TEST(V2ToV1Lines, ReadStraightFromTheBufferAsThroughTheLineReader) {
+  std::mt19937_64 random(5);
+  const std::vector<double> durations = {40.0, 20.0, 41.708333, 33.366667, 41.0, 42.0, 1001.0 / 24};
+  const std::vector<std::string> line_ends = {"\r\n", "\n", "\r"};
+  std::string plain;
+  std::string blanked;
+  double time = 0.0;
+  for (int i = 0; i < 200'000; ++i) {
+    const std::string& line_end = line_ends[random() % 3];
+    const unsigned kind = random() % 40;
+    if (kind < 3) {
+      const std::string other = kind == 0 ? "# comment" : kind == 1 ? "" : "frame";
+      plain += other + line_end;
+      blanked += other + line_end;
+      continue;
+    }
+    if (random() % 50 == 0) time += durations[random() % durations.size()] * 100;  // a long frame
+    time += durations[random() % durations.size()];
+    char text[40];
+    std::snprintf(text, sizeof text, "%.*f", static_cast<int>(random() % 8), time);
+    if (kind == 3) {
+      // A long line whose last piece is the timestamp.
+      const std::string piece = "#" + std::string(1022, ' ');
+      plain += piece + text + line_end;
+      blanked += piece + text + line_end;
+    } else {
+      plain += text + line_end;
+      blanked += std::string(" ") + text + line_end;
+    }
+  }
+  const Converted fast = ToV1(plain, 24, 0.05);
+  const Converted through_lines = ToV1(blanked, 24, 0.05);
+  ASSERT_EQ(fast.result, kConvertOk);
+  ASSERT_EQ(through_lines.result, kConvertOk);
+  EXPECT_GT(fast.text.size(), 10'000u);  // many ranges
+  EXPECT_EQ(fast.text, through_lines.text);
+}
+
+// The runs as a plain model computes them: every frame's rate from its duration, compared
+// with the rate of its run's first frame.
+std::string ModelV1(const std::vector<double>& times, double assume_fps, double max_diff) {
+  char line[128];
+  std::snprintf(line, sizeof line, "# timecode format v1\r\nAssume %4.6f\r\n", assume_fps);
+  std::string text = line;
+  int first = 0;
+  // The rate of a run is its number of durations over their sum.
+  const auto close = [&](int last, int durations, double end_time) {
+    const double fps = static_cast<double>(durations) * 1000.0 / (end_time - times[first]);
+    if (std::fabs(fps - assume_fps) > max_diff) {
+      std::snprintf(line, sizeof line, "%d,%d,%4.6f\r\n", first, last, fps);
+      text += line;
+    }
+  };
+  double reference = 0.0;
+  for (std::size_t j = 0; j + 1 < times.size(); ++j) {
+    const double fps = 1000.0 / (times[j + 1] - times[j]);
+    if (j == 0) reference = fps;
+    if (std::fabs(fps - reference) > max_diff) {
+      close(static_cast<int>(j) - 1, static_cast<int>(j) - first, times[j]);
+      first = static_cast<int>(j);
+      reference = fps;
+    }
+  }
+  // The last frame has no duration of its own but belongs to the last run.
+  const int last = static_cast<int>(times.size()) - 1;
+  if (last > first) close(last, last - first, times.back());
+  return text;
+}
+
+// Rates on and next to the limits of the tolerance, whole-millisecond durations whose rates
+// are exactly on a limit, tolerances from tiny to wider than the rate itself: the same runs
+// as the model.
+TEST(V2ToV1Runs, AgreeWithAModelAtTheLimitsOfTheTolerance) {
+  std::mt19937_64 random(17);
+  const std::vector<double> steps = {0, 0.5, -0.5, 1, -1, 1 + 1e-7, -1 - 1e-7, 1 - 1e-7, -1 + 1e-7, 2, -2, 1e-3};
+  const std::vector<double> whole_durations = {40, 50, 20, 25, 33, 41, 42};
+  const std::vector<double> tolerances = {0.1, 5, 10, 15, 4.99, 1e-3, 1e-9, 30, 100};
+  for (int file = 0; file < 300; ++file) {
+    const double max_diff = tolerances[random() % tolerances.size()];
+    const double rate = 10.0 + static_cast<double>(random() % 5000) / 100.0;
+    const bool whole = file % 3 == 0;
+    std::string body;
+    std::vector<double> times;
+    double time = static_cast<double>(random() % 1000);
+    for (int frame = 0; frame < 1500; ++frame) {
+      char text[40];
+      std::snprintf(text, sizeof text, "%.6f", time);
+      body += text + std::string("\r\n");
+      times.push_back(std::strtod(text, nullptr));
+      const double fps = rate + max_diff * steps[random() % steps.size()];
+      time += whole ? whole_durations[random() % whole_durations.size()] : 1000.0 / (fps > 1 ? fps : rate);
+    }
+    const double assume_fps = whole ? 25.0 : rate;
+    const Converted converted = ToV1(body, assume_fps, max_diff);
+    ASSERT_EQ(converted.result, kConvertOk) << "file " << file;
+    ASSERT_EQ(converted.text, ModelV1(times, assume_fps, max_diff))
+        << "file " << file << ", rate " << rate << ", tolerance " << max_diff;
+  }
+}
 
 TEST(V2ToV1Output, WritesIntoAMemoryStream) {
   const std::string body = CrLfLines({"0", "40", "80", "100", "120", "140"});
