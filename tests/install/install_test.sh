@@ -39,20 +39,28 @@ before=$(snapshot)
 
 user_env=(env -i PATH=/usr/bin:/bin HOME="$home" QT_QPA_PLATFORM=offscreen LANG=C.UTF-8)
 
-# The installed program, started through its launcher: it runs until stopped.
-status=0
-"${as_user[@]}" "${user_env[@]}" timeout 5 "$prefix/bin/tessello" >"$root/program.log" 2>&1 || status=$?
-if [ "$status" -ne 124 ]; then
+# The installed program, started through its launcher: it runs until stopped, and writes its settings
+# and its (empty) report into the user's folders as it starts.
+"${as_user[@]}" "${user_env[@]}" "$prefix/bin/tessello" >"$root/program.log" 2>&1 &
+program=$!
+written() { [ -f "$home/.config/tessello/Setting.ini" ] && [ -f "$home/.local/state/tessello/Info.txt" ]; }
+for _ in $(seq 300); do
+  written || ! kill -0 "$program" 2>/dev/null && break
+  sleep 0.1
+done
+if ! kill -0 "$program" 2>/dev/null; then
+  status=0
+  wait "$program" || status=$?
   echo "the installed program ended by itself (status $status):" >&2
   cat "$root/program.log" >&2
   exit 1
 fi
-for file in .config/tessello/Setting.ini .local/state/tessello/Info.txt; do
-  [ -f "$home/$file" ] || {
-    echo "the installed program did not write ~/$file" >&2
-    exit 1
-  }
-done
+kill "$program"
+wait "$program" 2>/dev/null || true
+written || {
+  echo "the installed program did not write ~/.config/tessello/Setting.ini and ~/.local/state/tessello/Info.txt" >&2
+  exit 1
+}
 
 "${as_user[@]}" "${user_env[@]}" "$app/installed_program_test"
 
