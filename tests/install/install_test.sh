@@ -18,11 +18,11 @@ chmod 755 "$root"
 prefix=$root/usr
 cmake --install "$build" --prefix "$prefix" >/dev/null
 app=$prefix/lib/tessello
-[ -x "$app/tessello" ] && [ -x "$app/TOOLS/mp4box" ] && [ -L "$app/TOOLS/MediaInfo" ] || {
+if ! [ -x "$app/tessello" ] || ! [ -x "$app/TOOLS/mp4box" ] || ! [ -L "$app/TOOLS/MediaInfo" ]; then
   echo "the program folder is incomplete:" >&2
   find "$app" >&2
   exit 1
-}
+fi
 cp "$scenario" "$app/installed_program_test"
 
 home=$root/home
