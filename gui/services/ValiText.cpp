@@ -31,7 +31,7 @@ ValiTextFilter* ValiTextFilter::Install(QLineEdit* box, const QString& validateS
   return new ValiTextFilter(box, validateString, dialogs);
 }
 
-ValiTextFilter::ValiTextFilter(QLineEdit* box, QString validateString, DialogService& dialogs)
+ValiTextFilter::ValiTextFilter(QLineEdit* box, const QString& validateString, DialogService& dialogs)
     : QObject(box), box_(box), allowed_(validateString.toUpper()), dialogs_(dialogs), accepted_(box->text()) {
   box->installEventFilter(this);
   // A user's change is checked on textEdited, which comes before textChanged; any change that stands

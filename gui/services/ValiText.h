@@ -28,7 +28,7 @@ class ValiTextFilter : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  ValiTextFilter(QLineEdit* box, QString validateString, DialogService& dialogs);
+  ValiTextFilter(QLineEdit* box, const QString& validateString, DialogService& dialogs);
   void CheckEdit(const QString& text);
 
   QLineEdit* box_;
