@@ -68,7 +68,8 @@ QString MuxJob::Refusal(const JobContext& context) const {
     if (const QString refusal = SourceRefusal(input, false); !refusal.isEmpty()) return refusal;
   }
   if (const QString refusal = OutputRefusal(
-          r.output, inputs, {context.ScratchPath(QStringLiteral("test.mp4")), context.ScratchPath(QStringLiteral("file.bat"))});
+          r.output, inputs,
+          {context.ScratchPath(QStringLiteral("test.mp4")), context.ScratchPath(QStringLiteral("file.bat"))});
       !refusal.isEmpty())
     return refusal;
   if (!r.frameRate.isEmpty() && !IsTypedFrameRate(r.frameRate))
