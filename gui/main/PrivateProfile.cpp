@@ -9,8 +9,8 @@
 namespace tessello {
 namespace {
 
-// One line of the file: its text and the line end it had ("\r\n", "\n" or none
-// for a last line without one), so that untouched lines are written back as read.
+// One line of the file: its text and the line end it had ("\r\n", "\n", "\r" or
+// none for a last line without one), so that untouched lines are written back as read.
 struct Line {
   QByteArray text;
   QByteArray end;
@@ -28,20 +28,24 @@ QByteArray trimBlanks(const QByteArray& bytes) {
   return bytes.mid(first, last - first);
 }
 
+// CR LF, a lone LF and a lone CR each end a line: files saved by old Mac editors
+// use CR alone, and read as one line they would lose every key.
 std::vector<Line> splitLines(const QByteArray& content) {
   std::vector<Line> lines;
   qsizetype start = 0;
-  while (start < content.size()) {
-    const qsizetype newline = content.indexOf('\n', start);
-    if (newline < 0) {
-      lines.push_back({content.mid(start), {}});
-      break;
+  qsizetype i = 0;
+  while (i < content.size()) {
+    const char c = content[i];
+    if (c != '\r' && c != '\n') {
+      ++i;
+      continue;
     }
-    qsizetype textEnd = newline;
-    if (textEnd > start && content[textEnd - 1] == '\r') --textEnd;
-    lines.push_back({content.mid(start, textEnd - start), content.mid(textEnd, newline + 1 - textEnd)});
-    start = newline + 1;
+    const qsizetype endSize = (c == '\r' && i + 1 < content.size() && content[i + 1] == '\n') ? 2 : 1;
+    lines.push_back({content.mid(start, i - start), content.mid(i, endSize)});
+    i += endSize;
+    start = i;
   }
+  if (start < content.size()) lines.push_back({content.mid(start), {}});
   return lines;
 }
 
@@ -101,21 +105,12 @@ QByteArray withoutQuotes(const QByteArray& value) {
   return value;
 }
 
-// Decodes at most `limit` bytes, dropping a character that would straddle the limit.
-QString decodeCut(const QByteArray& bytes, int limit) {
-  const QString text = QString::fromLocal8Bit(bytes);
-  if (bytes.size() <= limit) return text;
-  QString kept;
-  qsizetype used = 0;
-  for (qsizetype i = 0; i < text.size();) {
-    const qsizetype width = (text[i].isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
-    const QString character = text.mid(i, width);
-    used += character.toLocal8Bit().size();
-    if (used > limit) break;
-    kept += character;
-    i += width;
-  }
-  return kept;
+// The stored form of a value: one that the reader would change (blanks at its
+// ends, or enclosing quotes of its own) is put in double quotes, which the
+// reader takes off again.
+QByteArray quotedIfNeeded(const QByteArray& value) {
+  if (trimBlanks(value) != value || withoutQuotes(value) != value) return '"' + value + '"';
+  return value;
 }
 
 std::optional<QByteArray> readAll(const QString& file) {
@@ -134,17 +129,21 @@ QString readProfileString(const QString& file, const QString& section, const QSt
   const Position at = locate(lines, section, key);
   if (at.key < 0) return {};
   const auto entry = entryOf(lines[size_t(at.key)].text);
-  return decodeCut(withoutQuotes(entry->value), kProfileValueLimit);
+  return QString::fromLocal8Bit(withoutQuotes(entry->value));
+}
+
+bool profileValueStorable(const QString& value) {
+  return !value.contains(QLatin1Char('\r')) && !value.contains(QLatin1Char('\n')) && !value.contains(QChar(0));
 }
 
 bool writeProfileString(const QString& file, const QString& section, const QString& key, const QString& value) {
-  if (value.contains(QLatin1Char('\r')) || value.contains(QLatin1Char('\n')) || value.contains(QChar(0))) return false;
+  if (!profileValueStorable(value)) return false;
   const auto content = readAll(file);
   if (!content) return false;
 
   std::vector<Line> lines = splitLines(*content);
   const Position at = locate(lines, section, key);
-  const Line entry{key.toLocal8Bit() + '=' + value.toLocal8Bit(), kCrLf};
+  const Line entry{key.toLocal8Bit() + '=' + quotedIfNeeded(value.toLocal8Bit()), kCrLf};
   // A rewritten line, or one that new lines follow, gets CR LF if it had no line end (the last line).
   const auto endLine = [&lines](qsizetype i) {
     if (lines[size_t(i)].end.isEmpty()) lines[size_t(i)].end = kCrLf;

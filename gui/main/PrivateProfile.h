@@ -11,19 +11,24 @@ namespace tessello {
 //   section and the first matching key in it count;
 // - spaces and tabs around keys and values are ignored, and a value enclosed
 //   in matching single or double quotes loses them;
-// - a value is cut to kProfileValueLimit bytes of the system's 8-bit encoding
-//   (never in the middle of a character);
+// - CR LF, LF and CR alone all end a line;
+// - a value reads back whole, however long: a value written here comes back
+//   unchanged (a cut player path would start the wrong program);
 // - a missing or unreadable file, section or key reads as empty text.
-inline constexpr int kProfileValueLimit = 254;
 
 QString readProfileString(const QString& file, const QString& section, const QString& key);
+
+// False for a value that no line can hold: one with CR, LF or NUL in it.
+bool profileValueStorable(const QString& value);
 
 // Sets one key. The first write creates the file and the section; every other
 // line of the file stays byte for byte as it was. Lines written here end in
 // CR LF. The file is replaced in one step, so a failed write leaves the old
-// file untouched. Returns false when nothing was written: the file exists but
-// cannot be read, it cannot be saved, or the value holds a line break or NUL
-// (which would turn into a line of its own).
+// file untouched. A value with blanks at its ends or enclosing quotes is
+// stored in double quotes, so that it reads back unchanged. Returns false when
+// nothing was written: the file exists but cannot be read, it cannot be saved,
+// or the value is not profileValueStorable (a line break would start a line of
+// its own).
 bool writeProfileString(const QString& file, const QString& section, const QString& key, const QString& value);
 
 }  // namespace tessello

@@ -12,6 +12,8 @@ bool Settings::Write(const QString& key, const QString& value) {
   return writeProfileString(file_, QLatin1String(kSection), key, value);
 }
 
+bool Settings::Storable(const QString& value) { return profileValueStorable(value); }
+
 std::optional<int> Settings::WholeNumber(const QString& value) {
   const QString trimmed = value.trimmed();
   bool ok = false;

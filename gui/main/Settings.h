@@ -32,9 +32,11 @@ class Settings {
 
   QString FilePath() const { return file_; }
 
-  // Any key, as text ("" when missing); values are cut to 254 bytes.
+  // Any key, as text ("" when missing); a value reads back as it was written.
   QString Read(const QString& key) const;
   bool Write(const QString& key, const QString& value);
+  // False for a value that every write refuses: one with a line break or NUL.
+  static bool Storable(const QString& value);
 
   // Opacity level 1 (60 %) to 5 (100 %); anything else reads as 4.
   int TouMin() const;

@@ -111,21 +111,62 @@ TEST_F(PrivateProfileTest, KeyOnAnUnendedLastLineGetsALineEnd) {
   EXPECT_EQ(bytes(), "[Setting]\r\nTuoPan=1\r\nDanRu=1\r\n");
 }
 
-TEST_F(PrivateProfileTest, ValuesAreCutTo254BytesAtACharacterEdge) {
-  const QString ascii(300, QChar('p'));
-  ASSERT_TRUE(set("PlayercPath", ascii));
-  EXPECT_EQ(get("PlayercPath"), ascii.left(254));
-  // 3-byte characters: 84 of them fill 252 bytes; the 85th would straddle 254.
-  const QString wide(100, QChar(0x64AD));
-  ASSERT_TRUE(set("PlayercPath", wide));
-  EXPECT_EQ(get("PlayercPath"), wide.left(84));
-  // The file itself keeps the whole value.
-  EXPECT_TRUE(bytes().contains(wide.toLocal8Bit()));
+// Whatever is written reads back unchanged: long values (the reader once cut them
+// at 254 bytes), and values the reader would otherwise trim or unquote.
+TEST_F(PrivateProfileTest, WrittenValuesReadBackUnchanged) {
+  const QString values[] = {
+      QString(300, QChar('p')),
+      "/opt/" + QString(995, QChar('x')),
+      QString(100, QChar(0x64AD)),  // 300 bytes of 3-byte characters
+      "/opt/my player/play ",
+      "\t/leading/tab",
+      "\"/quoted/by/the/user\"",
+      "'x'",
+      "\"",
+      "",
+  };
+  put(kWindowsFile);
+  for (const QString& value : values) {
+    ASSERT_TRUE(set("PlayercPath", value)) << value.toStdString();
+    EXPECT_EQ(get("PlayercPath"), value);
+    EXPECT_EQ(get("TouMin"), "2");
+    EXPECT_EQ(get("Fanjian", "Later"), "1");
+  }
+}
+
+// CR alone, LF alone, CR LF, and a mix of them all end lines. Rewriting one key
+// leaves every other line, its end included, as it was.
+TEST_F(PrivateProfileTest, EveryKindOfLineEndReadsAndIsKept) {
+  const QByteArray files[] = {
+      "[Other]\rTouMin=1\r\r[Setting]\rTouMin=2\rQianDuan=1\r\r[Later]\rFanjian=1\r",
+      "[Other]\nTouMin=1\n\n[Setting]\nTouMin=2\nQianDuan=1\n\n[Later]\nFanjian=1",
+      "[Other]\r\nTouMin=1\r\n\r\n[Setting]\r\nTouMin=2\r\nQianDuan=1\r\n\r\n[Later]\r\nFanjian=1\r\n",
+      "[Other]\r\nTouMin=1\n\r[Setting]\rTouMin=2\r\nQianDuan=1\n[Later]\rFanjian=1",
+  };
+  for (const QByteArray& file : files) {
+    SCOPED_TRACE(file.toStdString());
+    put(file);
+    EXPECT_EQ(get("TouMin"), "2");
+    EXPECT_EQ(get("QianDuan"), "1");
+    EXPECT_EQ(get("TouMin", "Other"), "1");
+    EXPECT_EQ(get("Fanjian", "Later"), "1");
+    EXPECT_EQ(get("Fanjian"), "");
+
+    ASSERT_TRUE(set("TouMin", "4"));
+    EXPECT_EQ(bytes(), QByteArray(file).replace("TouMin=2", "TouMin=4"));
+    ASSERT_TRUE(set("DanRu", "1"));
+    EXPECT_EQ(get("DanRu"), "1");
+    EXPECT_EQ(get("TouMin"), "4");
+    EXPECT_EQ(get("QianDuan"), "1");
+    EXPECT_EQ(get("TouMin", "Other"), "1");
+    EXPECT_EQ(get("Fanjian", "Later"), "1");
+  }
 }
 
 TEST_F(PrivateProfileTest, AValueWithALineBreakIsRefusedAndChangesNothing) {
   put(kWindowsFile);
   for (const QString& bad : {QString("a\nTouMin=1"), QString("a\rb"), QString("a") + QChar(0) + "b"}) {
+    EXPECT_FALSE(profileValueStorable(bad));
     EXPECT_FALSE(set("PlayercPath", bad));
     EXPECT_EQ(bytes(), kWindowsFile);
   }

@@ -75,10 +75,19 @@ TEST_F(SettingsTest, EachKeyIsJudgedByItself) {
   EXPECT_FALSE(settings_.DanRu());  // missing, and not taken from the key before it
 }
 
-TEST_F(SettingsTest, APlayerPathOf300CharactersReadsAsItsFirst254) {
-  const QString path = "/opt/" + QString(295, QChar('x'));
+TEST_F(SettingsTest, ALongPlayerPathReadsBackWhole) {
+  const QString path = "/opt/" + QString(995, QChar('x'));
   ASSERT_TRUE(settings_.SetPlayercPath(path));
-  EXPECT_EQ(settings_.PlayercPath(), path.left(254));
+  EXPECT_EQ(settings_.PlayercPath(), path);
+}
+
+TEST_F(SettingsTest, APlayerPathWithANewlineIsRefusedAndTheOldOneKept) {
+  ASSERT_TRUE(settings_.SetPlayercPath("/usr/bin/mpv"));
+  const QString bad = "/opt/odd\nname/play";
+  EXPECT_FALSE(Settings::Storable(bad));
+  EXPECT_FALSE(settings_.SetPlayercPath(bad));
+  EXPECT_EQ(settings_.PlayercPath(), "/usr/bin/mpv");
+  EXPECT_TRUE(Settings::Storable("/usr/bin/mpv"));
 }
 
 TEST_F(SettingsTest, FirstStartWritesLevelAndLanguage) {
