@@ -9,17 +9,27 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/fuzz-parsers-XXXXXX")
 
 flags="-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined"
-common="$root/tools/common_media/tool_failure.cpp $root/tools/common_media/atomic_output.cpp
-        $root/tools/common_media/special_files.cpp"
 includes="-I$root/tools/common_media -I$root/converter -I$root/tools/mp4tags"
 
+# The sources of one library as its CMakeLists.txt lists them, so that this script follows the build when files
+# are renamed or split.
+sources_of() {  # folder library
+    list=$(awk -v lib="$2" '$0 ~ "add_library[(]" lib " " {on = 1} on {print} on && /[)]/ {on = 0}' \
+        "$root/$1/CMakeLists.txt" | tr ' ()\t' '\n\n\n\n' | grep '[.]cpp$' | sed "s|^|$root/$1/|")
+    if [ -z "$list" ]; then
+        echo "fuzz_parsers.sh: no sources of $2 found in $1/CMakeLists.txt" >&2
+        exit 2
+    fi
+    echo "$list"
+}
+common=$(sources_of tools/common_media tools_common)
+timecode=$(sources_of converter timecode)
+mp4tags=$(sources_of tools/mp4tags mp4tags_core)
+
+# libFuzzer comes with clang's runtime libraries (Debian: apt-get install libclang-rt-14-dev).
 clang++ $flags $includes -DFUZZ_TIMECODES -o "$work/fuzz_timecodes" "$root/bench/tools/fuzz_parsers.cpp" $common \
-    "$root/tools/common_media/timecode_io.cpp" "$root/converter/timecode_format.cpp" \
-    "$root/converter/timecode_numbers.cpp" "$root/converter/line_io.cpp" "$root/converter/v2_to_v1.cpp" \
-    "$root/converter/v1_to_v2.cpp"
-clang++ $flags $includes -DFUZZ_MP4TAGS -o "$work/fuzz_mp4tags" "$root/bench/tools/fuzz_parsers.cpp" $common \
-    "$root/tools/mp4tags/mp4_box.cpp" "$root/tools/mp4tags/moov_editor.cpp" "$root/tools/mp4tags/tag_request.cpp" \
-    "$root/tools/mp4tags/layout_plan.cpp" "$root/tools/mp4tags/journaled_patch.cpp"
+    "$root/tools/common_media/timecode_io.cpp" $timecode
+clang++ $flags $includes -DFUZZ_MP4TAGS -o "$work/fuzz_mp4tags" "$root/bench/tools/fuzz_parsers.cpp" $common $mp4tags
 
 # Seeds: the first byte is the parser's choice byte, the rest the file.
 mkdir -p "$work/timecodes" "$work/mp4tags" "$work/findings"
