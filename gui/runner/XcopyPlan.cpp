@@ -92,7 +92,7 @@ std::string CollisionIn(const std::vector<Copy>& copies) {
     }
     if (source) {
       return *source == i ? "cannot copy a file onto itself: " + target.string()
-                          : "the target " + target.string() + " is also a file to copy";
+                          : "the target " + target.string() + " exists and is not replaced: it is also a file to copy";
     }
     std::optional<size_t> earlier;
     if (auto [at, added] = targetPaths.emplace(key.path, i); !added) earlier = at->second;
@@ -101,10 +101,36 @@ std::string CollisionIn(const std::vector<Copy>& copies) {
     }
     if (earlier) {
       return "two files would be copied to " + target.string() + ": " + copies[*earlier].from.string() + " and " +
-             copies[i].from.string();
+             copies[i].from.string() +
+             (fs::exists(status) ? "; the existing " + target.string() + " is not replaced" : "");
     }
   }
   return {};
+}
+
+using Matches = std::vector<std::pair<std::string, std::vector<std::string>>>;
+
+// The regular files of the folder whose names match the pattern, with what the wildcards matched.
+Matches Matching(const fs::path& folder, const std::string& pattern, size_t literal) {
+  Matches matches;
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    if (!it->is_regular_file(error)) continue;
+    const std::string name = it->path().filename().string();
+    if (auto captures = MatchPattern(pattern, name, literal)) matches.emplace_back(name, std::move(*captures));
+  }
+  std::sort(matches.begin(), matches.end());
+  return matches;
+}
+
+// What the wildcards of a name that holds them itself stand for: themselves (the first `literal` capture nothing).
+std::vector<std::string> ItselfAsCaptures(std::string_view name, size_t literal) {
+  std::vector<std::string> captures;
+  size_t seen = 0;
+  for (const char c : name) {
+    if (IsWildcard(c) && seen++ >= literal) captures.emplace_back(1, c);
+  }
+  return captures;
 }
 
 }  // namespace
@@ -163,30 +189,40 @@ Plan PlanCopies(const std::string& source, const std::string& destination) {
   const size_t sourceWildcards = CountWildcards(sourcePattern);
   const size_t literal =
       targetWildcards > 0 && sourceWildcards > targetWildcards ? sourceWildcards - targetWildcards : 0;
-  std::vector<std::pair<std::string, std::vector<std::string>>> matches;
-  if (sourceWildcards > literal) {
-    for (fs::directory_iterator it(sourceFolder, error), end; !error && it != end; it.increment(error)) {
-      if (!it->is_regular_file(error)) continue;
-      const std::string name = it->path().filename().string();
-      if (auto captures = MatchPattern(sourcePattern, name, literal)) matches.emplace_back(name, std::move(*captures));
+  const auto copiesOf = [&](const Matches& matches) {
+    std::vector<Copy> copies;
+    for (const auto& [name, captures] : matches) {
+      const std::string targetName = targetPattern.empty() ? name
+                                     : targetWildcards > 0 ? FillPattern(targetPattern, captures)
+                                                           : targetPattern;
+      copies.push_back({sourceFolder / name, targetFolder / targetName});
     }
-  } else if (fs::is_regular_file(sourcePath, error)) {
-    matches.emplace_back(sourcePattern, std::vector<std::string>{});
+    return copies;
+  };
+
+  Matches matches;
+  if (fs::is_regular_file(sourcePath, error)) {
+    // The source names a file as it stands, "*" or "?" in its name or not: that file alone is copied.
+    matches.emplace_back(sourcePattern, ItselfAsCaptures(sourcePattern, literal));
+  } else if (sourceWildcards > literal) {
+    matches = Matching(sourceFolder, sourcePattern, literal);
   } else if (fs::exists(sourcePath, error)) {
     plan.error = "not a regular file: " + source;
     return plan;
   }
   if (matches.empty()) {
     plan.error = "file not found: " + source;
+    if (literal > 0) {
+      // The surplus wildcards were taken as part of the name. Were they wildcards, would the copies collide?
+      const std::string collision = CollisionIn(copiesOf(Matching(sourceFolder, sourcePattern, 0)));
+      plan.error = collision.empty()
+                       ? plan.error + " (its first " + std::to_string(literal) +
+                             " \"*\" or \"?\" taken as part of the name, since " + destination + " has fewer wildcards)"
+                       : collision + "; nothing copied (" + destination + " has fewer wildcards than " + source + ")";
+    }
     return plan;
   }
-  std::sort(matches.begin(), matches.end());
-  for (const auto& [name, captures] : matches) {
-    const std::string targetName = targetPattern.empty() ? name
-                                   : targetWildcards > 0 ? FillPattern(targetPattern, captures)
-                                                         : targetPattern;
-    plan.copies.push_back({sourceFolder / name, targetFolder / targetName});
-  }
+  plan.copies = copiesOf(matches);
   plan.error = CollisionIn(plan.copies);
   if (!plan.error.empty()) plan.copies.clear();
   return plan;

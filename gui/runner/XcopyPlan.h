@@ -10,6 +10,7 @@
 // Callers build the source pattern from a real file name ("<stem>_*.mp4"), and on this platform a name may hold
 // "*" or "?" itself. Each wildcard of the destination takes one of the source, so when the source has more
 // wildcards than the destination, the surplus ones at its start belong to the name and match only themselves.
+// And a source that names an existing file as it stands is that file alone, whatever its name holds.
 //
 // A plan that would write one target twice, or write over a file it has still to copy (or over a FIFO, device or
 // folder), is refused as a whole, before anything is copied.

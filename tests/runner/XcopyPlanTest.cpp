@@ -88,7 +88,7 @@ TEST(XcopyPlan, APlanThatWouldOverwriteWhatItCopiesIsRefusedWhole) {
        {"b_1_2.mp4", "b_1_3.mp4"},
        "src/b_*_*.mp4",
        "out/c_*.mp4",
-       "file not found"},
+       "two files would be copied to"},
   };
   for (const auto& c : cases) {
     TestFolder folder;
