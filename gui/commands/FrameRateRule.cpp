@@ -1,0 +1,25 @@
+#include "commands/FrameRateRule.h"
+
+#include "commands/MediaAnswers.h"
+
+namespace tessello {
+
+namespace {
+
+bool IsUsableRate(double rate) { return rate > 0 && rate <= 1000; }
+
+}  // namespace
+
+FrameRateChoice ChooseStreamFrameRate(const QString& typed, const std::optional<H264Timing>& streamTiming,
+                                      const QString& mediaInfoAnswer, const QString& source) {
+  if (!typed.isEmpty()) return {FrameRateChoice::From::kTyped, typed, {}};
+  if (streamTiming && IsUsableRate(streamTiming->FrameRate()))
+    return {FrameRateChoice::From::kStream, streamTiming->RateText(), {}};
+  if (const std::optional<QString> answer = FirstDecimal(mediaInfoAnswer); answer && IsUsableRate(answer->toDouble()))
+    return {FrameRateChoice::From::kMediaInfo, *answer, {}};
+  return {FrameRateChoice::From::kNothing,
+          {},
+          QStringLiteral("无法从“%1”读出帧率，请在帧率框中填写帧率（例如 25 或 29.97）。").arg(source)};
+}
+
+}  // namespace tessello
