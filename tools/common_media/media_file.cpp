@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "av_helpers.h"
 #include "special_files.h"
@@ -14,6 +15,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavutil/error.h>
+#include <libavutil/intreadwrite.h>
 #include <libavutil/mathematics.h>
 }
 
@@ -29,6 +31,31 @@ constexpr int kWriteBufferSize = 1 << 20;
 ToolFailure ReadFailure(const std::string& path, int code) {
   return ToolFailure("cannot read \"" + path + "\": " +
                      (code == AVERROR_INVALIDDATA ? "damaged, truncated or not a media file" : AvErrorText(code)));
+}
+
+// A tx3g sample entry's fixed fields, from the display flags to the default style; child boxes follow them.
+constexpr int kTextEntryFixedSize = 30;
+
+// Drops every "btrt" child box from a copied tx3g sample entry: FFmpeg's MP4 muxer writes one of its own after
+// the entry's data, and with the input's kept the entry would hold two. Data it cannot walk is left whole.
+void DropBitRateBoxes(AVCodecParameters* par) {
+  const uint8_t* data = par->extradata;
+  const int size = par->extradata_size;
+  if (!data || size <= kTextEntryFixedSize) return;
+  int kept = kTextEntryFixedSize;
+  std::vector<uint8_t> boxes;
+  for (int at = kTextEntryFixedSize; at < size;) {
+    if (size - at < 8) return;
+    const uint32_t boxSize = AV_RB32(data + at);
+    if (boxSize < 8 || boxSize > static_cast<uint32_t>(size - at)) return;
+    if (std::memcmp(data + at + 4, "btrt", 4) != 0) boxes.insert(boxes.end(), data + at, data + at + boxSize);
+    at += static_cast<int>(boxSize);
+  }
+  kept += static_cast<int>(boxes.size());
+  if (kept == size) return;
+  std::memcpy(par->extradata + kTextEntryFixedSize, boxes.data(), boxes.size());
+  std::memset(par->extradata + kept, 0, static_cast<size_t>(size - kept));  // the padding stays zero
+  par->extradata_size = kept;
 }
 
 int readFd(void* opaque, uint8_t* buf, int size) {
@@ -197,6 +224,8 @@ AVStream* OutputFile::addStream(const AVCodecParameters* par, AVRational timeBas
   unsigned tag = st->codecpar->codec_tag;
   if (tag && ctx_->oformat->codec_tag && av_codec_get_id(ctx_->oformat->codec_tag, tag) != par->codec_id)
     st->codecpar->codec_tag = 0;
+  if (par->codec_id == AV_CODEC_ID_MOV_TEXT && std::strcmp(ctx_->oformat->name, "mp4") == 0)
+    DropBitRateBoxes(st->codecpar);
   st->time_base = timeBase;
   return st;
 }
