@@ -522,7 +522,11 @@ void frmTabFormLux::ChoosePlayer() {
   const QString player = dialogs_.OpenFile(this, QString(), QStringLiteral("(*.EXE)|*.exe|所有文件(*.*)|*.*"));
   if (player.isEmpty()) return;
   sText_->setText(player);
-  settings_.SetPlayercPath(player);
+  if (!settings_.SetPlayercPath(player))
+    dialogs_.Message(this, QMessageBox::Warning, QStringLiteral("Tessello"),
+                     (Settings::Storable(player) ? QStringLiteral("无法把播放器路径保存到 Setting.ini：")
+                                                 : QStringLiteral("播放器路径中含有换行符，无法保存到 Setting.ini：")) +
+                         player);
 }
 
 // ---------------------------------------------------------------------------------------------- window commands

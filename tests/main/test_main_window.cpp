@@ -346,6 +346,14 @@ void MainWindowTest::sidePanel() {
   QCOMPARE(h.stored(QStringLiteral("PlayercPath")), QStringLiteral("/usr/bin/vlc"));
   emit w.cmdbutton2()->Click();  // cancelled
   QCOMPARE(h.stored(QStringLiteral("PlayercPath")), QStringLiteral("/usr/bin/vlc"));
+  // A path with a line break cannot be stored: the user is told, and the stored path stays.
+  QVERIFY(h.dialogs.messages.isEmpty());
+  h.dialogs.openAnswers << QStringLiteral("/opt/odd\nname/play");
+  emit w.cmdbutton2()->Click();
+  QCOMPARE(h.dialogs.messages.size(), 1);
+  QVERIFY(h.dialogs.messages[0].text.contains(QStringLiteral("换行符")));
+  QVERIFY(h.dialogs.messages[0].text.endsWith(QStringLiteral("/opt/odd\nname/play")));
+  QCOMPARE(h.stored(QStringLiteral("PlayercPath")), QStringLiteral("/usr/bin/vlc"));
 
   QCOMPARE(h.recording().ConsoleWindowStyle(), 0);
   w.Check1()->setChecked(true);
