@@ -39,7 +39,7 @@ QString ShowFileProperties(Runner& runner, const QString& file) {
   QString report = DoubleQuotePathError(file);
   if (report.isEmpty())
     report = runner.RunCaptured(MediaInfoReportCommand(runner.Profile(), runner.AppDir(), file), 256, 0);
-  WriteInfoText(InfoTextPath(runner.Profile(), runner.ScratchDir()), report);
+  WriteInfoText(InfoTextPath(runner.Profile(), runner.WindowDir()), report);
   return report;
 }
 

@@ -2,6 +2,7 @@
 #include "main/frmTabFormLux.h"
 #include "runner/ProcessRunner.h"
 #include "runner/ProgramFolders.h"
+#include "runner/RunFolder.h"
 #include "services/DialogService.h"
 #include "services/SoundPlayer.h"
 
@@ -18,6 +19,10 @@ int main(int argc, char* argv[]) {
   const tessello::ProgramFolders folders =
       tessello::ProgramFolders::Choose(QCoreApplication::applicationDirPath(), &problem);
   tessello::ProcessRunner runner(folders);
+  // What runs of a killed program left goes first; then this window claims its own scratch files.
+  tessello::RemoveOrphanedRunFolders(folders.scratch);
+  const tessello::WindowFolder windowFolder(folders.scratch);
+  runner.SetWindowDir(windowFolder.Path());
   tessello::QtDialogService dialogs;
   tessello::QtSoundPlayer sounds;
   tessello::frmTabFormLux window(runner, dialogs, sounds);

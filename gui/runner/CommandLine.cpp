@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace tessello {
 
 namespace {
@@ -96,7 +98,7 @@ QStringList SplitArguments(const QString& text) {
   return arguments;
 }
 
-SplitCommand SplitCommandText(const QString& text, const FileExists& isFile) {
+SplitCommand SplitCommandText(const QString& text, const FileExists& isFile, const QStringList& knownFolders) {
   const FileExists exists = isFile ? isFile : FileExists(IsProgramFile);
   SplitCommand command;
   qsizetype start = 0;
@@ -107,6 +109,14 @@ SplitCommand SplitCommandText(const QString& text, const FileExists& isFile) {
     const qsizetype nameEnd = close < 0 ? text.size() : close;
     command.program = TrimTrailingSpacesAndDots(text.mid(start + 1, nameEnd - start - 1));
     rest = close < 0 ? QString() : text.mid(close + 1);
+  } else if (const auto known = std::find_if(
+                 knownFolders.cbegin(), knownFolders.cend(),
+                 [&](const QString& folder) { return !folder.isEmpty() && text.mid(start).startsWith(folder); });
+             known != knownFolders.cend()) {
+    qsizetype end = start + known->size();
+    while (end < text.size() && !IsBlank(text.at(end))) ++end;
+    command.program = text.mid(start, end - start);
+    rest = text.mid(end);
   } else {
     // The shortest prefix ending before a blank that names a file; else the first word.
     qsizetype firstWordEnd = -1;

@@ -27,8 +27,11 @@ struct SplitCommand {
 using FileExists = std::function<bool(const QString& path)>;
 
 // isFile decides which unquoted prefixes name a program; by default an executable regular file or a
-// script (.cmd, .bat).
-SplitCommand SplitCommandText(const QString& text, const FileExists& isFile = {});
+// script (.cmd, .bat). An unquoted text that begins with one of knownFolders (each ending in its
+// separator: the tools folder, the scratch folders) names the program in that folder whose name runs
+// to the next blank, whatever else exists: no shorter prefix is tried, so a file planted beside a
+// program folder whose path holds a space never runs in place of the tool.
+SplitCommand SplitCommandText(const QString& text, const FileExists& isFile = {}, const QStringList& knownFolders = {});
 
 // Only the C runtime's splitting of an argument text (argv[1..]).
 QStringList SplitArguments(const QString& text);

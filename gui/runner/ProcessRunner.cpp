@@ -59,8 +59,8 @@ struct Started {
 
 // Starts the command text directly (no shell). captureFd >= 0 becomes standard output and error;
 // errorFd >= 0 becomes standard error alone.
-Started Spawn(const QString& commandText, int captureFd, int errorFd = -1) {
-  const SplitCommand command = SplitCommandText(commandText);
+Started Spawn(const QString& commandText, const QStringList& knownFolders, int captureFd, int errorFd = -1) {
+  const SplitCommand command = SplitCommandText(commandText, {}, knownFolders);
   if (command.program.isEmpty()) return {0, QStringLiteral("empty command")};
   // The shell would start even for a missing script; the command interpreter would not.
   if (command.isScript && !QFileInfo(command.program).isFile()) {
@@ -163,6 +163,11 @@ ProcessRunner::ProcessRunner(QString app, PlatformProfile profile) : Runner(std:
 ProcessRunner::ProcessRunner(ProgramFolders folders, PlatformProfile profile)
     : Runner(std::move(folders), std::move(profile)) {}
 
+QStringList ProcessRunner::KnownFolders() const {
+  const QString& separator = Profile().separator;
+  return {Profile().ToolsFolder(AppDir()) + separator, ScratchDir() + separator, WindowDir() + separator};
+}
+
 qint64 ProcessRunner::StartTool(const QString& commandText, int windowStyle) {
   // There are no console windows here: hidden and shown tools start alike.
   Q_UNUSED(windowStyle);
@@ -171,7 +176,7 @@ qint64 ProcessRunner::StartTool(const QString& commandText, int windowStyle) {
   // Standard error goes through a pipe of ours, so that a failed step can show the tool's last line.
   int errorPipe[2] = {-1, -1};
   const bool keepErrors = ::pipe2(errorPipe, O_CLOEXEC) == 0;
-  const Started started = Spawn(commandText, -1, keepErrors ? errorPipe[1] : -1);
+  const Started started = Spawn(commandText, KnownFolders(), -1, keepErrors ? errorPipe[1] : -1);
   if (keepErrors) {
     ::close(errorPipe[1]);
     if (started.pid == 0) {
@@ -234,7 +239,7 @@ QString ProcessRunner::RunCaptured(const QString& commandText, int chunkSize, in
   if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
     return QStringLiteral("CreatePipe   failed.   Error:   ") + QString::number(errno) + QLatin1Char('.');
   }
-  const Started started = Spawn(commandText, pipeFds[1]);
+  const Started started = Spawn(commandText, KnownFolders(), pipeFds[1]);
   ::close(pipeFds[1]);  // end of data arrives once every writer (the tool and its children) is gone
   if (started.pid == 0) {
     ::close(pipeFds[0]);

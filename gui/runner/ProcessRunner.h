@@ -21,8 +21,12 @@ class ProcessRunner : public Runner {
   ToolExit CopyViaBatch(const QString& source, const QString& destination) override;
   QString Qkg(const QString& text) override;
   QString LastStartError() const override { return lastStartError_; }
+  bool IsolatesRuns() const override { return true; }
 
  private:
+  // The folders whose programs are named exactly in command texts (see SplitCommandText).
+  QStringList KnownFolders() const;
+
   QString lastStartError_;
 };
 

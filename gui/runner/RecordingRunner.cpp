@@ -38,6 +38,10 @@ void RecordingRunner::SetToolExit(const QString& commandText, const ToolExit& ex
   exits_.insert(commandText, exit);
 }
 
+void RecordingRunner::SetToolExitWhenContains(const QString& fragment, const ToolExit& exit) {
+  fragmentExits_.append({fragment, exit});
+}
+
 void RecordingRunner::SetStartFailure(const QString& commandText, const QString& reason) {
   startFailures_.insert(commandText, reason);
 }
@@ -93,7 +97,12 @@ qint64 RecordingRunner::StartTool(const QString& commandText, int windowStyle) {
 
 ToolExit RecordingRunner::Shellabc(qint64 processId) {
   calls_.append({QStringLiteral("Shellabc"), {}, {}, processId, -1});
-  return exits_.value(started_.value(processId));
+  const QString text = started_.value(processId);
+  if (const auto exact = exits_.constFind(text); exact != exits_.cend()) return *exact;
+  for (const auto& [fragment, exit] : fragmentExits_) {
+    if (text.contains(fragment)) return exit;
+  }
+  return {};
 }
 
 QString RecordingRunner::RunCaptured(const QString& commandText, int chunkSize, int timeoutSeconds) {

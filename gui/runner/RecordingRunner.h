@@ -45,6 +45,13 @@ class RecordingRunner : public Runner {
   void SetStartHook(std::function<void(const QString& commandText)> hook);
   // How the tool started with this exact command text ends (Shellabc's answer); 0 and no line otherwise.
   void SetToolExit(const QString& commandText, const ToolExit& exit);
+  // How every started tool whose command text holds `fragment` ends, where no exact text is set (for
+  // texts that name a run's temporary files, whose names are not known in advance).
+  void SetToolExitWhenContains(const QString& fragment, const ToolExit& exit);
+  // Give each job run a private scratch folder and temporary output names, as the real runner does.
+  // Needs a POSIX profile and a program folder that exists. Off by default.
+  void SetIsolatesRuns(bool isolates) { isolatesRuns_ = isolates; }
+  bool IsolatesRuns() const override { return isolatesRuns_; }
   // Make StartTool fail (return 0) for this exact command text, with the reason LastStartError gives.
   void SetStartFailure(const QString& commandText, const QString& reason);
   // Called for every captured command text (RunCaptured and Output) before it is answered: a test can act
@@ -83,6 +90,8 @@ class RecordingRunner : public Runner {
   std::function<void(const QString&)> startHook_;
   std::function<void(const QString&)> captureHook_;
   QHash<QString, ToolExit> exits_;
+  QList<QPair<QString, ToolExit>> fragmentExits_;
+  bool isolatesRuns_ = false;
   QHash<QString, QString> startFailures_;
   QHash<qint64, QString> started_;  // process id -> command text
   QString lastStartError_;

@@ -9,7 +9,7 @@ namespace tessello {
 Runner::Runner(QString app, PlatformProfile profile) : Runner(ProgramFolders::AllIn(app), std::move(profile)) {}
 
 Runner::Runner(ProgramFolders folders, PlatformProfile profile)
-    : folders_(std::move(folders)), profile_(std::move(profile)) {}
+    : folders_(std::move(folders)), profile_(std::move(profile)), windowFolder_(folders_.scratch) {}
 
 Runner::~Runner() = default;
 

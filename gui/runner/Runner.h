@@ -8,6 +8,7 @@
 #include "runner/ToolExit.h"
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 namespace tessello {
@@ -29,9 +30,21 @@ class Runner {
 
   // <app>: the program folder, no trailing separator.
   const QString& AppDir() const { return folders_.app; }
-  // Where Info.txt, raw.txt, file.bat and the jobs' scratch files go: <app>, or the per-user folder
-  // of an installed program (ProgramFolders).
-  const QString& ScratchDir() const { return folders_.scratch; }
+  // Where raw.txt, file.bat and the jobs' scratch files go: the private folder of the job run under
+  // way (the innermost one: a job started inside another's wait ends before the outer one goes
+  // on), else the window's folder.
+  const QString& ScratchDir() const { return runFolders_.isEmpty() ? windowFolder_ : runFolders_.last(); }
+  // The window's own files (Info.txt, chapterB.txt): the scratch folder of ProgramFolders, or a
+  // private folder when another window holds that one.
+  const QString& WindowDir() const { return windowFolder_; }
+  void SetWindowDir(const QString& folder) { windowFolder_ = folder; }
+  // A job run's private scratch folder, for the length of the run (JobRun).
+  void PushRunFolder(const QString& folder) { runFolders_.append(folder); }
+  void PopRunFolder() { runFolders_.removeLast(); }
+  // True when each job run gets a private scratch folder and builds its outputs under temporary
+  // names (the real runner). A runner that only records command texts keeps the usual names, so
+  // that its texts read exactly as the tools are called on the usual platform.
+  virtual bool IsolatesRuns() const { return false; }
   const ProgramFolders& Folders() const { return folders_; }
   const PlatformProfile& Profile() const { return profile_; }
 
@@ -70,6 +83,8 @@ class Runner {
  private:
   ProgramFolders folders_;
   PlatformProfile profile_;
+  QString windowFolder_;
+  QStringList runFolders_;
   int consoleWindowStyle_ = kWindowHidden;
 };
 

@@ -107,6 +107,35 @@ TEST(SplitCommand, UnquotedPrefixMustNameAProgramFile) {
   EXPECT_EQ(command.arguments, QStringList({"-x", "a b"}));
 }
 
+// A text that begins with a folder the runner knows names the program in it exactly: an executable that
+// a shorter prefix names (a file planted beside a program folder whose name holds a space) never runs,
+// and a missing tool stays the program, so that starting it fails instead of running something else.
+TEST(SplitCommand, KnownFoldersNameTheirProgramExactly) {
+  const QStringList known = {"/opt/Tessello 1.08/TOOLS/", "/home/u/.local/state/tessello/run-7-abcdef/"};
+  const QSet<QString> planted = {"/opt/Tessello", "/opt/Tessello 1.08/TOOLS/mp4tags"};
+  struct Case {
+    const char* text;
+    const char* program;
+    QStringList arguments;
+  } cases[] = {
+      {"/opt/Tessello 1.08/TOOLS/mp4tags -a \"x\" \"/v/a.mp4\"",
+       "/opt/Tessello 1.08/TOOLS/mp4tags",
+       {"-a", "x", "/v/a.mp4"}},
+      {"/opt/Tessello 1.08/TOOLS/mp4box -cat \"a\"", "/opt/Tessello 1.08/TOOLS/mp4box", {"-cat", "a"}},
+      {"/home/u/.local/state/tessello/run-7-abcdef/file.bat",
+       "/home/u/.local/state/tessello/run-7-abcdef/file.bat",
+       {}},
+      // Not under a known folder: the usual search, which the planted file wins.
+      {"/opt/Tessello 2/x", "/opt/Tessello", {"2/x"}},
+  };
+  for (const Case& c : cases) {
+    const SplitCommand command = SplitCommandText(
+        QString::fromUtf8(c.text), [&](const QString& path) { return planted.contains(path); }, known);
+    EXPECT_EQ(command.program, QString::fromUtf8(c.program)) << c.text;
+    EXPECT_EQ(command.arguments, c.arguments) << c.text;
+  }
+}
+
 TEST(SplitCommand, RecognisesScripts) {
   EXPECT_TRUE(SplitCommandText(R"("/t/a.CMD" x)").isScript);
   EXPECT_TRUE(SplitCommandText(R"("/t/file.bat")").isScript);

@@ -10,6 +10,6 @@ const PlatformProfile& JobContext::Profile() const { return runner_.Profile(); }
 
 const QString& JobContext::AppDir() const { return runner_.AppDir(); }
 
-QString JobContext::ScratchPath(const QString& name) const { return Profile().Join(runner_.ScratchDir(), name); }
+QString JobContext::ScratchPath(const QString& name) const { return Profile().Join(runner_.WindowDir(), name); }
 
 }  // namespace tessello
