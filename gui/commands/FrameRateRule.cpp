@@ -1,6 +1,7 @@
 #include "commands/FrameRateRule.h"
 
 #include "commands/MediaAnswers.h"
+#include "runner/Runner.h"
 
 namespace tessello {
 
@@ -20,6 +21,12 @@ FrameRateChoice ChooseStreamFrameRate(const QString& typed, const std::optional<
   return {FrameRateChoice::From::kNothing,
           {},
           QStringLiteral("无法从“%1”读出帧率，请在帧率框中填写帧率（例如 25 或 29.97）。").arg(source)};
+}
+
+FrameRateChoice VideoFrameRate(Runner& runner, const QString& typed, const QString& video) {
+  // MediaInfo is asked even when a rate was typed: the job's queries stay the same whatever the box holds.
+  const QString answer = runner.Output(QLatin1String(MediaQuery::kVideoFrameRate), video);
+  return ChooseStreamFrameRate(typed, typed.isEmpty() ? ReadH264Timing(video) : std::nullopt, answer, video);
 }
 
 }  // namespace tessello

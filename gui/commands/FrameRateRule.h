@@ -31,4 +31,10 @@ struct FrameRateChoice {
 FrameRateChoice ChooseStreamFrameRate(const QString& typed, const std::optional<H264Timing>& streamTiming,
                                       const QString& mediaInfoAnswer, const QString& source);
 
+class Runner;
+
+// The rule for a video file as a job meets it: the stream's own timing read from the file (a raw H.264
+// stream; nothing for a container) and MediaInfo's answer to MediaQuery::kVideoFrameRate.
+FrameRateChoice VideoFrameRate(Runner& runner, const QString& typed, const QString& video);
+
 }  // namespace tessello

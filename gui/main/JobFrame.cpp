@@ -3,7 +3,8 @@
 #include "main/BusyAnimation.h"
 #include "main/CompletionNotice.h"
 #include "operations/common/JobContext.h"
-#include "operations/common/JobRun.h"
+#include "operations/common/RunJob.h"
+#include "operations/common/TabJob.h"
 #include "operations/common/TabPage.h"
 #include "services/DialogService.h"
 
@@ -37,29 +38,12 @@ JobFrame::Outcome JobFrame::Run(TabPage& page) {
   ++running_;
   emit JobStarted(tab);
 
-  JobRun run(context_);
-  QString problem;
-  Outcome outcome = Outcome::Notified;
-  try {
-    if (updateConsoleStyle_) updateConsoleStyle_();
-    job->RunSteps(run);
-    run.WaitForRemaining();
-    if (const QString missing = run.BrokenPromise(); run.HasPromises() && !missing.isEmpty()) {
-      outcome = Outcome::NoOutput;
-      problem = BrokenPromiseMessage(missing, run.LastToolLine());
-    } else if (!run.Skipped().isEmpty()) {
-      outcome = Outcome::NoOutput;  // a step asked for did not run: no notice, the reasons instead
-      problem = SkippedStepsMessage(run.Skipped());
-    } else if (!run.HasPromises()) {
-      outcome = Outcome::NoOutput;  // nothing was asked of the tools: nothing to announce
-    }
-  } catch (const StepFailed& failed) {
-    outcome = Outcome::Failed;
-    problem = StepFailureMessage(failed.Failure());
-  } catch (const std::exception& error) {
-    outcome = Outcome::Failed;
-    problem = QStringLiteral("任务出错，已停止：%1").arg(QString::fromLocal8Bit(error.what()));
-  }
+  if (updateConsoleStyle_) updateConsoleStyle_();
+  const JobResult result = RunJobSteps(*job, context_);
+  const QString& problem = result.message;
+  const Outcome outcome = result.outcome == JobOutcome::kDone     ? Outcome::Notified
+                          : result.outcome == JobOutcome::kFailed ? Outcome::Failed
+                                                                  : Outcome::NoOutput;
 
   animation_.Stop(tab);
   if (outcome == Outcome::Notified) notice_.Show();

@@ -31,4 +31,8 @@ QString FirstField(const QString& text) {
   return TrimSpaces(text.mid(i, end - i));
 }
 
+QString FileNameOf(const QString& path) {
+  return path.mid(qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\'))) + 1);
+}
+
 }  // namespace tessello

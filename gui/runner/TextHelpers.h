@@ -14,6 +14,10 @@ QString LowerExtension(const QString& name);
 // at the first comma, CR or LF. The field is returned with spaces trimmed at both ends.
 QString FirstField(const QString& text);
 
+// The last part of a path: what follows the last "/" or "\\" (both count, so that Windows texts are cut
+// the same way); the whole text when it holds neither.
+QString FileNameOf(const QString& path);
+
 // Removes spaces (only the space character) at both ends.
 QString TrimSpaces(const QString& text);
 

@@ -17,9 +17,11 @@
 #include "runner/ProgramFolders.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -121,9 +123,11 @@ class InstalledProgramTest : public QObject {
     for (const auto& message : dialogs.messages) qWarning("said: %s", qPrintable(message.text));
     QCOMPARE(ended[0][1].value<JobFrame::Outcome>(), JobFrame::Outcome::Notified);
 
-    const QString scratch = folders.scratch + QStringLiteral("/add.mp4");
-    QVERIFY2(runner.texts.join('\n').contains(scratch), qPrintable(runner.texts.join('\n')));
-    QVERIFY(!QFileInfo::exists(scratch));
+    // The run's scratch file is in a private folder of its own under the user's folder, gone afterwards.
+    static const QRegularExpression scratch(QRegularExpression::escape(folders.scratch) +
+                                            QStringLiteral("/run-[0-9]+-[A-Za-z0-9]{6}/add\\.mp4"));
+    QVERIFY2(scratch.match(runner.texts.join('\n')).hasMatch(), qPrintable(runner.texts.join('\n')));
+    QCOMPARE(QDir(folders.scratch).entryList({QStringLiteral("run-*")}, QDir::Dirs), QStringList());
     QProcess probe;
     probe.start(QStringLiteral("ffprobe"), {"-v", "error", "-count_packets", "-select_streams", "v:0", "-show_entries",
                                             "stream=nb_read_packets", "-of", "csv=p=0", output});

@@ -6,6 +6,7 @@
 #include "commands/MediaAnswers.h"
 #include "operations/common/JobContext.h"
 #include "operations/common/JobRun.h"
+#include "operations/common/RunJob.h"
 #include "operations/common/RunState.h"
 #include "operations/join/JoinSteps.h"
 #include "tool_test_support.h"
@@ -67,15 +68,7 @@ class JoinEndToEnd : public EndToEnd {
     JobContext context(runner(), state_);
     JoinJob job({files, output, force});
     if (QString refusal = job.Refusal(context); !refusal.isEmpty()) return refusal;
-    JobRun run(context);
-    try {
-      job.RunSteps(run);
-    } catch (const StepFailed& failed) {
-      return StepFailureMessage(failed.Failure());
-    } catch (const std::exception& error) {
-      return QString::fromLocal8Bit(error.what());
-    }
-    return run.BrokenPromise();
+    return RunJobSteps(job, context).message;
   }
 
   QString Scratch() const { return In(App(), QStringLiteral("add.mp4")); }
@@ -121,8 +114,9 @@ TEST_F(JoinEndToEnd, ForcedJoinTakesClipsOfDifferentSizes) {
   EXPECT_FALSE(QFile::exists(Scratch()));
 }
 
-// Plain joining refuses a clip of another size in the third step: the job stops naming it, a stale
-// scratch file of an earlier run is gone, and the half-joined output does not stay.
+// Plain joining refuses a clip of another size in the third step: the job stops naming it, a scratch file
+// that an older version left in the program folder plays no part, and the half-joined output does not
+// stay, nor does the run's own scratch folder.
 TEST_F(JoinEndToEnd, RefusedThirdClipLeavesNeitherOutputNorScratchFile) {
   const QString a = Clip(QStringLiteral("a.mp4"), "testsrc", "160x120", 1);
   const QString b = Clip(QStringLiteral("b.mp4"), "testsrc2", "160x120", 1);
@@ -136,7 +130,8 @@ TEST_F(JoinEndToEnd, RefusedThirdClipLeavesNeitherOutputNorScratchFile) {
   const QString message = Join({a, b, c}, output, false);
   EXPECT_TRUE(message.contains(c)) << S(message);
   EXPECT_FALSE(QFile::exists(output));
-  EXPECT_FALSE(QFile::exists(Scratch()));
+  EXPECT_EQ(QDir(OutDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+  EXPECT_EQ(QDir(App()).entryList({QStringLiteral("run-*")}, QDir::Dirs), QStringList());
 }
 
 }  // namespace

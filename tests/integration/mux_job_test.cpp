@@ -5,7 +5,7 @@
 
 #include "commands/ChapterList.h"
 #include "operations/common/JobContext.h"
-#include "operations/common/JobRun.h"
+#include "operations/common/RunJob.h"
 #include "operations/common/RunState.h"
 #include "operations/mux/MuxSteps.h"
 #include "tool_test_support.h"
@@ -46,14 +46,10 @@ class MuxJobEndToEnd : public EndToEnd {
   }
 
   // Refusal, steps, the remaining waits and the promise, as the job frame runs them.
-  void Run(const MuxRecord& record) {
+  JobResult Run(const MuxRecord& record) {
     JobContext context(runner(), state_);
     MuxJob job(record);
-    ASSERT_EQ(job.Refusal(context), "");
-    JobRun run(context);
-    job.RunSteps(run);
-    run.WaitForRemaining();
-    EXPECT_EQ(run.BrokenPromise(), "");
+    return RunJob(job, context);
   }
 
   MuxRecord Everything(const QString& output) const {
@@ -73,7 +69,8 @@ class MuxJobEndToEnd : public EndToEnd {
   void ExpectNoScratchFiles() const {
     for (const char* name : {"test.mp4", "file.bat"})
       EXPECT_FALSE(QFileInfo::exists(In(App(), QString::fromLatin1(name)))) << name;
-    EXPECT_EQ(Matching(OutDir(), QStringLiteral("*tessello*")), QStringList());
+    EXPECT_EQ(Matching(App(), QStringLiteral("run-*")), QStringList());
+    EXPECT_EQ(QDir(OutDir()).entryList({QStringLiteral(".~ts-*")}, QDir::Files | QDir::Hidden), QStringList());
   }
 
   RunState state_;
@@ -82,7 +79,8 @@ class MuxJobEndToEnd : public EndToEnd {
 
 TEST_F(MuxJobEndToEnd, EveryKindOfStreamLandsInOneFile) {
   const QString output = In(OutDir(), QStringLiteral("封装 result.mp4"));
-  Run(Everything(output));
+  const JobResult result = Run(Everything(output));
+  ASSERT_EQ(result.outcome, JobOutcome::kDone) << S(result.message);
   const std::string out = S(output);
   ASSERT_TRUE(tooltest::Exists(out));
   EXPECT_EQ(tooltest::DecodeErrors(out), "");
@@ -107,10 +105,7 @@ TEST_F(MuxJobEndToEnd, AnOldOutputIsReplacedOnlyByAFinishedResult) {
   tooltest::WriteFile(S(broken), "not a subtitle at all\x01\x02");
   MuxRecord failing = Everything(output);
   failing.subtitles = broken;
-  JobContext context(runner(), state_);
-  MuxJob job(failing);
-  JobRun run(context);
-  EXPECT_THROW(job.RunSteps(run), StepFailed);
+  EXPECT_EQ(Run(failing).outcome, JobOutcome::kFailed);
   EXPECT_EQ(tooltest::ReadFile(S(output)), "the user's old file");
   ExpectNoScratchFiles();
 
@@ -118,8 +113,32 @@ TEST_F(MuxJobEndToEnd, AnOldOutputIsReplacedOnlyByAFinishedResult) {
   plain.video = video_;
   plain.audio = audio_;
   plain.output = output;
-  Run(plain);
+  EXPECT_EQ(Run(plain).outcome, JobOutcome::kDone);
   EXPECT_EQ(tooltest::MediaInfo("General;%AudioCount%", S(output)), "1");
+  ExpectNoScratchFiles();
+}
+
+// With the rate box empty a raw stream is muxed at its own rate (MediaInfo reads 50 and 60 from these
+// x264 streams without B-frames), and a stream that tells no rate is refused before any tool runs.
+TEST_F(MuxJobEndToEnd, ARawStreamIsMuxedAtItsOwnRate) {
+  for (const int fps : {25, 30}) {
+    MuxRecord record;
+    record.video =
+        MakeSource(QStringLiteral("raw %1.h264").arg(fps), SourceClip{.seconds = 2, .fps = fps, .audio = false});
+    record.output = In(OutDir(), QStringLiteral("at %1.mp4").arg(fps));
+    const JobResult result = Run(record);
+    ASSERT_EQ(result.outcome, JobOutcome::kDone) << S(result.message);
+    EXPECT_EQ(tooltest::MediaInfo("Video;%FrameCount% %FrameRate%", S(record.output)),
+              std::to_string(2 * fps) + " " + std::to_string(fps) + ".000");
+  }
+  MuxRecord unknown;
+  unknown.video = In(OutDir(), QStringLiteral("no timing.h264"));
+  tooltest::WriteFile(S(unknown.video), std::string("\0\0\0\1") + std::string(4000, '\x55'));
+  unknown.output = In(OutDir(), QStringLiteral("never.mp4"));
+  const JobResult refused = Run(unknown);
+  EXPECT_EQ(refused.outcome, JobOutcome::kRefused);
+  EXPECT_TRUE(refused.message.contains(unknown.video)) << S(refused.message);
+  EXPECT_FALSE(QFileInfo::exists(unknown.output));
   ExpectNoScratchFiles();
 }
 

@@ -5,12 +5,13 @@
 #include "EndToEnd.h"
 
 #include "operations/common/JobContext.h"
-#include "operations/common/JobRun.h"
+#include "operations/common/RunJob.h"
 #include "operations/common/RunState.h"
 #include "operations/tags/CoverPicture.h"
 #include "operations/tags/TagsSteps.h"
 #include "tool_test_support.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -19,14 +20,12 @@ namespace {
 class TagsJobRun : public EndToEnd {
  protected:
   // Runs the job as the frame does: refusal first, then the steps, then the promise.
-  void RunJob(const TagsRecord& record) {
+  void RunTags(const TagsRecord& record) {
     RunState state;
     JobContext context(runner(), state);
     TagsJob job(record);
-    ASSERT_EQ(job.Refusal(context), "");
-    JobRun run(context);
-    job.RunSteps(run);
-    EXPECT_EQ(run.BrokenPromise(), "");
+    const JobResult result = tessello::RunJob(job, context);
+    EXPECT_EQ(result.outcome, JobOutcome::kDone) << S(result.message);
     EXPECT_FALSE(QFileInfo::exists(In(App(), QStringLiteral("file.bat"))));
   }
   QString Picture(const QString& name) {
@@ -52,7 +51,7 @@ TEST_F(TagsJobRun, SevenChineseTagsAndAJpegCoverLandInTheCopy) {
                    QStringLiteral("分组"),          QStringLiteral(R"(The "Best" Band \ 乐队\)"),
                    QStringLiteral("第一行\n第二行")};
   PrepareCover(record, Picture(QStringLiteral("封面.jpg")));
-  RunJob(record);
+  RunTags(record);
 
   EXPECT_EQ(tooltest::DecodeErrors(S(output)), "");
   EXPECT_EQ(Info("General;%Recorded_Date%", output), "2009");
@@ -75,7 +74,7 @@ TEST_F(TagsJobRun, ABmpCoverGoesInAsPng) {
   PrepareCover(record, bmp);
   ASSERT_EQ(record.pictureProblem, "");
   ASSERT_NE(record.picture, bmp);
-  RunJob(record);
+  RunTags(record);
   EXPECT_EQ(Info("General;%Cover%", output), "Yes");
   EXPECT_EQ(tooltest::Probe("stream=codec_name", S(output), "v:1"), "png");
   EXPECT_EQ(tooltest::Probe("stream=width", S(output), "v:1"), "96");
@@ -88,7 +87,7 @@ TEST_F(TagsJobRun, EraseLeavesNoTagsAndNoCoverAndTheTaggedFileStays) {
   record.values[0] = QStringLiteral("2009");
   record.values[5] = QStringLiteral("ABC");
   PrepareCover(record, Picture(QStringLiteral("c.jpg")));
-  RunJob(record);
+  RunTags(record);
   ASSERT_EQ(Info("General;%Performer%", tagged), "ABC");
   ASSERT_EQ(Info("General;%Cover%", tagged), "Yes");
   const QByteArray taggedBytes = [&] {
@@ -99,7 +98,7 @@ TEST_F(TagsJobRun, EraseLeavesNoTagsAndNoCoverAndTheTaggedFileStays) {
   const QString erased = In(OutDir(), QStringLiteral("erased.mp4"));
   TagsRecord erase = Record(tagged, erased);
   erase.erase = true;
-  RunJob(erase);
+  RunTags(erase);
   EXPECT_EQ(Info("General;%Recorded_Date%", erased), "");
   EXPECT_EQ(Info("General;%Performer%", erased), "");
   EXPECT_EQ(Info("General;%Cover%", erased), "");
@@ -130,16 +129,13 @@ TEST_F(TagsJobRun, AToolFailureRemovesTheCopyAndNamesTheReason) {
     RunState state;
     JobContext context(runner(), state);
     ASSERT_EQ(TagsJob(record).Refusal(context), "") << c.name;
-    JobRun run(context);
-    try {
-      TagsJob(record).RunSteps(run);
-      ADD_FAILURE() << c.name << ": the job did not fail";
-    } catch (const StepFailed& failed) {
-      const QString message = StepFailureMessage(failed.Failure());
-      EXPECT_TRUE(message.contains(QStringLiteral("mp4tags"))) << S(message);
-      EXPECT_FALSE(failed.Failure().exit.errorLine.isEmpty()) << c.name;
-    }
+    TagsJob job(record);
+    const JobResult result = RunJob(job, context);
+    EXPECT_EQ(result.outcome, JobOutcome::kFailed) << c.name;
+    EXPECT_TRUE(result.message.contains(QStringLiteral("mp4tags"))) << S(result.message);
+    EXPECT_TRUE(result.message.contains(QStringLiteral("工具的提示"))) << c.name << ": no word from the tool";
     EXPECT_FALSE(QFileInfo::exists(output)) << c.name;
+    EXPECT_EQ(QDir(OutDir()).entryList({QStringLiteral(".~ts-*")}, QDir::Files | QDir::Hidden), QStringList());
     EXPECT_FALSE(QFileInfo::exists(In(App(), QStringLiteral("file.bat")))) << c.name;
   }
   EXPECT_EQ(tooltest::ReadFile(S(notMp4)), "just some text, not a movie");

@@ -1,6 +1,7 @@
 // The mux job's command texts under the Windows profile, byte for byte, and what it refuses at Start.
 #include "operations/common/JobContext.h"
 #include "operations/common/JobRun.h"
+#include "operations/common/RunJob.h"
 #include "operations/common/RunState.h"
 #include "operations/mux/MuxSteps.h"
 #include "runner/CommandTexts.h"
@@ -56,10 +57,6 @@ INSTANTIATE_TEST_SUITE_P(
                 Record({}),
                 "23.976 \r\n",
                 {kRateQuery, R"(C:\app\TOOLS\mp4box.exe -fps 23.976 -add "D:\v\film.264" "D:\o\film.mp4")"}},
-        MuxCase{"NoRateAnswerGives25",
-                Record({}),
-                "",
-                {kRateQuery, R"(C:\app\TOOLS\mp4box.exe -fps 25 -add "D:\v\film.264" "D:\o\film.mp4")"}},
         MuxCase{
             "TwoAudioAndADelay",
             Record({{&MuxRecord::audio, R"(D:\a\one.aac)"},
@@ -126,11 +123,23 @@ TEST(MuxRefusals, AtStartNothingRuns) {
             "");
 }
 
-TEST(MuxRates, TypedWinsThenMediaInfoThen25) {
-  EXPECT_EQ(MuxFrameRate("30.0", "25.000 \r\n"), "30.0");
-  EXPECT_EQ(MuxFrameRate("", "25.000 \r\n"), "25.000");  // the line end no longer rides along
-  EXPECT_EQ(MuxFrameRate("", ""), "25");
-  EXPECT_EQ(MuxFrameRate("", "File   or   command   not   found"), "25");
+// With the box empty and no rate from the stream or MediaInfo, the job refuses before any tool runs:
+// a guessed 25 would play the result too fast or too slow.
+TEST(MuxRates, NoRateKnownRefusesInsteadOfGuessing) {
+  for (const char* answer : {"", "File   or   command   not   found", "0.000"}) {
+    RunState state;
+    RecordingRunner runner;
+    runner.SetCapturedAnswer(kRateQuery, QString::fromUtf8(answer));
+    JobContext context(runner, state);
+    MuxJob job(Record({}));
+    const JobResult result = RunJob(job, context);
+    EXPECT_EQ(result.outcome, JobOutcome::kRefused) << answer;
+    EXPECT_TRUE(result.message.contains(kVideo)) << result.message.toStdString();
+    EXPECT_EQ(runner.CommandTexts(), QStringList{kRateQuery}) << answer;
+  }
+}
+
+TEST(MuxRates, TypedRatesThatTheBoxTakes) {
   for (const char* typed : {"23.98", "24", "1000", "0.5"}) EXPECT_TRUE(IsTypedFrameRate(typed)) << typed;
   for (const char* typed : {"", "0", "-5", "1e3", "25 ", "25,0", "1000.1", "abc"})
     EXPECT_FALSE(IsTypedFrameRate(typed)) << typed;

@@ -2,10 +2,17 @@
 
 #include "operations/common/JobContext.h"
 #include "runner/CommandLine.h"
+#include "runner/RunFolder.h"
 #include "runner/Runner.h"
+#include "runner/TextHelpers.h"
 #include "services/FilePattern.h"
 
 #include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include <optional>
 
@@ -26,9 +33,7 @@ namespace {
 QString ProgramName(const QString& commandText) {
   const QString program = SplitCommandText(commandText).program;
   if (program.isEmpty()) return commandText;
-  // The name the user knows the tool by, without the folder.
-  const qsizetype cut = qMax(program.lastIndexOf(QLatin1Char('/')), program.lastIndexOf(QLatin1Char('\\')));
-  return program.mid(cut + 1);
+  return FileNameOf(program);  // the name the user knows the tool by, without the folder
 }
 
 }  // namespace
@@ -42,6 +47,59 @@ QHash<QString, FileStamp> StampFiles(const QString& pattern) {
 }
 
 JobRun::JobRun(JobContext& context) : context_(context) {}
+
+JobRun::~JobRun() {
+  if (!folder_) return;
+  runner().PopRunFolder();
+  folder_.reset();  // removes the folder and what its journal names
+}
+
+void JobRun::Open() {
+  Runner& tools = runner();
+  if (folder_ || !tools.IsolatesRuns()) return;
+  QString problem;
+  folder_ = RunFolder::Create(tools.Folders().scratch, QStringLiteral("run"), &problem);
+  if (!folder_) throw JobFailed(QStringLiteral("无法建立本次任务的临时文件夹（%1），没有运行任何工具。").arg(problem));
+  tools.PushRunFolder(folder_->Path());
+}
+
+QString JobRun::ScratchPath(const QString& name) const {
+  return folder_ ? folder_->File(name) : context_.ScratchPath(name);
+}
+
+QString JobRun::Staged(const QString& output) {
+  if (!folder_) return output;
+  for (const Staging& staging : std::as_const(staged_)) {
+    if (staging.output == output) return staging.temporary;
+  }
+  const QFileInfo info(output);
+  const QString temporary = TemporarySibling(info.path(), info.fileName());
+  // The tools' own partial files and undo records are named after the file they write.
+  const QString hidden = QFileInfo(temporary).path() + QStringLiteral("/.") + QFileInfo(temporary).fileName();
+  if (!folder_->Journal(temporary) || !folder_->JournalPattern(temporary + QLatin1Char('*')) ||
+      !folder_->JournalPattern(hidden + QLatin1Char('*')))
+    throw JobFailed(QStringLiteral("无法写入本次任务的记录（%1），本次任务已停止。").arg(folder_->Path()));
+  staged_.append({temporary, output});
+  return temporary;
+}
+
+void JobRun::MayMake(const QString& pattern) {
+  if (folder_ && !folder_->JournalPattern(pattern))
+    throw JobFailed(QStringLiteral("无法写入本次任务的记录（%1），本次任务已停止。").arg(folder_->Path()));
+}
+
+void JobRun::Commit() {
+  for (const Staging& staging : std::as_const(staged_)) {
+    if (!StampOf(staging.temporary)) continue;  // the tool made nothing: the promise says so
+    if (std::rename(QFile::encodeName(staging.temporary).constData(), QFile::encodeName(staging.output).constData()) !=
+        0) {
+      throw JobFailed(QStringLiteral("无法把结果保存为“%1”：%2。原来的文件没有改变。")
+                          .arg(staging.output, QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    folder_->Forget(staging.temporary);
+  }
+  staged_.clear();
+}
 
 Runner& JobRun::runner() const { return context_.runner(); }
 

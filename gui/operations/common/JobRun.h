@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <exception>
+#include <memory>
 #include <optional>
 
 namespace tessello {
@@ -27,6 +28,25 @@ struct StepFailure {
   bool started = true;
   QString startError;  // why it could not be started, when it was not
   ToolExit exit;
+};
+
+// A step of the job that is not a tool's own failure (a scratch folder that cannot be made, a result
+// that cannot take its name): the message says what and names the file.
+class JobFailed : public std::exception {
+ public:
+  explicit JobFailed(QString message) : message_(std::move(message)), text_(message_.toLocal8Bit()) {}
+  const QString& Message() const { return message_; }
+  const char* what() const noexcept override { return text_.constData(); }
+
+ private:
+  QString message_;
+  QByteArray text_;
+};
+
+// What the job found before its first tool that makes it refuse (a frame rate nobody can tell, say).
+class JobRefused : public JobFailed {
+ public:
+  using JobFailed::JobFailed;
 };
 
 class StepFailed : public std::exception {
@@ -48,9 +68,32 @@ struct FileStamp {
   bool operator==(const FileStamp&) const = default;
 };
 
+class RunFolder;
+
 class JobRun {
  public:
   explicit JobRun(JobContext& context);
+  // Whatever the run made and did not hand over (scratch files, outputs under temporary names,
+  // pieces of a tool) goes with it.
+  ~JobRun();
+  JobRun(const JobRun&) = delete;
+  JobRun& operator=(const JobRun&) = delete;
+
+  // Makes the run's private scratch folder where the runner isolates runs; JobFailed when it
+  // cannot. Call before the steps.
+  void Open();
+  // <run scratch><sep><name>: the run's own scratch files (add.mp4, test.mp4, file.bat, video.h264).
+  QString ScratchPath(const QString& name) const;
+  // The name the tools write `output` under until Commit gives it its name: a short temporary name
+  // in the output's folder (the output's old file stays whole until then), or the output itself where
+  // the runner does not isolate runs. Asked twice for one output, it gives the same name.
+  QString Staged(const QString& output);
+  // Notes that the tools may make files matching the pattern (names a tool chooses itself, such as
+  // pieces beside the source): those this run makes are removed if the run does not finish.
+  void MayMake(const QString& pattern);
+  // After the last step: every staged file that exists takes its output's name (a rename over the
+  // old file, in one go). JobFailed when one cannot.
+  void Commit();
 
   JobContext& Context() const { return context_; }
   Runner& runner() const;
@@ -98,7 +141,14 @@ class JobRun {
   void Check(const Pending& step, const ToolExit& exit);
   Pending NextStep(const QString& commandText, const QString& file);
 
+  struct Staging {
+    QString temporary;
+    QString output;
+  };
+
   JobContext& context_;
+  std::unique_ptr<RunFolder> folder_;
+  QList<Staging> staged_;
   int steps_ = 0;
   QHash<qint64, Pending> pending_;
   QList<Promised> promises_;

@@ -1,5 +1,6 @@
 #include "operations/convert/ConvertSteps.h"
 
+#include "commands/FrameRateRule.h"
 #include "commands/MediaAnswers.h"
 #include "commands/Mp4BoxCommands.h"
 #include "commands/ToolCommands.h"
@@ -12,13 +13,11 @@
 #include <QFile>
 #include <QRegularExpression>
 
-#include <stdexcept>
-
 namespace tessello {
 
 namespace {
 
-[[noreturn]] void Stop(const QString& text) { throw std::runtime_error(text.toStdString()); }
+[[noreturn]] void Stop(const QString& text) { throw JobFailed(text); }
 
 // Deletes the raw stream when the AVI route ends, however it ends.
 class ScratchStream {
@@ -35,7 +34,7 @@ class ScratchStream {
 }  // namespace
 
 QString FileNameExtension(const QString& path) {
-  const QString name = path.mid(qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\'))) + 1);
+  const QString name = FileNameOf(path);
   return name.contains(QLatin1Char('.')) ? LowerExtension(name) : QString();
 }
 
@@ -100,47 +99,49 @@ void ConvertJob::RunSteps(JobRun& run) {
   Runner& runner = run.runner();
   const Mp4BoxCommands box(context.Profile(), context.AppDir());
   const QString& source = record_.source;
-  const QString output = ConvertOutput(record_, conversion_);
+  const QString finalOutput = ConvertOutput(record_, conversion_);
+  // The tool writes a temporary name in the output's folder; the output takes it only at the end.
+  const QString output = conversion_ == Conversion::kNone ? finalOutput : run.Staged(finalOutput);
 
-  // MediaInfo ends its answer with a line end and runs the streams' values together: only the first
-  // video stream's rate is taken, and a missing rate falls back.
-  const QString rateAnswer = runner.Output(QLatin1String(MediaQuery::kVideoFrameRate), source);
-  const QString fps = !record_.frameRate.isEmpty()
-                          ? record_.frameRate
-                          : FirstDecimal(rateAnswer).value_or(QLatin1String(kFallbackFrameRate));
+  // The rate is asked for at the start of every conversion; only the two routes that write a new
+  // container use it, and they refuse rather than guess when nothing tells it.
+  const FrameRateChoice rate = VideoFrameRate(runner, record_.frameRate, source);
+  const QString& fps = rate.rate;
+  if (fps.isEmpty() && (conversion_ == Conversion::kH264ToAvi || conversion_ == Conversion::kAviToMp4))
+    throw JobRefused(rate.refusal);
 
   switch (conversion_) {
     case Conversion::kNone:
       return;
     case Conversion::kThreeGpp:
-      run.Promise(output);
+      run.Promise(finalOutput);
       run.RunTool(box.ThreeGp(source, output), source);
       return;
     case Conversion::kH264ToAvi:
-      run.Promise(output);
+      run.Promise(finalOutput);
       run.RunTool(ToolCommands(context.Profile(), context.AppDir()).Avc2Avi(fps, source, output), source);
       return;
     case Conversion::kAviToMp4: {
-      const QString stream = context.ScratchPath(QLatin1String(kAviRawStreamName));
+      const QString stream = run.ScratchPath(QLatin1String(kAviRawStreamName));
       // A stream left by an earlier run must never be muxed in place of this source's.
       QFile::remove(stream);
       if (QFile::exists(stream)) Stop(QStringLiteral("无法删除上次留下的临时文件：%1").arg(stream));
       const ScratchStream scratch(stream);
-      run.Promise(output);
-      run.RunTool(box.AviRaw(source, context.ScratchPath(QLatin1String(kAviRawOutputName))), source);
-      run.RunTool(box.FpsAdd(fps, stream, QString(), output), output);
+      run.Promise(finalOutput);
+      run.RunTool(box.AviRaw(source, run.ScratchPath(QLatin1String(kAviRawOutputName))), source);
+      run.RunTool(box.FpsAdd(fps, stream, QString(), output), finalOutput);
       return;
     }
     case Conversion::kPixelAspect: {
       const std::optional<QList<int>> ids = TrackIds(runner.Output(QLatin1String(MediaQuery::kVideoId), source));
       if (!ids || ids->isEmpty()) Stop(QStringLiteral("没有在源文件中找到视频轨道，无法更改 SAR：%1").arg(source));
-      run.Promise(output);
+      run.Promise(finalOutput);
       run.RunTool(box.Par(source, QString::number(ids->first()), record_.sarWidth, record_.sarHeight, output), source);
       return;
     }
     case Conversion::kAddHint:
     case Conversion::kRemoveHint:
-      run.Promise(output);
+      run.Promise(finalOutput);
       run.RunTool(box.Hint(conversion_ == Conversion::kAddHint ? HintMode::kAdd : HintMode::kRemove, source, output),
                   source);
       return;

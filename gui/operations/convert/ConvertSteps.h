@@ -34,9 +34,6 @@ bool IsAspectSide(const QString& text);
 inline constexpr const char* kAviRawOutputName = "video.h264";
 inline constexpr const char* kAviRawStreamName = "video_video.h264";
 
-// The rate used when neither the box nor the source gives one.
-inline constexpr const char* kFallbackFrameRate = "25";
-
 class ConvertJob final : public TabJob {
  public:
   explicit ConvertJob(ConvertRecord record);

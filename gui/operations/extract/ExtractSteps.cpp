@@ -10,6 +10,7 @@
 #include "operations/common/RunState.h"
 #include "runner/PathCheck.h"
 #include "runner/Runner.h"
+#include "runner/TextHelpers.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -20,10 +21,6 @@
 namespace tessello {
 
 namespace {
-
-QString NameOf(const QString& path) {
-  return path.mid(qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\'))) + 1);
-}
 
 // The track ids of one kind, or why there are none.
 struct Tracks {
@@ -108,23 +105,26 @@ class Steps {
     for (const int id : tracks.ids) ids.append(QString::number(id));
     const QString output = Out(Serial(), video ? QStringLiteral("Audio.mp4") : QStringLiteral("Video.mp4"));
     run_.Promise(output);
-    run_.RunTool(box_.Track(TrackOption::kRemove, ids.join(QStringLiteral(" -rem  ")), record_.source, output),
-                 record_.source);
+    run_.RunTool(
+        box_.Track(TrackOption::kRemove, ids.join(QStringLiteral(" -rem  ")), record_.source, run_.Staged(output)),
+        record_.source);
     Advance();
   }
 
   void Chapters() {
     const QString output = Out(Serial(), QStringLiteral("chapter.txt"));
     run_.Promise(output);
-    if (!WriteChapterListOf(run_.runner(), record_.source, output)) {
-      throw StepFailed({0, QStringLiteral("MediaInfo"), output, true, {}, {1, QStringLiteral("无法写入章节文件")}});
+    const QString staged = run_.Staged(output);
+    if (!WriteChapterListOf(run_.runner(), record_.source, staged)) {
+      throw JobFailed(
+          QStringLiteral("无法读出“%1”的章节或写入章节文件“%2”，本次任务已停止。").arg(record_.source, output));
     }
     // A file without chapters gives a list of one empty line: no file is better than an empty one. The
     // serial was free, so the file is this run's own.
-    QFile list(output);
+    QFile list(staged);
     if (list.open(QIODevice::ReadOnly) && list.readAll().trimmed().isEmpty()) {
       list.close();
-      QFile::remove(output);
+      QFile::remove(staged);
       run_.Skip(QStringLiteral("抽取章节流（TXT）：源文件没有章节，没有生成“%1”。").arg(output), output);
     }
     Advance();
@@ -142,8 +142,8 @@ class Steps {
     const QString v2 = Out(serial, QStringLiteral("tcv2.txt"));
     run_.Promise(v1);
     run_.Promise(v2);
-    const qint64 first = run_.StartTool(tools_.DtsEdit(TimecodeVersion::kV1, record_.source, v1), v1);
-    const qint64 second = run_.StartTool(tools_.DtsEdit(TimecodeVersion::kV2, record_.source, v2), v2);
+    const qint64 first = run_.StartTool(tools_.DtsEdit(TimecodeVersion::kV1, record_.source, run_.Staged(v1)), v1);
+    const qint64 second = run_.StartTool(tools_.DtsEdit(TimecodeVersion::kV2, record_.source, run_.Staged(v2)), v2);
     run_.Wait(first);
     run_.Wait(second);
     Advance();
@@ -170,10 +170,11 @@ class Steps {
       }
       const int serial = Serial();
       if (record_.Has(kAudioMp4)) {
-        run_.Promise(Out(serial, QStringLiteral("dumpA.mp4")));
-        run_.RunTool(
-            box_.Track(TrackOption::kSingle, QString::number(id), record_.source, Out(serial, QStringLiteral("dumpA"))),
-            record_.source);
+        const QString output = Out(serial, QStringLiteral("dumpA.mp4"));
+        run_.Promise(output);
+        // mp4box adds the extension to the name it is given.
+        run_.RunTool(box_.Track(TrackOption::kSingle, QString::number(id), record_.source, StemOf(run_.Staged(output))),
+                     record_.source);
       }
       if (record_.Has(kAudioRaw)) Raw(id, serial);
       Advance();
@@ -192,27 +193,30 @@ class Steps {
     if (option == TrackOption::kRaw) {
       Raw(id, serial);
     } else {
-      run_.Promise(Out(serial, base + extension));
-      run_.RunTool(box_.Track(option, QString::number(id), record_.source, Out(serial, base)), record_.source);
+      const QString output = Out(serial, base + extension);
+      run_.Promise(output);
+      run_.RunTool(box_.Track(option, QString::number(id), record_.source, StemOf(run_.Staged(output))),
+                   record_.source);
     }
     Advance();
   }
 
   void Track(TrackOption option, int id, const QString& output) {
     run_.Promise(output);
-    run_.RunTool(box_.Track(option, QString::number(id), record_.source, output), record_.source);
+    run_.RunTool(box_.Track(option, QString::number(id), record_.source, run_.Staged(output)), record_.source);
   }
 
   // mp4box writes <stem>_track<id>.<ext> beside the source; each file of it that this run made moves to
   // <dir>/<n>dumpR<id>.<ext>, the name xcopy gives it for the pattern <n>dumpR*.
   void Raw(int id, int serial) {
     const QString stem = StemOf(record_.source);
+    run_.MayMake(stem + QStringLiteral("_track*"));
     const NewFileWatch watch(stem + QStringLiteral("_track*"));
     run_.Promise(Out(serial, QStringLiteral("dumpR*")));
     run_.RunTool(box_.Track(TrackOption::kRaw, QString::number(id), record_.source, QString()), record_.source);
-    const qsizetype prefix = NameOf(stem).size() + QStringLiteral("_track").size();
+    const qsizetype prefix = FileNameOf(stem).size() + QStringLiteral("_track").size();
     for (const QString& file : watch.NewFiles()) {
-      run_.MoveFile(Out(serial, QStringLiteral("dumpR") + NameOf(file).mid(prefix)), file);
+      run_.MoveFile(run_.Staged(Out(serial, QStringLiteral("dumpR") + FileNameOf(file).mid(prefix))), file);
     }
   }
 

@@ -10,7 +10,6 @@
 #include <QFileInfo>
 
 #include <cstdio>
-#include <exception>
 #include <optional>
 
 #include <sys/stat.h>
@@ -19,31 +18,12 @@ namespace tessello {
 
 namespace {
 
-// A step of the join that is not a tool's own failure: the scratch file missing or not movable.
-class JoinFailed : public std::exception {
- public:
-  explicit JoinFailed(const QString& message) : text_(message.toLocal8Bit()) {}
-  const char* what() const noexcept override { return text_.constData(); }
-
- private:
-  QByteArray text_;
-};
-
 bool Exists(const QString& path) { return StampOf(path).has_value(); }
 
 // A scratch file left by an earlier run must never pass for this step's result.
 void RemoveStale(const QString& scratch) {
   QFile::remove(scratch);
-  if (Exists(scratch))
-    throw JoinFailed(QStringLiteral("无法删除上次留下的临时文件“%1”，本次任务已停止。").arg(scratch));
-}
-
-// The scratch file takes the output's name. rename replaces the target in one go where the file
-// system allows it; otherwise (another file system) the target is removed and the file moved.
-bool ReplaceWith(const QString& scratch, const QString& output) {
-  if (std::rename(QFile::encodeName(scratch).constData(), QFile::encodeName(output).constData()) == 0) return true;
-  QFile::remove(output);
-  return QFile::rename(scratch, output);
+  if (Exists(scratch)) throw JobFailed(QStringLiteral("无法删除上次留下的临时文件“%1”，本次任务已停止。").arg(scratch));
 }
 
 }  // namespace
@@ -73,37 +53,27 @@ QString JoinJob::Refusal(const JobContext& context) const {
 }
 
 void JoinJob::RunSteps(JobRun& run) {
-  const QString scratch = run.Context().ScratchPath(QStringLiteral("add.mp4"));
-  const std::optional<FileStamp> before = StampOf(record_.output);
-  try {
-    JoinAll(run, scratch);
-  } catch (...) {
-    QFile::remove(scratch);
-    // Only a file this run wrote is removed: a failure before the first write keeps the user's file.
-    const std::optional<FileStamp> after = StampOf(record_.output);
-    if (after && after != before) QFile::remove(record_.output);
-    throw;
-  }
-}
-
-void JoinJob::JoinAll(JobRun& run, const QString& scratch) const {
   const JobContext& context = run.Context();
   const Mp4BoxCommands box(context.Profile(), context.AppDir());
   const CatMode mode = record_.force ? CatMode::kForced : CatMode::kPlain;
   const QStringList& files = record_.files;
-  const QString& output = record_.output;
+  const QString scratch = run.ScratchPath(QStringLiteral("add.mp4"));
+  // The join grows under a temporary name; the output keeps its old file until the last step worked.
+  const QString output = run.Staged(record_.output);
 
-  run.Promise(output);
+  run.Promise(record_.output);
   RemoveStale(scratch);
   run.RunTool(box.Cat(mode, files[0], files[1], output), files[1]);
   for (qsizetype i = 2; i < files.size(); ++i) {
     RemoveStale(scratch);
     run.RunTool(box.Cat(mode, output, files[i], scratch), files[i]);
     if (!Exists(scratch))
-      throw JoinFailed(
+      throw JobFailed(
           QStringLiteral("合并“%1”时 MP4Box 没有写出临时文件“%2”，本次任务已停止。").arg(files[i], scratch));
-    if (!ReplaceWith(scratch, output))
-      throw JoinFailed(QStringLiteral("无法用临时文件“%1”替换输出文件“%2”，本次任务已停止。").arg(scratch, output));
+    // rename replaces the growing file in one go (both are in one folder where runs are isolated).
+    if (std::rename(QFile::encodeName(scratch).constData(), QFile::encodeName(output).constData()) != 0 &&
+        !(QFile::remove(output) && QFile::rename(scratch, output)))
+      throw JobFailed(QStringLiteral("无法用临时文件“%1”替换“%2”，本次任务已停止。").arg(scratch, output));
   }
 }
 

@@ -15,13 +15,11 @@ class JoinJob final : public TabJob {
   // Fewer than two files, an empty or missing row (named by its number), a path that cannot be
   // quoted, an output that is an input or the scratch file, an input that is the scratch file.
   QString Refusal(const JobContext& context) const override;
-  // A failed step stops the join: the scratch file is removed and an output this run wrote is
-  // removed with it, so that no half-joined file stays under the user's name.
+  // The output is built under a temporary name and takes its name only when every step worked, so
+  // a failed or killed join leaves the user's old file, or nothing, under the output's name.
   void RunSteps(JobRun& run) override;
 
  private:
-  void JoinAll(JobRun& run, const QString& scratch) const;
-
   JoinRecord record_;
 };
 

@@ -1,5 +1,6 @@
 #include "operations/mux/MuxSteps.h"
 
+#include "commands/FrameRateRule.h"
 #include "commands/MediaAnswers.h"
 #include "commands/Mp4BoxCommands.h"
 #include "operations/common/JobContext.h"
@@ -10,9 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-
-#include <filesystem>
-#include <system_error>
 
 namespace tessello {
 
@@ -33,12 +31,6 @@ int VideoFileTracks(JobRun& run, const QString& video) {
   return qMax(1, tracks);
 }
 
-// Removes a file the job made itself when a step fails.
-void RemoveQuietly(const QString& path) {
-  std::error_code ignored;
-  std::filesystem::remove(QFile::encodeName(path).toStdString(), ignored);
-}
-
 }  // namespace
 
 std::optional<TimecodeVersion> TimecodeHeaderVersion(const QString& firstLine) {
@@ -52,11 +44,6 @@ bool IsTypedFrameRate(const QString& text) {
   if (!kDecimal.match(text).hasMatch()) return false;
   const double rate = text.toDouble();
   return rate > 0 && rate <= 1000;
-}
-
-QString MuxFrameRate(const QString& typed, const QString& mediaInfoAnswer) {
-  if (!typed.isEmpty()) return typed;
-  return FirstDecimal(mediaInfoAnswer).value_or(QStringLiteral("25"));
 }
 
 QString MuxJob::Refusal(const JobContext& context) const {
@@ -91,51 +78,35 @@ void MuxJob::RunSteps(JobRun& run) {
   JobContext& context = run.Context();
   const Mp4BoxCommands box(context.Profile(), context.AppDir());
   const ToolCommands tools(context.Profile(), context.AppDir());
+  // A raw stream runs at its own rate: nobody's guess is written into the output.
+  const FrameRateChoice rate = VideoFrameRate(run.runner(), r.frameRate, r.video);
+  if (rate.rate.isEmpty()) throw JobRefused(rate.refusal);
   run.Promise(r.output);
 
-  // An output that exists is rebuilt beside it and replaced only at the end: MP4Box would add the new
-  // streams to the old file, and a failed step must leave the old file as it was.
-  const bool replacing = QFileInfo::exists(r.output);
-  const QString target = replacing ? StemOf(r.output) + QStringLiteral(".tessello-mux.mp4") : r.output;
-  if (replacing) RemoveQuietly(target);
-  const QString scratch = context.ScratchPath(QStringLiteral("test.mp4"));
-  try {
-    const QString rate = MuxFrameRate(r.frameRate, run.runner().Output(MediaQuery::kVideoFrameRate, r.video));
-    if (!r.audio.isEmpty()) {
-      run.RunTool(box.FpsAdd(rate, r.video, r.audio, target), target);
-      if (!r.audio2.isEmpty()) run.RunTool(box.Add(r.audio2, target), target);
-    } else {
-      run.RunTool(box.FpsAdd(rate, r.video, QString(), target), target);
-    }
-    if (!r.delay.isEmpty() && !r.audio.isEmpty()) {
-      const qint64 milliseconds = r.delay.toLongLong() * 1000;
-      const int audioTrack = VideoFileTracks(run, r.video) + 1;
-      run.RunTool(box.Delay(audioTrack, QString::number(milliseconds), target), target);
-    }
-    if (!r.subtitles.isEmpty()) run.RunTool(box.Add(r.subtitles, target), target);
-    if (!r.chapters.isEmpty()) run.RunTool(box.Chap(r.chapters, target), target);
-    if (!r.timecodes.isEmpty()) {
-      RemoveQuietly(scratch);  // a test.mp4 of an earlier run must never reach the output
-      run.RunTool(tools.DTSRepair(*TimecodeHeaderVersion(r.timecodeHeader), target, r.timecodes, scratch), target);
-      run.CopyViaBatch(scratch, r.output);
-      RemoveQuietly(scratch);
-      if (replacing) RemoveQuietly(target);
-    } else if (replacing) {
-      std::error_code error;
-      std::filesystem::rename(QFile::encodeName(target).toStdString(), QFile::encodeName(r.output).toStdString(),
-                              error);
-      if (error) {
-        RemoveQuietly(target);
-        throw StepFailed({0, QStringLiteral("mv"), r.output, true, {}, {1, QString::fromLocal8Bit(error.message())}});
-      }
-    }
-  } catch (const StepFailed&) {
-    // What this job made goes; what the user had stays.
-    RemoveQuietly(scratch);
-    RemoveQuietly(target);  // the output this job began, or the new file beside an old output
-    throw;
+  // The output is built under a temporary name (MP4Box would add the new streams to an old file) and
+  // takes its name only when every step worked.
+  const QString target = run.Staged(r.output);
+  if (!r.audio.isEmpty()) {
+    run.RunTool(box.FpsAdd(rate.rate, r.video, r.audio, target), r.output);
+    if (!r.audio2.isEmpty()) run.RunTool(box.Add(r.audio2, target), r.output);
+  } else {
+    run.RunTool(box.FpsAdd(rate.rate, r.video, QString(), target), r.output);
   }
-  RemoveQuietly(context.ScratchPath(QStringLiteral("file.bat")));
+  if (!r.delay.isEmpty() && !r.audio.isEmpty()) {
+    const qint64 milliseconds = r.delay.toLongLong() * 1000;
+    const int audioTrack = VideoFileTracks(run, r.video) + 1;
+    run.RunTool(box.Delay(audioTrack, QString::number(milliseconds), target), r.output);
+  }
+  if (!r.subtitles.isEmpty()) run.RunTool(box.Add(r.subtitles, target), r.output);
+  if (!r.chapters.isEmpty()) run.RunTool(box.Chap(r.chapters, target), r.output);
+  if (!r.timecodes.isEmpty()) {
+    const QString scratch = run.ScratchPath(QStringLiteral("test.mp4"));
+    QFile::remove(scratch);  // a test.mp4 of an earlier run must never reach the output
+    run.RunTool(tools.DTSRepair(*TimecodeHeaderVersion(r.timecodeHeader), target, r.timecodes, scratch), r.output);
+    run.CopyViaBatch(scratch, target);
+    QFile::remove(scratch);
+  }
+  QFile::remove(run.ScratchPath(QStringLiteral("file.bat")));
 }
 
 }  // namespace tessello

@@ -18,10 +18,6 @@ inline constexpr qint64 kMaxMuxDelaySeconds = 1000000;
 // "# timecode format v1" or "... v2" as a whole first line gives its version; anything else nothing.
 std::optional<TimecodeVersion> TimecodeHeaderVersion(const QString& firstLine);
 
-// The frame rate passed to -fps: a typed rate wins; otherwise the video's rate from MediaInfo's answer;
-// otherwise "25".
-QString MuxFrameRate(const QString& typed, const QString& mediaInfoAnswer);
-
 // True for a rate the user may type: a positive decimal number up to 1000.
 bool IsTypedFrameRate(const QString& text);
 

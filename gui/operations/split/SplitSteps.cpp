@@ -6,8 +6,15 @@
 #include "operations/common/OutputNames.h"
 #include "operations/split/SplitTimes.h"
 #include "runner/Runner.h"
+#include "runner/TextHelpers.h"
 
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
 #include <limits>
+
+#include <unistd.h>
 
 namespace tessello {
 
@@ -21,11 +28,6 @@ QString Clock(qint64 seconds) {
 }
 
 QString Range(qint64 start, qint64 end) { return QString::number(start) + QLatin1Char(':') + QString::number(end); }
-
-// The last part of a path; both separators count.
-QString NameOf(const QString& path) {
-  return path.mid(qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\'))) + 1);
-}
 
 // A time box where digits were typed after its placeholder ("mm10"): a number the user meant, which
 // would count as 0.
@@ -82,6 +84,10 @@ QString SplitJob::Refusal(const JobContext& context) const {
   if (const QString refusal = SourceRefusal(r.source, true); !refusal.isEmpty()) return refusal;
   if (r.folder.contains(QLatin1Char('"')))
     return QStringLiteral("输出文件夹“%1”的路径中含有双引号，无法使用。").arg(r.folder);
+  // Checked before any piece is cut, so that no piece is made that could not be moved there.
+  if (::access(QFile::encodeName(r.folder).constData(), W_OK | X_OK) != 0 && errno != ENOENT)
+    return QStringLiteral("输出文件夹“%1”不能写入（%2），请换一个文件夹。")
+        .arg(r.folder, QString::fromLocal8Bit(std::strerror(errno)));
   if (r.choice == SplitChoice::kNone)
     return QStringLiteral("请先选择一种分割方式：按容量、按时间、按章节或按时间截取。");
   if (r.choice == SplitChoice::kSize) {
@@ -152,18 +158,22 @@ void SplitJob::RunSteps(JobRun& run) {
   destination_ = context.Profile().Join(record_.folder, QString::number(serial) + QStringLiteral("FG*.mp4"));
   run.Promise(destination_);
   // Only the pieces this run writes beside the source are moved; a user's own <stem>_x.mp4 stays.
-  const NewFileWatch pieces(StemOf(record_.source) + QStringLiteral("_*.mp4"));
+  // Should the run not finish, the pieces it made there go with it.
+  const QString piecePattern = StemOf(record_.source) + QStringLiteral("_*.mp4");
+  run.MayMake(piecePattern);
+  const NewFileWatch pieces(piecePattern);
 
   const Mp4BoxCommands box(context.Profile(), context.AppDir());
   for (const Cut& cut : cuts_) run.RunTool(box.Split(cut.mode, cut.value, record_.source), record_.source);
   // Each piece gets its own name, <n>FG and what follows "<stem>_" in the piece's name, so that no
   // piece lands on another.
-  const QString stemName = NameOf(StemOf(record_.source));
+  const QString stemName = FileNameOf(StemOf(record_.source));
   for (const QString& piece : pieces.NewFiles()) {
-    QString suffix = NameOf(piece).mid(stemName.size() + 1);
+    QString suffix = FileNameOf(piece).mid(stemName.size() + 1);
     suffix.chop(4);  // ".mp4"
     const QString target = QString::number(serial) + QStringLiteral("FG") + suffix + QStringLiteral(".mp4");
-    run.MoveFile(context.Profile().Join(record_.folder, target), piece);
+    // Moved under a temporary name: the pieces take their names together once all are there.
+    run.MoveFile(run.Staged(context.Profile().Join(record_.folder, target)), piece);
   }
 }
 

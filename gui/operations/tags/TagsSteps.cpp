@@ -37,38 +37,22 @@ QString TagsJob::Refusal(const JobContext& context) const {
   return {};
 }
 
-void TagsJob::WriteTags(JobRun& run) const {
+void TagsJob::RunSteps(JobRun& run) {
   const JobContext& context = run.Context();
   const ToolCommands tools(context.Profile(), context.AppDir());
+  // The copy is tagged under a temporary name: the output shows up only with every tag written, and
+  // an old file under its name stays as it was until then.
+  const QString output = run.Staged(record_.output);
+  run.Promise(record_.output);
+  run.CopyViaBatch(record_.source, output);
   for (int i = 0; i < kTagBoxes; ++i) {
     if (record_.values[i].isEmpty()) continue;
-    run.RunTool(tools.Mp4TagsSet(QLatin1Char(kTagLetters[i]), record_.values[i], record_.output), record_.output);
+    run.RunTool(tools.Mp4TagsSet(QLatin1Char(kTagLetters[i]), record_.values[i], output), record_.output);
   }
-  if (!record_.picture.isEmpty())
-    run.RunTool(tools.Mp4TagsPicture(record_.picture, record_.output), record_.chosenPicture);
+  if (!record_.picture.isEmpty()) run.RunTool(tools.Mp4TagsPicture(record_.picture, output), record_.chosenPicture);
   // After the tags and the cover: with the box ticked the output ends with none of them.
-  if (record_.erase) run.RunTool(tools.Mp4TagsErase(record_.output), record_.output);
-}
-
-void TagsJob::RunSteps(JobRun& run) {
-  const QString batch = run.Context().ScratchPath(QStringLiteral("file.bat"));
-  run.Promise(record_.output);
-  try {
-    // A failed copy leaves the output as it was (the copy goes through a temporary name).
-    run.CopyViaBatch(record_.source, record_.output);
-  } catch (...) {
-    QFile::remove(batch);
-    throw;
-  }
-  try {
-    WriteTags(run);
-  } catch (...) {
-    // The copy holds only part of what was asked; it is this run's own file.
-    QFile::remove(record_.output);
-    QFile::remove(batch);
-    throw;
-  }
-  QFile::remove(batch);
+  if (record_.erase) run.RunTool(tools.Mp4TagsErase(output), record_.output);
+  QFile::remove(run.ScratchPath(QStringLiteral("file.bat")));
 }
 
 }  // namespace tessello

@@ -1,7 +1,7 @@
 #pragma once
 // The tags job: the source copied to the output, then mp4tags changes that copy in place, one run per
 // filled tag box, one for the cover and one for the erase, each waited for. The source is never
-// given to mp4tags.
+// given to mp4tags, and the copy takes the output's name only once every tool is done.
 
 #include "operations/common/TabJob.h"
 #include "operations/tags/TagsRecord.h"
@@ -20,8 +20,6 @@ class TagsJob final : public TabJob {
   const TagsRecord& Record() const { return record_; }
 
  private:
-  void WriteTags(JobRun& run) const;
-
   TagsRecord record_;
 };
 

@@ -4,6 +4,7 @@
 #include "commands/Mp4BoxCommands.h"
 #include "operations/common/JobContext.h"
 #include "operations/common/JobRun.h"
+#include "operations/common/RunJob.h"
 #include "operations/common/RunState.h"
 #include "operations/convert/ConvertSteps.h"
 #include "runner/RecordingRunner.h"
@@ -89,23 +90,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "",
                     {kMp4Box + R"( -aviraw video "D:\v\A.AVI" -out "C:\app\video.h264")",
                      kMp4Box + R"( -fps 29.970 -add "C:\app\video_video.h264" "D:\o\b.MP4")"}},
-        // No rate from the box or the source: 25, never an empty value before -add.
-        CommandCase{"AviToMp4WithoutAnyRate",
-                    Record(R"(D:\v\a.avi)", R"(D:\o\b.mp4)"),
-                    "",
-                    "",
-                    {kMp4Box + R"( -aviraw video "D:\v\a.avi" -out "C:\app\video.h264")",
-                     kMp4Box + R"( -fps 25 -add "C:\app\video_video.h264" "D:\o\b.mp4")"}},
         CommandCase{"H264ToAviUpperCaseExtension",
                     Record(R"(D:\v\a.264.H264)", R"(D:\o\a.avi)"),
                     "25.000 \n",
                     "",
                     {R"(C:\app\TOOLS\avc2avi.exe -f 25.000 -c X264 -i "D:\v\a.264.H264" -o "D:\o\a.avi")"}},
-        CommandCase{"H264ToAviRawStreamWithoutRate",
-                    Record(R"(D:\v\a.h264)", R"(D:\o\a.avi)"),
-                    "\n",
-                    "",
-                    {R"(C:\app\TOOLS\avc2avi.exe -f 25 -c X264 -i "D:\v\a.h264" -o "D:\o\a.avi")"}},
         CommandCase{"PixelAspect",
                     With(Record(R"(D:\v\a.mp4)", R"(D:\o\b.mp4)"),
                          [](auto& r) {
@@ -220,6 +209,31 @@ TEST(ConvertValues, FrameRatesAndSarSides) {
   for (const char* bad : {"", "0", "65536", "100000", "4.0", "-1"}) EXPECT_FALSE(IsAspectSide(bad)) << bad;
 }
 
+// With the box empty and no rate from the stream or MediaInfo, the two routes that need a rate refuse
+// after the rate query and before any tool; the routes that need none go on.
+TEST(ConvertRates, NoRateKnownRefusesOnlyWhereARateIsNeeded) {
+  struct Case {
+    ConvertRecord record;
+    JobOutcome outcome;
+  } cases[] = {
+      {Record(R"(D:\v\a.avi)", R"(D:\o\b.mp4)"), JobOutcome::kRefused},
+      {Record(R"(D:\v\a.h264)", R"(D:\o\a.avi)"), JobOutcome::kRefused},
+      {With(Record(R"(D:\v\a.mp4)", R"(D:\o\b.mp4)"), [](auto& r) { r.addHint = true; }), JobOutcome::kNoOutput}};
+  for (const Case& c : cases) {
+    RunState state;
+    RecordingRunner runner;
+    runner.SetOutputAnswer(MediaQuery::kVideoFrameRate, c.record.source, "\n");
+    JobContext context(runner, state);
+    ConvertJob job(c.record);
+    const JobResult result = RunJob(job, context);
+    EXPECT_EQ(result.outcome, c.outcome) << c.record.source.toStdString() << ": " << result.message.toStdString();
+    if (c.outcome == JobOutcome::kRefused) {
+      EXPECT_TRUE(result.message.contains(c.record.source)) << result.message.toStdString();
+      EXPECT_EQ(runner.Operations(), QStringList{"Output"});
+    }
+  }
+}
+
 // The AVI route in a real program folder: a stream left by an earlier run is gone before -aviraw runs,
 // and the stream of this run is gone afterwards, also when the mux step fails.
 class AviRoute : public ::testing::Test {
@@ -227,6 +241,7 @@ class AviRoute : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(app_.isValid());
     Touch(Stream(), "stream of an earlier run");
+    runner_.SetOutputAnswer(MediaQuery::kVideoFrameRate, "/v/a.avi", "25\r\n");
     runner_.SetStartHook([this](const QString& text) {
       if (!text.contains("-aviraw")) return;
       staleSeenAtAviRaw_ = QFile::exists(Stream());

@@ -4,7 +4,7 @@
 #include "EndToEnd.h"
 
 #include "operations/common/JobContext.h"
-#include "operations/common/JobRun.h"
+#include "operations/common/RunJob.h"
 #include "operations/common/RunState.h"
 #include "operations/convert/ConvertSteps.h"
 #include "tool_test_support.h"
@@ -16,20 +16,13 @@ namespace {
 
 class ConvertEndToEnd : public EndToEnd {
  protected:
-  // Runs the job as the frame does: refusal first, then the steps; the promises must be kept.
+  // Runs the job as the frame does; it must end in real success.
   void Convert(const ConvertRecord& record) {
     RunState state;
     JobContext context(runner(), state);
     ConvertJob job(record);
-    ASSERT_EQ(job.Refusal(context), "");
-    JobRun run(context);
-    try {
-      job.RunSteps(run);
-    } catch (const StepFailed& failed) {
-      FAIL() << S(StepFailureMessage(failed.Failure()));
-    }
-    EXPECT_TRUE(run.HasPromises());
-    EXPECT_EQ(run.BrokenPromise(), "");
+    const JobResult result = RunJob(job, context);
+    EXPECT_EQ(result.outcome, JobOutcome::kDone) << S(result.message);
   }
   void TearDown() override {
     EXPECT_EQ(Matching(App(), QStringLiteral("*.h264")), QStringList()) << "a raw stream was left in <app>";
@@ -62,7 +55,7 @@ TEST_F(ConvertEndToEnd, AviToMp4AtTheSourcesRateAndAtATypedRate) {
   EXPECT_EQ(Info("General;%Format%", faster.output), "MPEG-4");
 }
 
-TEST_F(ConvertEndToEnd, RawH264ToAviAtTheTypedRateAndAtMediaInfosRate) {
+TEST_F(ConvertEndToEnd, RawH264ToAviAtTheTypedRateAndAtTheStreamsOwnRate) {
   const QString raw = MakeSource(QStringLiteral("原始 it's.h264"), SourceClip{.seconds = 2, .audio = false});
   ConvertRecord typed = Record(raw, In(OutDir(), QStringLiteral("输出 it's.avi")));
   typed.frameRate = QStringLiteral("25");
@@ -71,11 +64,11 @@ TEST_F(ConvertEndToEnd, RawH264ToAviAtTheTypedRateAndAtMediaInfosRate) {
   EXPECT_EQ(tooltest::DecodeErrors(S(typed.output)), "");
   EXPECT_EQ(Info("Video;%Format% %FrameCount% %FrameRate%", typed.output), "AVC 50 25.000");
 
-  // Without a typed rate the stream's rate is MediaInfo's reading of it (for x264's raw streams that
-  // reading is twice the real rate, which is why the box exists).
+  // Without a typed rate the stream's own timing tells it; MediaInfo reads twice the real rate from
+  // x264's raw streams without B-frames, and that reading is not taken.
   const QString untyped = In(OutDir(), QStringLiteral("默认 it's.avi"));
   Convert(Record(raw, untyped));
-  EXPECT_EQ(Info("Video;%FrameCount% %FrameRate%", untyped), "50 " + Info("Video;%FrameRate%", raw));
+  EXPECT_EQ(Info("Video;%FrameCount% %FrameRate%", untyped), "50 25.000");
 }
 
 TEST_F(ConvertEndToEnd, PixelAspectRatio) {

@@ -3,6 +3,7 @@
 // step leaves behind.
 #include "operations/common/JobContext.h"
 #include "operations/common/JobRun.h"
+#include "operations/common/RunJob.h"
 #include "operations/common/RunState.h"
 #include "operations/tags/TagsSteps.h"
 #include "runner/CommandLine.h"
@@ -239,26 +240,30 @@ TEST_F(TagsRunOnDisk, SuccessKeepsThePromiseAndDeletesFileBat) {
   EXPECT_FALSE(QFile::exists(batch_));
 }
 
-TEST_F(TagsRunOnDisk, AFailingToolRemovesThisRunsCopyOnly) {
+// The copy is tagged under a temporary name: a failing tool leaves the user's file under the output name
+// as it was, and neither the copy nor the run's scratch folder stays.
+TEST_F(TagsRunOnDisk, AFailingToolLeavesTheUsersOutputAndNoCopy) {
   RecordingRunner runner(dir_.path(), PlatformProfile::Posix());
   runner.SetPerformFileOperations(true);
+  runner.SetIsolatesRuns(true);
   const QString output = Make("out.mp4", "an older file the user chose to replace");
   TagsRecord record = Record(output);
   record.values[5] = QStringLiteral("ABC");
-  const QString second = runner.AppDir() + "/TOOLS/mp4tags -a \"ABC\" \"" + output + "\"";
-  runner.SetToolExit(second, {1, QStringLiteral("mp4tags: not an MP4 file")});
+  runner.SetToolExitWhenContains(QStringLiteral("/TOOLS/mp4tags -a \"ABC\""),
+                                 {1, QStringLiteral("mp4tags: not an MP4 file")});
   RunState state;
   JobContext context(runner, state);
-  JobRun run(context);
-  try {
-    TagsJob(record).RunSteps(run);
-    FAIL() << "the failing step did not end the job";
-  } catch (const StepFailed& failed) {
-    EXPECT_EQ(failed.Failure().step, 3);  // copy, -y, -a
-    EXPECT_EQ(failed.Failure().exit.errorLine, "mp4tags: not an MP4 file");
-  }
-  EXPECT_FALSE(QFile::exists(output));
-  EXPECT_FALSE(QFile::exists(batch_));
+  TagsJob job(record);
+  const JobResult result = RunJob(job, context);
+  EXPECT_EQ(result.outcome, JobOutcome::kFailed);
+  EXPECT_TRUE(result.message.contains(QStringLiteral("第 3 步"))) << result.message.toStdString();  // copy, -y, -a
+  EXPECT_TRUE(result.message.contains(QStringLiteral("mp4tags: not an MP4 file"))) << result.message.toStdString();
+  QFile kept(output);
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), "an older file the user chose to replace");
+  EXPECT_EQ(
+      QDir(dir_.path()).entryList({QStringLiteral(".~ts-*"), QStringLiteral("run-*")}, QDir::AllEntries | QDir::Hidden),
+      QStringList());
   QFile source(source_);
   ASSERT_TRUE(source.open(QIODevice::ReadOnly));
   EXPECT_EQ(source.readAll(), "source bytes");
