@@ -41,9 +41,10 @@ JobFrame::Outcome JobFrame::Run(TabPage& page) {
   if (updateConsoleStyle_) updateConsoleStyle_();
   const JobResult result = RunJobSteps(*job, context_);
   const QString& problem = result.message;
-  const Outcome outcome = result.outcome == JobOutcome::kDone     ? Outcome::Notified
-                          : result.outcome == JobOutcome::kFailed ? Outcome::Failed
-                                                                  : Outcome::NoOutput;
+  const Outcome outcome = result.outcome == JobOutcome::kDone      ? Outcome::Notified
+                          : result.outcome == JobOutcome::kFailed  ? Outcome::Failed
+                          : result.outcome == JobOutcome::kRefused ? Outcome::Refused
+                                                                   : Outcome::NoOutput;
 
   animation_.Stop(tab);
   if (outcome == Outcome::Notified) notice_.Show();

@@ -7,6 +7,7 @@
 #include "commands/MediaAnswers.h"
 #include "operations/common/JobContext.h"
 #include "operations/common/JobRun.h"
+#include "operations/common/RunJob.h"
 #include "operations/common/RunState.h"
 #include "operations/split/ChapterTableLoad.h"
 #include "operations/split/SplitSteps.h"
@@ -65,11 +66,8 @@ TEST_F(EndToEnd, SplitTabCutsByEachModeIntoTheOutputFolder) {
     record.chapterChoice = c.chapter;
     record.chapters = state.Chapters;
     SplitJob job(record);
-    ASSERT_EQ(S(job.Refusal(context)), "");
-    JobRun run(context);
-    job.RunSteps(run);
-    run.WaitForRemaining();
-    EXPECT_EQ(S(run.BrokenPromise()), "");
+    const JobResult result = RunJob(job, context);
+    ASSERT_EQ(result.outcome, JobOutcome::kDone) << S(result.message);
     EXPECT_EQ(job.Destination(), In(OutDir(), QString::number(serial) + QStringLiteral("FG*.mp4")));
 
     const QStringList pieces = Matching(OutDir(), QString::number(serial) + QStringLiteral("FG*.mp4"));

@@ -77,8 +77,7 @@ std::optional<QList<QPair<qint64, qint64>>> ChapterRanges(const ChapterTable& ta
 
 SplitJob::SplitJob(SplitRecord record) : record_(std::move(record)) {}
 
-QString SplitJob::Refusal(const JobContext& context) const {
-  cuts_.clear();
+QString SplitJob::Refusal(const JobContext&) const {
   const SplitRecord& r = record_;
   if (r.source.isEmpty() || r.folder.isEmpty()) return QStringLiteral("请先选择源文件和输出文件夹。");
   if (const QString refusal = SourceRefusal(r.source, true); !refusal.isEmpty()) return refusal;
@@ -94,62 +93,74 @@ QString SplitJob::Refusal(const JobContext& context) const {
     if (const QString refusal = SizeRefusal(r.te3[0]); !refusal.isEmpty()) return refusal;
   }
 
-  // The duration in milliseconds, as MediaInfo gives it; every mode asks for it.
-  const std::optional<qint64> durationMs =
-      WholeMilliseconds(context.runner().Output(QString::fromLatin1(MediaQuery::kGeneralDuration), r.source));
-  if (!durationMs || *durationMs <= 0)
-    return QStringLiteral("无法读出“%1”的时长，本次没有运行任何工具。").arg(r.source);
-  const qint64 durationSeconds = *durationMs / 1000;
-  const qint64 lastSecond = *durationMs / 1000 + (*durationMs % 1000 != 0 ? 1 : 0);
-
   const int firstBox = r.choice == SplitChoice::kDuration ? 1 : r.choice == SplitChoice::kRange ? 4 : 10;
   for (int i = firstBox; i < 10 && i < firstBox + (firstBox == 1 ? 3 : 6); ++i) {
     if (MixedBox(r.te3[static_cast<size_t>(i)]))
       return QStringLiteral("时间框中的“%1”不是数字，请只填数字。").arg(r.te3[static_cast<size_t>(i)]);
   }
+  return {};
+}
+
+SplitJob::Plan SplitJob::PlanCuts(qint64 durationMs) const {
+  const SplitRecord& r = record_;
+  Plan plan;
+  const qint64 durationSeconds = durationMs / 1000;
+  const qint64 lastSecond = durationMs / 1000 + (durationMs % 1000 != 0 ? 1 : 0);
+  auto refuse = [&plan](const QString& reason) {
+    plan.refusal = reason;
+    return plan;
+  };
 
   switch (r.choice) {
     case SplitChoice::kNone:
-      break;
+      return refuse(QStringLiteral("请先选择一种分割方式：按容量、按时间、按章节或按时间截取。"));
     case SplitChoice::kSize:
-      cuts_.append({SplitMode::kBySize, r.te3[0]});
+      plan.cuts.append({SplitMode::kBySize, r.te3[0]});
       break;
     case SplitChoice::kDuration: {
       const std::optional<qint64> a = HmsToSeconds(r.te3[1], r.te3[2], r.te3[3]);
-      if (!a) return TooLarge();
-      if (*a == 0) return QStringLiteral("请在“按时间分割”一栏输入每段的时长（时:分:秒）。");
-      cuts_.append({SplitMode::kByDuration, QString::number(*a)});
+      if (!a) return refuse(TooLarge());
+      if (*a == 0) return refuse(QStringLiteral("请在“按时间分割”一栏输入每段的时长（时:分:秒）。"));
+      plan.cuts.append({SplitMode::kByDuration, QString::number(*a)});
       break;
     }
     case SplitChoice::kRange: {
       const std::optional<qint64> b = HmsToSeconds(r.te3[4], r.te3[5], r.te3[6]);
       const std::optional<qint64> c = HmsToSeconds(r.te3[7], r.te3[8], r.te3[9]);
-      if (!b || !c) return TooLarge();
-      if (*c <= *b) return QStringLiteral("终止时间 %1 必须在起始时间 %2 之后。").arg(Clock(*c), Clock(*b));
+      if (!b || !c) return refuse(TooLarge());
+      if (*c <= *b) return refuse(QStringLiteral("终止时间 %1 必须在起始时间 %2 之后。").arg(Clock(*c), Clock(*b)));
       if (*c > lastSecond)
-        return QStringLiteral("终止时间 %1 超出了“%2”的时长（%3 秒）。")
-            .arg(Clock(*c), r.source, QString::number(static_cast<double>(*durationMs) / 1000.0, 'f', 3));
-      cuts_.append({SplitMode::kRange, Range(*b, *c)});
+        return refuse(QStringLiteral("终止时间 %1 超出了“%2”的时长（%3 秒）。")
+                          .arg(Clock(*c), r.source, QString::number(static_cast<double>(durationMs) / 1000.0, 'f', 3)));
+      plan.cuts.append({SplitMode::kRange, Range(*b, *c)});
       break;
     }
     case SplitChoice::kChapter: {
-      if (r.chapterChoice.isEmpty()) return QStringLiteral("请先点“章节表”选择要截取的章节。");
+      if (r.chapterChoice.isEmpty()) return refuse(QStringLiteral("请先点“章节表”选择要截取的章节。"));
       const auto ranges = ChapterRanges(r.chapters, r.chapterChoice, durationSeconds);
-      if (!ranges) return QStringLiteral("章节表中没有第 %1 章。").arg(r.chapterChoice);
+      if (!ranges) return refuse(QStringLiteral("章节表中没有第 %1 章。").arg(r.chapterChoice));
       if (ranges->isEmpty()) {
-        return r.chapterChoice == QLatin1String("all")
-                   ? QStringLiteral("“%1”没有可以截取的章节。").arg(r.source)
-                   : QStringLiteral("第 %1 章不足一秒，它的内容在下一章的片段中。").arg(r.chapterChoice);
+        return refuse(r.chapterChoice == QLatin1String("all")
+                          ? QStringLiteral("“%1”没有可以截取的章节。").arg(r.source)
+                          : QStringLiteral("第 %1 章不足一秒，它的内容在下一章的片段中。").arg(r.chapterChoice));
       }
-      for (const auto& range : *ranges) cuts_.append({SplitMode::kRange, Range(range.first, range.second)});
+      for (const auto& range : *ranges) plan.cuts.append({SplitMode::kRange, Range(range.first, range.second)});
       break;
     }
   }
-  return {};
+  return plan;
 }
 
 void SplitJob::RunSteps(JobRun& run) {
   JobContext& context = run.Context();
+  // Every mode needs the duration (in milliseconds, as MediaInfo gives it) to check what it cuts.
+  const std::optional<qint64> durationMs =
+      WholeMilliseconds(context.runner().Output(QString::fromLatin1(MediaQuery::kGeneralDuration), record_.source));
+  if (!durationMs || *durationMs <= 0)
+    throw JobRefused(QStringLiteral("无法读出“%1”的时长，本次没有运行任何工具。").arg(record_.source));
+  const Plan plan = PlanCuts(*durationMs);
+  if (!plan.refusal.isEmpty()) throw JobRefused(plan.refusal);
+
   RunState& state = context.State();
   // The serial counts every job that ran, whatever it produced.
   const int serial = FreeSerial(record_.folder, state.SplitSerial);
@@ -164,7 +175,7 @@ void SplitJob::RunSteps(JobRun& run) {
   const NewFileWatch pieces(piecePattern);
 
   const Mp4BoxCommands box(context.Profile(), context.AppDir());
-  for (const Cut& cut : cuts_) run.RunTool(box.Split(cut.mode, cut.value, record_.source), record_.source);
+  for (const Cut& cut : plan.cuts) run.RunTool(box.Split(cut.mode, cut.value, record_.source), record_.source);
   // Each piece gets its own name, <n>FG and what follows "<stem>_" in the piece's name, so that no
   // piece lands on another.
   const QString stemName = FileNameOf(StemOf(record_.source));

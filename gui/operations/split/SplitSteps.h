@@ -25,11 +25,13 @@ class SplitJob final : public TabJob {
  public:
   explicit SplitJob(SplitRecord record);
 
-  // Refuses a job that could not cut what the user asked: no mode, an empty or zero value, a range
-  // whose end is not after its start or that lies beyond the file, a chapter not in the table, a
-  // duration MediaInfo does not give as a number. The duration query runs here, before anything
-  // else, so that a refused job has started no tool.
+  // Refuses, from the record alone, a job that could not cut what the user asked: no source or
+  // folder, a quote in a path, a folder it cannot write, no mode, an empty or zero size, a time box
+  // with other characters among its digits.
   QString Refusal(const JobContext& context) const override;
+  // Asks MediaInfo for the duration first and refuses (JobRefused, before any tool that writes) a
+  // duration it does not give as a number, a zero or too large value, a range whose end is not after
+  // its start or lies beyond the file, a chapter not in the table; then cuts and moves the pieces.
   void RunSteps(JobRun& run) override;
 
   // <folder><sep><n>FG*.mp4, the pieces' names once RunSteps has chosen the serial.
@@ -42,9 +44,14 @@ class SplitJob final : public TabJob {
     QString value;
   };
 
+  // The MP4Box lines for a file of that duration, or why there are none.
+  struct Plan {
+    QList<Cut> cuts;
+    QString refusal;
+  };
+  Plan PlanCuts(qint64 durationMs) const;
+
   SplitRecord record_;
-  // Planned by Refusal, which needs the file's duration to check the request.
-  mutable QList<Cut> cuts_;
   QString destination_;
 };
 

@@ -3,6 +3,7 @@
 #include "commands/MediaAnswers.h"
 #include "operations/common/JobContext.h"
 #include "operations/common/JobRun.h"
+#include "operations/common/RunJob.h"
 #include "operations/common/RunState.h"
 #include "operations/split/ChapterTableLoad.h"
 #include "operations/split/SplitSteps.h"
@@ -54,20 +55,16 @@ struct Fixture {
   explicit Fixture(const QString& durationMs = QStringLiteral("360500")) {
     runner.SetOutputAnswer(QString::fromLatin1(MediaQuery::kGeneralDuration), kSource, durationMs + "\r\n");
   }
-  // Refusal, then the steps; returns the refusal, or the MP4Box lines the job started.
+  // The job as the frame runs it; returns the refusal (at Start or once the duration is known), and
+  // gives the MP4Box lines the job started.
   QString Run(const SplitRecord& record, QStringList* boxLines, QString* destination = nullptr) {
     SplitJob job(record);
-    const QString refusal = job.Refusal(context);
-    if (refusal.isEmpty()) {
-      JobRun run(context);
-      job.RunSteps(run);
-      run.WaitForRemaining();
-      if (destination) *destination = job.Destination();
-    }
+    const JobResult result = RunJob(job, context);
+    if (destination) *destination = job.Destination();
     for (const RunnerCall& call : runner.Calls()) {
       if (call.operation == QLatin1String("StartTool")) boxLines->append(call.text);
     }
-    return refusal;
+    return result.outcome == JobOutcome::kRefused ? result.message : QString();
   }
 };
 
