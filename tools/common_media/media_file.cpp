@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -136,6 +137,7 @@ InputFile::InputFile(const std::string& path, const char* formatName, AVDictiona
     ::close(fd_);
     throw ToolFailure("cannot read \"" + path + "\": " + std::strerror(err));
   }
+  size_ = static_cast<int64_t>(info.st_size);
   io_ = newIo(&fd_, false);
   ctx_ = avformat_alloc_context();
   ctx_->pb = io_;
@@ -198,7 +200,23 @@ bool InputFile::read(AVPacket* pkt) {
   if (ret == AVERROR_EOF) return false;
   if (ret < 0) throw ToolFailure("cannot read \"" + path_ + "\": " + AvErrorText(ret));
   if (pkt->flags & AV_PKT_FLAG_CORRUPT) throw ToolFailure("\"" + path_ + "\" is damaged (corrupt packet)");
+  if (progress_) count(pkt);
   return true;
+}
+
+void InputFile::reportTo(Progress& progress) {
+  if (!progress.enabled()) return;
+  progress_ = &progress;
+  counted_ = 0;
+  progress.Expect(size_);
+}
+
+void InputFile::count(const AVPacket* pkt) {
+  // Tracks are interleaved, so a packet may lie a little before the one read last: only the furthest end counts.
+  const int64_t end = std::min(pkt->pos >= 0 ? pkt->pos + pkt->size : avio_tell(ctx_->pb), size_);
+  if (end <= counted_) return;
+  progress_->Advance(end - counted_);
+  counted_ = end;
 }
 
 // ---------------------------------------------------------------------------------------------------------

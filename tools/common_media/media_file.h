@@ -8,6 +8,7 @@ extern "C" {
 #include <string>
 
 #include "atomic_output.h"
+#include "progress.h"
 
 namespace tools {
 
@@ -37,8 +38,16 @@ class InputFile {
   // Next packet in file order; false at the end. Throws tools::ToolFailure on a read error (corrupt data).
   bool read(AVPacket* pkt);
 
+  // Makes the phase expect this file's bytes, and every packet read from now on count the bytes up to its end.
+  void reportTo(Progress& progress);
+
  private:
+  void count(const AVPacket* pkt);
+
   std::string path_;
+  int64_t size_ = 0;
+  Progress* progress_ = nullptr;
+  int64_t counted_ = 0;  // bytes of the file reported so far
   AVFormatContext* ctx_ = nullptr;
   AVIOContext* io_ = nullptr;
   int fd_ = -1;
