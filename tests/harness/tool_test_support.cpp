@@ -76,8 +76,10 @@ RunResult RunTool(const std::string& name, const std::vector<std::string>& args,
 
 ::testing::AssertionResult FailedWithOneLine(const RunResult& r) {
   if (r.exit_code == 0) return ::testing::AssertionFailure() << "exit code 0; stderr: " << r.err;
-  if (std::count(r.err.begin(), r.err.end(), '\n') != 1 || r.err.back() != '\n') {
-    return ::testing::AssertionFailure() << "stderr is not one line: " << r.err;
+  const ToolErrorText text = ReadToolErrorText(r.err);
+  if (!text.fault.empty()) return ::testing::AssertionFailure() << text.fault << " in stderr: " << r.err;
+  if (text.lines.size() != 1 || !text.endsWithLine) {
+    return ::testing::AssertionFailure() << "stderr is not one line after any progress records: " << r.err;
   }
   return ::testing::AssertionSuccess();
 }

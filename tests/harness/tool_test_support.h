@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "progress_records.h"
+
 namespace tooltest {
 
 struct RunResult {
@@ -32,7 +34,8 @@ std::string Tool(const std::string& name);
 // Runs the tool of that name from TOOLS with the arguments.
 RunResult RunTool(const std::string& name, const std::vector<std::string>& args, const RunOptions& options = {});
 
-// How every tool fails: a non-zero exit and exactly one line on standard error.
+// How every tool fails: a non-zero exit and exactly one line on standard error besides the progress records
+// of the work done before the failure, and that line last (see progress_records.h).
 ::testing::AssertionResult FailedWithOneLine(const RunResult& r);
 
 // A fresh folder under the system's temporary folder, removed with everything in it at the end of the test.

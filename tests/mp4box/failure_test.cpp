@@ -1,4 +1,5 @@
-// Bad input: one clear line on standard error, a non-zero exit, and every file as it was.
+// Bad input: one clear line on standard error (after the progress of any work done), a non-zero exit, and every
+// file as it was.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -65,9 +66,10 @@ TEST_P(FailureTest, ClearErrorAndNothingChanged) {
   makeInputs(dir);
   const auto before = snapshot(dir);
   RunResult run = mp4box(GetParam().args(dir), GetParam().fileSizeLimit);
-  EXPECT_NE(run.exit_code, 0);
-  EXPECT_EQ(lineCount(run.err), 1) << run.err;
-  EXPECT_EQ(run.err.rfind("mp4box: ", 0), 0u) << run.err;
+  // Progress records of the work done before the failure may come first; the message is the last line.
+  EXPECT_TRUE(FailedWithOneLine(run));
+  const std::vector<std::string> lines = ReadToolErrorText(run.err).lines;
+  EXPECT_TRUE(!lines.empty() && lines.back().rfind("mp4box: ", 0) == 0) << run.err;
   EXPECT_NE(run.err.find(GetParam().mentions), std::string::npos) << run.err;
   EXPECT_TRUE(snapshot(dir) == before) << "files were added, changed or removed";
 }
