@@ -187,7 +187,10 @@ void concatenate(const std::vector<std::string>& names, const std::string& outpu
   }
   out.start();
 
+  tools::Progress progress("Appending");
+  for (const auto& file : files) file->reportTo(progress);
   Joiner joiner(out);
   for (size_t f = 0; f < files.size(); ++f) joiner.append(*files[f], plans[f], f == 0);
   out.commit();
+  progress.Finish();
 }

@@ -78,6 +78,9 @@ void convert(const std::string& source, const ConvertRequest& request, const std
   if (request.hint) muxerOptions.Set("movflags", "rtphint");
   keepTrackIds(out, muxerOptions);
   out.start(muxerOptions.get());
+  tools::Progress progress(request.hint ? "Hinting" : "Writing");
+  copy.reportTo(progress);
   writeMerged(out, {&copy});
   out.commit();
+  progress.Finish();
 }

@@ -18,6 +18,7 @@ struct CopyOptions {
   std::string videoFilterOptions;     // "key=value:key=value"
   bool frameClock = false;            // video time base of one frame (AVI)
   std::string muxerOptions;           // "key=value:key=value"
+  const char* phase = "Exporting";    // what the progress records call the copy
 };
 
 // Copies `tracks` of `input` into a new `output` in the given format and renames it into place.
@@ -51,8 +52,11 @@ void copyTracks(tools::InputFile& input, const std::vector<int>& tracks, const s
   muxerOptions.Parse(how.muxerOptions);
   if (how.keepIds) keepTrackIds(out, muxerOptions);
   out.start(muxerOptions.get());
+  tools::Progress progress(how.phase);
+  source.reportTo(progress);
   writeMerged(out, {&source});
   out.commit();
+  progress.Finish();
 }
 
 // Elementary-stream writer and file extension for a codec.
@@ -113,6 +117,7 @@ void removeTracks(const std::string& source, const std::vector<std::string>& ids
   CopyOptions how;
   how.withChapters = true;
   how.keepIds = true;
+  how.phase = "Removing";
   copyTracks(input, kept, output, muxerFor(output), how);
 }
 

@@ -153,7 +153,7 @@ struct Picture {
   bool startsRun;
 };
 
-std::vector<Picture> picturesOf(MappedFile& file) {
+std::vector<Picture> picturesOf(MappedFile& file, tools::Progress& progress) {
   const uint8_t* data = file.data();
   const size_t size = file.size();
   std::array<Sps, 32> spsTable;
@@ -167,6 +167,7 @@ std::vector<Picture> picturesOf(MappedFile& file) {
     size_t length = (end < size ? end - 3 : size) - nal;
     const uint8_t* unit = data + nal;
     file.doneBefore(nal);
+    progress.Reach(static_cast<int64_t>(nal));
     nal = end;
     if (length == 0) continue;
     const int type = unit[0] & 0x1F;
@@ -208,10 +209,11 @@ std::vector<Picture> picturesOf(MappedFile& file) {
 
 }  // namespace
 
-std::optional<std::vector<int64_t>> H264DisplayOrder(const std::string& path) {
+std::optional<std::vector<int64_t>> H264DisplayOrder(const std::string& path, tools::Progress& progress) {
   try {
     MappedFile file(path);
-    std::vector<Picture> pictures = picturesOf(file);
+    progress.Expect(static_cast<int64_t>(file.size()));
+    std::vector<Picture> pictures = picturesOf(file, progress);
     if (pictures.empty()) return std::nullopt;
     // Within each run, pictures are shown by their order count; a run is shown after the one before it.
     std::vector<int64_t> position(pictures.size());

@@ -158,6 +158,10 @@ void mux(const std::string& target, const MuxRequest& request) {
   tools::AvOptions muxerOptions;
   keepTrackIds(out, muxerOptions);
   out.start(muxerOptions.get());
+  // One pass reads every input: a file that only gets a delay or chapters is rewritten, not imported into.
+  tools::Progress progress(request.adds.empty() ? "Writing" : "Importing");
+  for (auto& source : sources) source->reportTo(progress);
   writeMerged(out, merged);
   out.commit();
+  progress.Finish();
 }

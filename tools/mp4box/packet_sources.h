@@ -18,6 +18,8 @@ class PacketSource {
   virtual void addStreams(tools::OutputFile& out) = 0;
   // The next packet, stream_index set to its output stream, timestamps in *timeBase; false at the end.
   virtual bool next(AVPacket* pkt, AVRational* timeBase) = 0;
+  // Makes the file this source reads count toward `progress` (a source that read everything before has none).
+  virtual void reportTo(tools::Progress& progress) { (void)progress; }
 };
 
 // Chosen tracks of a demuxed file, each optionally passed through a bitstream filter.
@@ -32,6 +34,7 @@ class DemuxSource : public PacketSource {
 
   void addStreams(tools::OutputFile& out) override;
   bool next(AVPacket* pkt, AVRational* timeBase) override;
+  void reportTo(tools::Progress& progress) override { input_.reportTo(progress); }
 
  private:
   tools::InputFile& input_;

@@ -96,16 +96,19 @@ RawVideoSource::RawVideoSource(std::unique_ptr<tools::InputFile> input, const ch
   }
   // H.264 tells its display order in the slice headers; other streams, and H.264 that this reading does not
   // follow, are decoded once to learn it.
+  tools::Progress analyzing("Analyzing");
   std::optional<std::vector<int64_t>> order;
-  if (std::strcmp(format, "h264") == 0) order = H264DisplayOrder(path);
+  if (std::strcmp(format, "h264") == 0) order = H264DisplayOrder(path, analyzing);
   countChecked_ = order.has_value();
   if (order) {
     displayPosition_ = std::move(*order);
   } else {
+    input_->reportTo(analyzing);
     displayPosition_ = displayOrder(*input_, stream_);
     input_ = openRaw(path, format, frameRate_);
     stream_ = av_find_best_stream(input_->ctx(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
   }
+  analyzing.Finish();
   for (size_t i = 0; i < displayPosition_.size(); ++i) {
     if (displayPosition_[i] < 0) displayPosition_[i] = static_cast<int64_t>(i);
     decodeDelay_ = std::max(decodeDelay_, static_cast<int64_t>(i) - displayPosition_[i]);

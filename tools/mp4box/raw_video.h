@@ -14,10 +14,12 @@ AVRational parseFrameRate(const std::string& text);
 class RawVideoSource : public PacketSource {
  public:
   // `input` is the stream opened with the demuxer `format` (as rawVideoFormat found it); frameRate {0, 1}
-  // keeps the rate the stream declares (25 when it declares none).
+  // keeps the rate the stream declares (25 when it declares none). Reads the stream once to learn its display
+  // order, which is shown as a phase of its own ("Analyzing").
   RawVideoSource(std::unique_ptr<tools::InputFile> input, const char* format, AVRational frameRate);
   void addStreams(tools::OutputFile& out) override;
   bool next(AVPacket* pkt, AVRational* timeBase) override;
+  void reportTo(tools::Progress& progress) override { input_->reportTo(progress); }
 
  private:
   std::string path_;

@@ -126,6 +126,17 @@ void writePieces(tools::InputFile& input, SourcePlan& plan, std::vector<Piece>& 
   for (const Piece& p : pieces) startUs.push_back(p.startDts == INT64_MIN ? INT64_MIN : plan.ptsUs(p.startDts));
   auto pieceEndUs = [&](size_t k) { return k + 1 < pieces.size() ? startUs[k + 1] : endUs; };
 
+  // A whole file shows the bytes read; a range shows how far its reference track got from its start to its end.
+  tools::Progress progress("Splitting");
+  const bool range = endUs < kBeyondAnyFile;
+  const int64_t rangeStartUs = pieces.front().offsetUs;
+  if (range) {
+    const int64_t fileEndUs = input.ctx()->duration > 0 ? input.ctx()->duration : endUs;
+    progress.Expect(std::max<int64_t>(std::min(endUs, fileEndUs) - rangeStartUs, 0));
+  } else {
+    input.reportTo(progress);
+  }
+
   // A range that starts later than the first keyframe is read from there on.
   if (pieces.front().startDts != INT64_MIN && pieces.front().startDts > plan.keyDts.front()) {
     plan.readAhead.clear();
@@ -199,6 +210,7 @@ void writePieces(tools::InputFile& input, SourcePlan& plan, std::vector<Piece>& 
                                  [](int64_t t, const Piece& p) { return t < p.startDts; });
       k = static_cast<size_t>(it - pieces.begin());
       whenUs = plan.ptsUs(when);
+      if (range) progress.Reach(whenUs - rangeStartUs);
     } else {
       whenUs = av_rescale_q(pts, st->time_base, kMicro);
       k = static_cast<size_t>(std::upper_bound(startUs.begin(), startUs.end(), whenUs) - startUs.begin());
@@ -234,6 +246,7 @@ void writePieces(tools::InputFile& input, SourcePlan& plan, std::vector<Piece>& 
     written.add(std::move(piece.file));
   }
   written.commitAll();
+  progress.Finish();
 }
 
 std::string pieceName(const std::string& source, size_t number) {

@@ -295,6 +295,9 @@ void exportText(const std::string& source, const std::string& id, const std::str
   const AVCodecParameters* par = input.stream(index)->codecpar;
   if (par->codec_id != AV_CODEC_ID_MOV_TEXT)
     throw tools::ToolFailure(option + ": track " + id + " is not a text track");
+  tools::Progress progress("Exporting");
+  input.reportTo(progress);
   std::vector<Cue> cues = readTextTrack(input, index);
   writeFileAtomically(output, ttxt ? ttxtDocument(cues, par->width, par->height) : srtDocument(cues));
+  progress.Finish();
 }
