@@ -3,6 +3,7 @@
 #include "av_helpers.h"
 #include "avc2avi_options.h"
 #include "media_file.h"
+#include "progress.h"
 #include "tool_failure.h"
 
 #include <cstdint>
@@ -34,6 +35,8 @@ int Avc2Avi(int argc, char** argv) {
   out->r_frame_rate = options.frame_rate;
   avi.start();
 
+  tools::Progress writing("Writing");
+  input.reportTo(writing);
   tools::PacketPtr packet = tools::NewPacket();
   std::int64_t frame = 0;
   while (input.read(packet.get())) {
@@ -48,6 +51,7 @@ int Avc2Avi(int argc, char** argv) {
   }
   if (frame == 0) throw tools::ToolFailure("\"" + options.input + "\" holds no H.264 frames");
   avi.commit();
+  writing.Finish();
   return 0;
 }
 

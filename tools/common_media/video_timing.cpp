@@ -17,7 +17,7 @@ std::vector<std::int64_t> Sorted(std::vector<std::int64_t> values) {
 
 }  // namespace
 
-VideoTiming ReadVideoTiming(const std::string& path) {
+VideoTiming ReadVideoTiming(const std::string& path, Progress& progress) {
   AvOptions options;
   options.Set("ignore_editlist", "1");
   InputFile input(path, nullptr, options.get());
@@ -31,6 +31,7 @@ VideoTiming ReadVideoTiming(const std::string& path) {
   timing.time_base = st->time_base;
   timing.nominal_rate = st->avg_frame_rate;
 
+  input.reportTo(progress);
   PacketPtr packet = NewPacket();
   while (input.read(packet.get())) {
     if (packet->stream_index == video) {

@@ -9,6 +9,8 @@ extern "C" {
 #include <string>
 #include <vector>
 
+#include "progress.h"
+
 namespace tools {
 
 struct VideoTiming {
@@ -18,8 +20,9 @@ struct VideoTiming {
 };
 
 // Reads every frame time of the first video track of `path` (edit lists not applied, so every stored frame
-// counts). Throws ToolFailure when the file cannot be read, has no video track or no frames.
-VideoTiming ReadVideoTiming(const std::string& path);
+// counts), the bytes read counting toward `progress`. Throws ToolFailure when the file cannot be read, has no
+// video track or no frames.
+VideoTiming ReadVideoTiming(const std::string& path, Progress& progress);
 
 // The frames' start times in milliseconds, in presentation order, the first frame at 0.
 std::vector<double> PresentationTimesMs(const VideoTiming& timing);

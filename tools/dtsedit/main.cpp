@@ -2,6 +2,7 @@
 //   DtsEdit -tv 1 <mp4> -o <out>   format v1 (dominant rate as Assume, ranges for the rest)
 //   DtsEdit -tv 2 <mp4> -o <out>   format v2 (each frame's start in milliseconds, presentation order)
 #include "atomic_output.h"
+#include "progress.h"
 #include "timecode_io.h"
 #include "tool_failure.h"
 #include "video_timing.h"
@@ -50,7 +51,8 @@ Request ParseRequest(int argc, char** argv) {
 int DtsEdit(int argc, char** argv) {
   const Request request = ParseRequest(argc, argv);
   tools::RefuseOutputOverInput(request.output, {request.source});
-  const tools::VideoTiming timing = tools::ReadVideoTiming(request.source);
+  tools::Progress reading("Reading");
+  const tools::VideoTiming timing = tools::ReadVideoTiming(request.source, reading);
   const std::vector<double> times = tools::PresentationTimesMs(timing);
 
   tools::AtomicOutput target(request.output);
@@ -66,6 +68,7 @@ int DtsEdit(int argc, char** argv) {
     if (std::fclose(out.release()) != 0) throw tools::ToolFailure("cannot write \"" + request.output + "\"");
   }
   target.Commit();
+  reading.Finish();
   return 0;
 }
 

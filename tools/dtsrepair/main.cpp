@@ -3,6 +3,7 @@
 #include "atomic_output.h"
 #include "av_helpers.h"
 #include "media_file.h"
+#include "progress.h"
 #include "retime_plan.h"
 #include "timecode_io.h"
 #include "tool_failure.h"
@@ -68,7 +69,9 @@ tools::ToolFailure FrameCountMismatch(const std::string& source) {
 int DtsRepair(int argc, char** argv) {
   const Request request = ParseRequest(argc, argv);
   tools::RefuseOutputOverInput(request.output, {request.source, request.timecodes});
-  const tools::VideoTiming timing = tools::ReadVideoTiming(request.source);
+  tools::Progress reading("Reading");
+  const tools::VideoTiming timing = tools::ReadVideoTiming(request.source, reading);
+  reading.Finish();
   const int frame_count = static_cast<int>(timing.pts.size());
   const std::vector<double> times_ms = tools::ReadTimecodes(request.timecodes, request.timecode_version, frame_count);
   if (times_ms.size() < timing.pts.size()) {
@@ -100,6 +103,8 @@ int DtsRepair(int argc, char** argv) {
   }
   const std::vector<dtsrepair::FrameTimes> frames = dtsrepair::RetimeFrames(timing.pts, ticks);
 
+  tools::Progress writing("Writing");
+  input.reportTo(writing);
   tools::PacketPtr packet = tools::NewPacket();
   std::size_t frame = 0;
   while (input.read(packet.get())) {
@@ -122,6 +127,7 @@ int DtsRepair(int argc, char** argv) {
   }
   if (frame != frames.size()) throw FrameCountMismatch(request.source);
   output.commit();
+  writing.Finish();
   return 0;
 }
 
