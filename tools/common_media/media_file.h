@@ -38,7 +38,8 @@ class InputFile {
   // Next packet in file order; false at the end. Throws tools::ToolFailure on a read error (corrupt data).
   bool read(AVPacket* pkt);
 
-  // Makes the phase expect this file's bytes, and every packet read from now on count the bytes up to its end.
+  // Makes the phase expect this file's bytes, and every packet read from now on count the bytes up to its end;
+  // `progress` must last as long as packets are read.
   void reportTo(Progress& progress);
 
  private:
