@@ -30,6 +30,7 @@ Menus::Menus(frmTabFormLux& window) : QObject(&window), window_(window) {
   connect(Add(view, "menuCKTP", "最小化到系统托盘"), &QAction::triggered, &window, &frmTabFormLux::menuCKTP);
   connect(Add(view, "menuCDRDC", "子菜单淡入淡出效果"), &QAction::triggered, &window, &frmTabFormLux::menuCDRDC);
   connect(Add(menu_, "menuSX", "文件属性"), &QAction::triggered, &window, &frmTabFormLux::ShowProperties);
+  connect(Add(menu_, "menuRW", "任务记录"), &QAction::triggered, &window, &frmTabFormLux::ShowJobLog);
   menu_->addSeparator()->setObjectName(QStringLiteral("FG2"));
   QMenu* other = menu_->addMenu(QStringLiteral("其他"));
   other->menuAction()->setObjectName(QStringLiteral("menuQ"));

@@ -6,15 +6,19 @@
 #include "controls/xpcmdbutton.h"
 #include "dialogs/ChapterEditor.h"
 #include "dialogs/ChapterPicker.h"
+#include "dialogs/ConsoleWindow.h"
 #include "dialogs/ConverterFrontEnd.h"
 #include "main/BusyAnimation.h"
 #include "main/CompletionNotice.h"
 #include "main/JobFrame.h"
+#include "main/JobProgressPanel.h"
 #include "main/Menus.h"
 #include "operations/TabPages.h"
+#include "operations/common/JobWatch.h"
 #include "operations/common/TabPage.h"
 #include "runner/Runner.h"
 #include "services/DialogService.h"
+#include "services/JobLog.h"
 #include "services/SoundPlayer.h"
 #include "services/TextFiles.h"
 
@@ -126,6 +130,27 @@ frmTabFormLux::frmTabFormLux(Runner& runner, DialogService& dialogs, SoundPlayer
   notice_->SetIcon(icon);
   frame_ = new JobFrame(context_, dialogs_, *animation_, *notice_, this, this);
   frame_->SetUpdateConsoleStyle([this] { runner_.UpdateConsoleStyle(check1_->isChecked() ? 1 : 0); });
+  frame_->SetJobLogFolder(runner_.Folders().scratch);
+  // With the console switch on, a job's command lines and its tools' text go to the console window.
+  connect(frame_, &JobFrame::Watching, this, [this](int tab, JobWatch* watch) {
+    if (!check1_->isChecked()) return;
+    ConsoleWindow* console = Console();
+    console->BeginJob(TabCaption(tab));
+    console->show();
+    console->raise();
+    connect(watch, &JobWatch::StepStarted, console,
+            [console](int step, int, const QString&, const QString& commandText) {
+              console->CommandLine(step, commandText);
+            });
+    connect(watch, &JobWatch::ToolText, console, &ConsoleWindow::ToolText);
+    connect(watch, &JobWatch::StepEnded, console, [console](int, int exitCode) { console->ToolEnded(exitCode); });
+    consoleJobs_.insert(tab);
+  });
+  connect(frame_, &JobFrame::JobFinished, this, [this](int tab, JobFrame::Outcome outcome, const QString& message) {
+    if (!consoleJobs_.remove(tab) || console_ == nullptr) return;
+    const QString word = JobFrame::OutcomeText(outcome);
+    console_->Outcome(message.isEmpty() ? word : word + QStringLiteral("：") + message);
+  });
 
   // cSysTray1: the icon the window hides into when the tray switch is on.
   sysTray_ = new QSystemTrayIcon(icon, this);
@@ -144,6 +169,9 @@ frmTabFormLux::frmTabFormLux(Runner& runner, DialogService& dialogs, SoundPlayer
   connect(this, &frmTabFormLux::ControlMenuRequested, this, [this](QPoint at) { menus_->ControlMenu()->popup(at); });
   BuildTabs(pages ? pages : PageFactory(MakeTabPage));
   BuildSidePanel();
+  progress_ = new JobProgressPanel(picture1_);
+  progress_->setGeometry(texx_->geometry());
+  frame_->SetProgressPanel(progress_);
 
   // Key preview: keys reach the window before the control that has the focus.
   keyPreview_ = new KeyPreview(this, [this](QObject* watched, QKeyEvent* key) { return PreviewKey(watched, key); });
@@ -473,6 +501,17 @@ void frmTabFormLux::RunJob(int tab) {
   if (tab >= 0 && tab < kTabs) frame_->Run(*pages_[tab]);
 }
 
+ConsoleWindow* frmTabFormLux::Console() {
+  if (console_ == nullptr) console_ = new ConsoleWindow(appDir_, dialogs_, this);
+  return console_;
+}
+
+void frmTabFormLux::ShowJobLog() {
+  const QString text = JobLog(runner_.Folders().scratch).Text();
+  texx_->setPlainText(text.isEmpty() ? QStringLiteral("还没有任务记录。") : text);
+  texx_->moveCursor(QTextCursor::End);  // the newest job
+}
+
 void frmTabFormLux::ShowProperties() {
   texx_->setPlainText(ShowCurrentSourceProperties(runner_, state_.CurrentSource, state_.JoinFiles));
 }
@@ -564,12 +603,17 @@ void frmTabFormLux::EndAtOnce() {
     QCoreApplication::exit(0);
     return;
   }
-  // A job waits for its tool in an event loop; leaving the event loops would let the job go on as if the tool
-  // had ended (moving or deleting files it is still writing). End the process itself: the tools run on by
-  // themselves and nothing is left to save, every preference being written when it changes.
-  notice_->RemoveIcon();
-  std::fflush(nullptr);
-  std::_Exit(0);
+  const QMessageBox::StandardButton answer = dialogs_.Message(
+      this, QMessageBox::Question, QStringLiteral("Tessello"),
+      QStringLiteral("有任务正在运行。要取消它并退出吗？\n取消后，它生成的文件会被删除，原有的文件不变。"),
+      QMessageBox::Yes | QMessageBox::No);
+  if (answer != QMessageBox::Yes) return;
+  // A job waits for its tool in an event loop: the program ends once every job has stopped its tool and
+  // removed what it made, never while a tool still writes.
+  frame_->CancelAllThen([this] {
+    notice_->RemoveIcon();
+    QCoreApplication::exit(0);
+  });
 }
 
 void frmTabFormLux::EndProgram() {
@@ -589,6 +633,8 @@ bool frmTabFormLux::KeyDownPreview(int key, Qt::KeyboardModifiers modifiers) {
   if (key == Qt::Key_Delete) {
     for (TabPage* page : pages_) page->DeleteKeyPressed();
   }
+  // Esc stops the running job, wherever the focus is.
+  if (held == Qt::NoModifier && key == Qt::Key_Escape && frame_->CancelInnermost()) return true;
   return false;
 }
 

@@ -10,6 +10,7 @@
 #include "services/Twips.h"
 
 #include <QPixmap>
+#include <QSet>
 #include <QSystemTrayIcon>
 #include <QWidget>
 
@@ -32,6 +33,8 @@ class BusyAnimation;
 class CompletionNotice;
 class DialogService;
 class JobFrame;
+class JobProgressPanel;
+class ConsoleWindow;
 class SoundPlayer;
 class TabPage;
 
@@ -65,6 +68,10 @@ class frmTabFormLux : public QWidget {
   void RunJob(int tab);
   // The properties button: MediaInfo's report of the current source into Texx and <scratch>/Info.txt.
   void ShowProperties();
+  // The job log in the report box, newest job last (the main menu's "任务记录").
+  void ShowJobLog();
+  // The console window of the side panel's switch; made on first use.
+  ConsoleWindow* Console();
   // A file the program was started with (opened from the desktop): it becomes the current source,
   // which the play button plays, and its report is shown.
   void OpenGivenFile(const QString& file);
@@ -184,6 +191,9 @@ class frmTabFormLux : public QWidget {
   RunState state_;
   JobContext context_;
   std::function<void()> endProgram_;
+  JobProgressPanel* progress_ = nullptr;
+  ConsoleWindow* console_ = nullptr;  // made when a job first needs it; closing only hides it
+  QSet<int> consoleJobs_;             // tabs whose running job writes to the console
 
   BusyAnimation* animation_;
   CompletionNotice* notice_;

@@ -1,6 +1,9 @@
 #include "runner/ChildWatcher.h"
 
+#include "runner/ToolProgress.h"
+
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QSocketNotifier>
 #include <QStringList>
 
@@ -44,10 +47,12 @@ std::optional<int> ReapIfEnded(qint64 pid) {
 }  // namespace
 
 QString LastNonEmptyLine(const QByteArray& text) {
-  const QStringList lines = QString::fromLocal8Bit(text).split(QLatin1Char('\n'));
+  // A carriage return ends a line too (progress updates), and a progress record is no message.
+  static const QRegularExpression kLineEnd(QStringLiteral("[\r\n]"));
+  const QStringList lines = QString::fromLocal8Bit(text).split(kLineEnd);
   for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
     const QString line = it->trimmed();
-    if (!line.isEmpty()) return line;
+    if (!line.isEmpty() && !ParseProgressRecord(line)) return line;
   }
   return {};
 }
@@ -83,6 +88,7 @@ void ChildWatcher::DrainError(qint64 pid) {
   for (;;) {
     const ssize_t count = ::read(child.errorFd, buffer, sizeof buffer);
     if (count > 0) {
+      emit ErrorText(pid, QByteArray(buffer, count));
       child.errorTail.append(buffer, count);
       if (child.errorTail.size() > kErrorTailBytes) child.errorTail.remove(0, child.errorTail.size() - kErrorTailBytes);
       continue;

@@ -45,6 +45,8 @@ class ChildWatcher : public QObject {
 
  signals:
   void Ended(qint64 pid);
+  // What a watched process wrote to its standard-error pipe, as it comes.
+  void ErrorText(qint64 pid, const QByteArray& text);
 
  private:
   struct Child {
@@ -62,7 +64,8 @@ class ChildWatcher : public QObject {
   std::map<qint64, ToolExit> ended_;
 };
 
-// The last non-empty line of a tool's standard error, trimmed.
+// The last non-empty line of a tool's standard error that is not a progress record, trimmed; a
+// carriage return ends a line as a line feed does.
 QString LastNonEmptyLine(const QByteArray& text);
 
 }  // namespace tessello

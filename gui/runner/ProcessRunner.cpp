@@ -102,7 +102,9 @@ Started Spawn(const QString& commandText, const QStringList& knownFolders, int c
   sigaddset(&defaults, SIGCHLD);
   posix_spawnattr_setsigmask(&attributes, &none);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  // Each tool leads a process group of its own, so that a Cancel stops it with whatever it started.
+  posix_spawnattr_setpgroup(&attributes, 0);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
 
   pid_t pid = 0;
   const int result = command.isScript || command.program.contains(QLatin1Char('/'))
@@ -158,10 +160,33 @@ void WaitForForeignProcess(qint64 pid) {
 
 }  // namespace
 
-ProcessRunner::ProcessRunner(QString app, PlatformProfile profile) : Runner(std::move(app), std::move(profile)) {}
+ProcessRunner::ProcessRunner(QString app, PlatformProfile profile)
+    : ProcessRunner(ProgramFolders::AllIn(app), std::move(profile)) {}
 
 ProcessRunner::ProcessRunner(ProgramFolders folders, PlatformProfile profile)
-    : Runner(std::move(folders), std::move(profile)) {}
+    : Runner(std::move(folders), std::move(profile)), relay_(std::make_unique<QObject>()) {
+  QObject::connect(&ChildWatcher::Instance(), &ChildWatcher::ErrorText, relay_.get(),
+                   [this](qint64 pid, const QByteArray& text) { Heard(pid, text); });
+}
+
+ProcessRunner::~ProcessRunner() = default;
+
+void ProcessRunner::Stop(qint64 processId) {
+  if (processId <= 0 || !ChildWatcher::Instance().IsRunning(processId)) return;
+  ::kill(-static_cast<pid_t>(processId), SIGTERM);
+  stopDeadlines_[processId] = QDateTime::currentMSecsSinceEpoch() + kStopGraceMilliseconds;
+}
+
+void ProcessRunner::EnforceStop(qint64 processId) {
+  const auto it = stopDeadlines_.find(processId);
+  if (it == stopDeadlines_.end()) return;
+  if (!ChildWatcher::Instance().IsRunning(processId)) {
+    stopDeadlines_.erase(it);
+  } else if (QDateTime::currentMSecsSinceEpoch() >= it->second) {
+    ::kill(-static_cast<pid_t>(processId), SIGKILL);  // it did not end when asked
+    stopDeadlines_.erase(it);
+  }
+}
 
 QStringList ProcessRunner::KnownFolders() const {
   const QString& separator = Profile().separator;
@@ -169,14 +194,15 @@ QStringList ProcessRunner::KnownFolders() const {
 }
 
 qint64 ProcessRunner::StartTool(const QString& commandText, int windowStyle) {
-  // There are no console windows here: hidden and shown tools start alike.
-  Q_UNUSED(windowStyle);
   ChildWatcher& watcher = ChildWatcher::Instance();
   watcher.ReapFinished();
   // Standard error goes through a pipe of ours, so that a failed step can show the tool's last line.
   int errorPipe[2] = {-1, -1};
   const bool keepErrors = ::pipe2(errorPipe, O_CLOEXEC) == 0;
-  const Started started = Spawn(commandText, KnownFolders(), -1, keepErrors ? errorPipe[1] : -1);
+  // With the console shown, what the tool prints on standard output goes there too.
+  const bool merge = keepErrors && windowStyle == kWindowNormal;
+  const Started started =
+      Spawn(commandText, KnownFolders(), merge ? errorPipe[1] : -1, keepErrors && !merge ? errorPipe[1] : -1);
   if (keepErrors) {
     ::close(errorPipe[1]);
     if (started.pid == 0) {
@@ -214,6 +240,7 @@ ToolExit ProcessRunner::Shellabc(qint64 processId) {
         ::usleep(kPollMilliseconds * 1000);
       }
       watcher.DrainError(processId);
+      EnforceStop(processId);
     }
     return watcher.ExitOf(processId).value_or(ToolExit{});
   }
@@ -224,7 +251,8 @@ ToolExit ProcessRunner::Shellabc(qint64 processId) {
     if (pid == processId) loop.quit();
   });
   QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, &loop, [&loop, &watcher, processId] {
+  QObject::connect(&poll, &QTimer::timeout, &loop, [this, &loop, &watcher, processId] {
+    EnforceStop(processId);
     if (!watcher.IsRunning(processId)) loop.quit();
   });
   poll.start(kPollMilliseconds);

@@ -6,6 +6,11 @@
 
 #include "runner/Runner.h"
 
+#include <QObject>
+
+#include <map>
+#include <memory>
+
 namespace tessello {
 
 class ProcessRunner : public Runner {
@@ -13,6 +18,7 @@ class ProcessRunner : public Runner {
   // app: the program folder (Tessello passes QCoreApplication::applicationDirPath()).
   explicit ProcessRunner(QString app, PlatformProfile profile = PlatformProfile::Native());
   explicit ProcessRunner(ProgramFolders folders, PlatformProfile profile = PlatformProfile::Native());
+  ~ProcessRunner() override;
 
   qint64 StartTool(const QString& commandText, int windowStyle) override;
   ToolExit Shellabc(qint64 processId) override;
@@ -22,12 +28,20 @@ class ProcessRunner : public Runner {
   QString Qkg(const QString& text) override;
   QString LastStartError() const override { return lastStartError_; }
   bool IsolatesRuns() const override { return true; }
+  // SIGTERM to the tool's process group at once, SIGKILL once kStopGraceMilliseconds have passed.
+  void Stop(qint64 processId) override;
+
+  static constexpr qint64 kStopGraceMilliseconds = 3000;
 
  private:
   // The folders whose programs are named exactly in command texts (see SplitCommandText).
   QStringList KnownFolders() const;
+  // Kills a stopped tool that outlived its grace period.
+  void EnforceStop(qint64 processId);
 
   QString lastStartError_;
+  std::unique_ptr<QObject> relay_;  // passes the watcher's text on to the listener
+  std::map<qint64, qint64> stopDeadlines_;
 };
 
 }  // namespace tessello

@@ -43,13 +43,16 @@ QStringList ChangedSince(const QString& pattern, qint64 sinceNs) {
   return files;
 }
 
-void RemoveEntry(const QString& entry) {
+// Removes what one journal line names; how many files that was.
+int RemoveEntry(const QString& entry) {
   const QStringList fields = entry.split(QLatin1Char('\t'));
+  int removed = 0;
   if (fields.size() == 2 && fields[0] == QLatin1String("F")) {
-    QFile::remove(fields[1]);
+    removed += QFile::remove(fields[1]) ? 1 : 0;
   } else if (fields.size() == 3 && fields[0] == QLatin1String("P")) {
-    for (const QString& file : ChangedSince(fields[1], fields[2].toLongLong())) QFile::remove(file);
+    for (const QString& file : ChangedSince(fields[1], fields[2].toLongLong())) removed += QFile::remove(file) ? 1 : 0;
   }
+  return removed;
 }
 
 // Takes the owner lock of a folder; -1 when another process holds it (or it cannot be opened).
@@ -111,17 +114,31 @@ bool RunFolder::Rewrite() {
 bool RunFolder::Journal(const QString& path) { return Append(QStringLiteral("F\t") + path); }
 
 bool RunFolder::JournalPattern(const QString& pattern) {
-  return Append(QStringLiteral("P\t%1\t%2").arg(pattern).arg(NowNs()));
+  return Append(QStringLiteral("P\t%1\t%2").arg(pattern).arg(FileClockNs()));
+}
+
+qint64 RunFolder::FileClockNs() const {
+  // The time as the file system stamps files (a coarser clock than the system's, which may run ahead of
+  // it): the change time of a file just touched.
+  const QByteArray probe = Encoded(File(QStringLiteral("clock")));
+  const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  struct stat status {};
+  const bool stamped = fd >= 0 && ::write(fd, "t", 1) == 1 && ::fstat(fd, &status) == 0;
+  if (fd >= 0) ::close(fd);
+  if (!stamped) return NowNs() - 50000000;  // a margin for the coarser clock
+  return static_cast<qint64>(status.st_ctim.tv_sec) * 1000000000 + status.st_ctim.tv_nsec;
 }
 
 void RunFolder::Forget(const QString& path) {
   if (entries_.removeAll(QStringLiteral("F\t") + path) > 0) Rewrite();
 }
 
-void RunFolder::RemoveJournaled() {
-  for (const QString& entry : std::as_const(entries_)) RemoveEntry(entry);
+int RunFolder::RemoveJournaled() {
+  int removed = 0;
+  for (const QString& entry : std::as_const(entries_)) removed += RemoveEntry(entry);
   entries_.clear();
   QFile::remove(File(kJournalName));
+  return removed;
 }
 
 WindowFolder::WindowFolder(const QString& base) : base_(base) {

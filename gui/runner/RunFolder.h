@@ -33,12 +33,13 @@ class RunFolder {
   bool JournalPattern(const QString& pattern);
   // The file is no longer the run's: it is the user's result now.
   void Forget(const QString& path);
-  // Removes every file the journal names that still exists.
-  void RemoveJournaled();
+  // Removes every file the journal names that still exists; how many there were.
+  int RemoveJournaled();
 
  private:
   RunFolder(QString path, int lockFd);
   bool Append(const QString& line);
+  qint64 FileClockNs() const;
   bool Rewrite();
 
   QString path_;

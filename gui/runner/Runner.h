@@ -19,6 +19,14 @@ enum WindowStyle : int {
   kWindowNormal = 1,  // the tool's console is shown with focus
 };
 
+// Hears what the tools print while they run (standard error; standard output too when the console
+// is shown), as it comes.
+class ToolListener {
+ public:
+  virtual ~ToolListener() = default;
+  virtual void ToolText(qint64 processId, const QByteArray& text) = 0;
+};
+
 class Runner {
  public:
   // Everything in <app>, as in a build tree.
@@ -80,11 +88,28 @@ class Runner {
   // Why the last StartTool returned 0, for a job that wants to tell the user; empty otherwise.
   virtual QString LastStartError() const { return {}; }
 
+  // Stops a tool this runner started, with everything it started in turn: asked to end at once, and
+  // made to after a few seconds. Shellabc then returns as for any tool that ended.
+  virtual void Stop(qint64 processId) { (void)processId; }
+  // Who hears the tools' text from now on; nullptr for nobody. The previous listener is returned, so
+  // that a job run inside another's wait can give the outer one back.
+  ToolListener* SetToolListener(ToolListener* listener) {
+    ToolListener* previous = listener_;
+    listener_ = listener;
+    return previous;
+  }
+
+ protected:
+  void Heard(qint64 processId, const QByteArray& text) {
+    if (listener_ != nullptr) listener_->ToolText(processId, text);
+  }
+
  private:
   ProgramFolders folders_;
   PlatformProfile profile_;
   QString windowFolder_;
   QStringList runFolders_;
+  ToolListener* listener_ = nullptr;
   int consoleWindowStyle_ = kWindowHidden;
 };
 

@@ -12,6 +12,7 @@
 #include "operations/tags/TagsSteps.h"
 #include "tool_test_support.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -54,13 +55,13 @@ class Driver {
     ::kill(-static_cast<pid_t>(process_.processId()), SIGKILL);
     process_.waitForFinished(10000);
   }
-  // SIGKILL to the tools the driver is running now; the driver itself goes on.
+  // SIGKILL to the tools the driver is running now (each leads a process group); the driver itself goes on.
   void KillTools() {
     const qint64 pid = process_.processId();
     QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(pid));
     if (!children.open(QIODevice::ReadOnly)) return;
     for (const QByteArray& child : children.readAll().split(' ')) {
-      if (child.trimmed().toInt() > 0) ::kill(child.trimmed().toInt(), SIGKILL);
+      if (child.trimmed().toInt() > 0) ::kill(-child.trimmed().toInt(), SIGKILL);  // with what the tool started
     }
   }
   const QString& Message() const { return message_; }
@@ -106,7 +107,24 @@ class Isolation : public EndToEnd {
     }
     return found;
   }
+  // A tool leads a process group of its own: killed with its program, it runs on to its end. The next start
+  // comes after that here, as it does for a user.
+  void WaitForOrphanedTools() const {
+    // The tools and what they started (a cp of file.bat) name the test's folders.
+    const QByteArray tools = QFileInfo(App()).path().toLocal8Bit();
+    for (int i = 0; i < 400; ++i) {
+      bool running = false;
+      for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        if (pid.toLongLong() == QCoreApplication::applicationPid()) continue;
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (pid.toInt() > 0 && cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(tools)) running = true;
+      }
+      if (!running) return;
+      QThread::msleep(50);
+    }
+  }
   int StartCleanup() {
+    WaitForOrphanedTools();
     Driver start(App(), {QStringLiteral("start")});
     return start.Finish();
   }

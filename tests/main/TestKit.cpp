@@ -48,6 +48,14 @@ AppFolder::AppFolder() {
   // Ends once the file named by its argument exists, or after 40 s so that a broken test fails instead of hanging.
   writeFile(dir.filePath(QStringLiteral("TOOLS/waiter")),
             "#!/bin/sh\ni=0\nwhile [ ! -e \"$1\" ] && [ $i -lt 800 ]; do sleep 0.05; i=$((i+1)); done\n", true);
+  // Writes progress records as MP4Box does, stops at 50 % until the file named by its argument exists (or 40 s),
+  // then writes the last record.
+  writeFile(dir.filePath(QStringLiteral("TOOLS/progresser")),
+            "#!/bin/sh\necho 'progresser 1.0'\nprintf 'Splitting: |=====               | (25/100)\\r' >&2\n"
+            "printf 'Splitting: |==========          | (50/100)\\r' >&2\n"
+            "i=0\nwhile [ ! -e \"$1\" ] && [ $i -lt 800 ]; do sleep 0.05; i=$((i+1)); done\n"
+            "printf 'Splitting: |====================| (100/100)\\n' >&2\n",
+            true);
   writeFile(dir.filePath(QStringLiteral("TOOLS/failer")),
             "#!/bin/sh\necho 'working' >&2\necho 'failer: cannot write the output: No space left on device' >&2\n"
             "exit \"$1\"\n",

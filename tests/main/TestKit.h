@@ -76,6 +76,7 @@ class ScriptedPage final : public TabPage {
 // A program folder in a temporary directory, with the sounds the window plays (empty files are enough for a
 // recording player), a "sleeper" tool that sleeps for the seconds given as its argument, a "waiter" tool that
 // runs until the file given as its argument exists (tests end a tool when they are ready, not after a guessed time)
+// a "progresser" tool that writes progress records and stops at 50 % until the file given as its argument exists,
 // and a "failer" tool that writes two lines to standard error and exits with the code given as its argument.
 class AppFolder {
  public:

@@ -2,10 +2,12 @@
 #include "TestKit.h"
 
 #include "controls/xpcmdbutton.h"
+#include "dialogs/ConsoleWindow.h"
 #include "main/BusyAnimation.h"
 #include "main/CompletionNotice.h"
 #include "main/FinishForm.h"
 #include "main/JobFrame.h"
+#include "main/JobProgressPanel.h"
 #include "main/frmTabFormLux.h"
 #include "operations/common/JobContext.h"
 #include "operations/common/JobRun.h"
@@ -13,6 +15,8 @@
 #include "runner/RecordingRunner.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,6 +46,9 @@ struct Harness : WindowHarness {
     return app.path() + QStringLiteral("/TOOLS/sleeper ") + QString::number(seconds);
   }
   // A tool that runs until release(flag) is called.
+  QString progresser(const QString& flag) const {
+    return app.path() + QStringLiteral("/TOOLS/progresser \"") + app.file(flag) + QLatin1Char('"');
+  }
   QString waiter(const QString& flag) const {
     return app.path() + QStringLiteral("/TOOLS/waiter \"") + app.file(flag) + QLatin1Char('"');
   }
@@ -91,6 +98,8 @@ class JobFrameTest : public QObject {
   void refusedJobRunsNothingAndKeepsInputs();
   void remainingToolsAreCheckedToo();
   void skippedStepTakesThePlaceOfTheNotice();
+  void progressIsShownAndCancelStopsTheTool();
+  void consoleShowsCommandsAndOutputOnlyWhenSwitchedOn();
 };
 
 // Start on a ready tab: the record is read, the tab is locked while its tools run in order through the runner,
@@ -447,6 +456,93 @@ void JobFrameTest::skippedStepTakesThePlaceOfTheNotice() {
   QVERIFY(h.dialogs.messages[0].text.contains(QStringLiteral("源文件没有章节")));
   QVERIFY(!h.dialogs.messages[0].text.contains(QStringLiteral("没有生成")));
   QCOMPARE(page.resets, 1);
+}
+
+// While a tool runs the side panel shows its step, phase and percent; Cancel (the button, or Esc) stops it at once,
+// no further step runs, the user reads one message "已取消", no notice comes, and the page keeps its inputs.
+void JobFrameTest::progressIsShownAndCancelStopsTheTool() {
+  for (const bool byEscape : {false, true}) {
+    Harness h(true);
+    JobProgressPanel* panel = h.window->findChild<JobProgressPanel*>(QStringLiteral("JobProgress"));
+    QVERIFY(panel != nullptr);
+    const QString output = h.app.file(QStringLiteral("out.mp4"));
+    bool laterStepRan = false;
+    QString step, phase;
+    int percent = -1;
+    bool panelShown = false;
+    h.page(0).steps = [&](JobRun& run) {
+      run.Promise(output);
+      QTimer::singleShot(0, this, [&] {
+        QTRY_COMPARE_WITH_TIMEOUT(panel->Percent(), 50, 10000);
+        step = panel->StepText();
+        phase = panel->PhaseText();
+        percent = panel->Percent();
+        panelShown = !panel->isHidden();
+        if (const QString folder = qEnvironmentVariable("TESSELLO_SHOT_DIR"); !folder.isEmpty())
+          h.window->grab().save(QDir(folder).filePath(QStringLiteral("job-progress.png")));
+        if (byEscape) {
+          QTest::keyClick(h.window.get(), Qt::Key_Escape);
+        } else {
+          emit panel->findChild<xpcmdbutton*>(QStringLiteral("JobProgressCancel"))->Click();
+        }
+      });
+      run.RunTool(h.progresser(QStringLiteral("never")), output);
+      laterStepRan = true;
+    };
+    h.page(0).MakeReady(QStringLiteral("a.mp4"), output);
+    QSignalSpy ended(&h.window->Frame(), &JobFrame::JobEnded);
+    QElapsedTimer clock;
+    clock.start();
+    h.window->RunJob(0);
+
+    QVERIFY2(clock.elapsed() < 5000, "the tool was not stopped");
+    QVERIFY(panelShown);
+    QVERIFY2(step.contains(QStringLiteral("第 1 步")) && step.contains(QStringLiteral("progresser")), qPrintable(step));
+    QCOMPARE(phase, QStringLiteral("Splitting"));
+    QCOMPARE(percent, 50);
+    QVERIFY(panel->isHidden());
+    QCOMPARE(ended[0][1].value<JobFrame::Outcome>(), JobFrame::Outcome::Cancelled);
+    QVERIFY(!laterStepRan);
+    QVERIFY(!h.window->Notice().IconInTray());
+    QCOMPARE(h.page(0).resets, 0);
+    QVERIFY(!h.page(0).StartButton()->isHidden());  // the inputs stay: Start can be pressed again
+    QCOMPARE(h.dialogs.messages.size(), 1);
+    QVERIFY2(h.dialogs.messages[0].text.startsWith(QStringLiteral("已取消")), qPrintable(h.dialogs.messages[0].text));
+  }
+}
+
+// With the switch "启用DOS控制台观看后台进度" on, the console shows each command line and what the tool prints, its
+// exit and the outcome; with it off no console opens.
+void JobFrameTest::consoleShowsCommandsAndOutputOnlyWhenSwitchedOn() {
+  for (const bool switched : {true, false}) {
+    Harness h(true);
+    h.window->findChild<QCheckBox*>(QStringLiteral("Check1(0)"))->setChecked(switched);
+    const QString output = h.app.file(QStringLiteral("out.mp4"));
+    h.page(0).steps = [&](JobRun& run) {
+      QTimer::singleShot(200, this, [&] { h.release(QStringLiteral("go")); });
+      run.RunTool(h.progresser(QStringLiteral("go")), output);
+      run.RunTool(h.failer(2), output);
+    };
+    h.page(0).MakeReady(QStringLiteral("a.mp4"), output);
+    h.window->RunJob(0);
+    ConsoleWindow* console = h.window->findChild<ConsoleWindow*>();
+    if (!switched) {
+      QVERIFY(console == nullptr || console->isHidden());
+      continue;
+    }
+    QVERIFY(console != nullptr && console->isVisible());
+    const QString text = console->PlainText();
+    if (const QString folder = qEnvironmentVariable("TESSELLO_SHOT_DIR"); !folder.isEmpty())
+      console->grab().save(QDir(folder).filePath(QStringLiteral("job-console.png")));
+    QVERIFY2(text.contains(QStringLiteral("[第 1 步] ") + h.progresser(QStringLiteral("go"))), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("progresser 1.0")), qPrintable(text));  // standard output too
+    QVERIFY2(text.contains(QStringLiteral("Splitting: |====================| (100/100)")), qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("(25/100)")), qPrintable(text));  // the bar was rewritten in place
+    QVERIFY2(text.contains(QStringLiteral("[第 2 步] ") + h.failer(2)), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("failer: cannot write the output")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("退出码 2")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("失败")), qPrintable(text));
+  }
 }
 
 QTEST_MAIN(JobFrameTest)

@@ -1,10 +1,13 @@
 #include "operations/common/JobRun.h"
 
 #include "operations/common/JobContext.h"
+#include "operations/common/JobWatch.h"
 #include "runner/CommandLine.h"
+#include "runner/CommandTexts.h"
 #include "runner/RunFolder.h"
 #include "runner/Runner.h"
 #include "runner/TextHelpers.h"
+#include "runner/ToolProgress.h"
 #include "services/FilePattern.h"
 
 #include <QFile>
@@ -30,10 +33,13 @@ std::optional<FileStamp> StampOf(const QString& path) {
 
 namespace {
 
-QString ProgramName(const QString& commandText) {
-  const QString program = SplitCommandText(commandText).program;
+// The name the user knows the tool by, without the folder.
+QString ProgramName(const JobContext& context, const QString& commandText) {
+  const PlatformProfile& profile = context.Profile();
+  const QString program =
+      SplitCommandText(commandText, {}, {profile.ToolsFolder(context.AppDir()) + profile.separator}).program;
   if (program.isEmpty()) return commandText;
-  return FileNameOf(program);  // the name the user knows the tool by, without the folder
+  return FileNameOf(program);
 }
 
 }  // namespace
@@ -48,10 +54,44 @@ QHash<QString, FileStamp> StampFiles(const QString& pattern) {
 
 JobRun::JobRun(JobContext& context) : context_(context) {}
 
+// The readers of the tools' text, one per running tool, while a watch looks on.
+struct JobRun::Reading {
+  QHash<qint64, ToolOutputReader> readers;
+  QMetaObject::Connection cancel;
+};
+
 JobRun::~JobRun() {
-  if (!folder_) return;
+  if (watch_ != nullptr) {
+    runner().SetToolListener(previousListener_);
+    QObject::disconnect(reading_->cancel);
+  }
+  Discard();
+}
+
+int JobRun::Discard() {
+  if (!folder_) return 0;
   runner().PopRunFolder();
-  folder_.reset();  // removes the folder and what its journal names
+  const int removed = folder_->RemoveJournaled();
+  folder_.reset();  // removes the folder with the scratch files
+  return removed;
+}
+
+void JobRun::Watch(JobWatch* watch) {
+  if (watch == nullptr || watch_ != nullptr) return;
+  watch_ = watch;
+  reading_ = std::make_unique<Reading>();
+  previousListener_ = runner().SetToolListener(this);
+  reading_->cancel = QObject::connect(watch, &JobWatch::CancelAsked, watch, [this] {
+    for (auto it = pending_.cbegin(); it != pending_.cend(); ++it) runner().Stop(it.key());
+  });
+}
+
+void JobRun::ToolText(qint64 processId, const QByteArray& text) {
+  emit watch_->ToolText(QString::fromLocal8Bit(text));
+  const int step = pending_.contains(processId) ? pending_.value(processId).step : steps_;
+  for (const ToolOutputReader::Event& event : reading_->readers[processId].Feed(text)) {
+    if (event.progress) emit watch_->Progress(step, event.progress->phase, event.progress->percent);
+  }
 }
 
 void JobRun::Open() {
@@ -84,7 +124,10 @@ QString JobRun::Staged(const QString& output) {
 }
 
 void JobRun::MayMake(const QString& pattern) {
-  if (folder_ && !folder_->JournalPattern(pattern))
+  // With the tools' partial files, hidden beside the file they become (".<name>.partial-...").
+  const QFileInfo info(pattern);
+  const QString partials = info.path() + QStringLiteral("/.") + info.fileName() + QLatin1Char('*');
+  if (folder_ && !(folder_->JournalPattern(pattern) && folder_->JournalPattern(partials)))
     throw JobFailed(QStringLiteral("无法写入本次任务的记录（%1），本次任务已停止。").arg(folder_->Path()));
 }
 
@@ -105,11 +148,22 @@ Runner& JobRun::runner() const { return context_.runner(); }
 
 void JobRun::Promise(const QString& pattern) { promises_.append({pattern, StampFiles(pattern)}); }
 
-JobRun::Pending JobRun::NextStep(const QString& commandText, const QString& file) {
-  return {++steps_, ProgramName(commandText), file};
+JobRun::Pending JobRun::NextStep(const QString& commandText, const QString& file, const QString& program) {
+  if (watch_ != nullptr && watch_->CancelRequested()) throw JobCancelled();
+  const Pending step{++steps_, program.isEmpty() ? ProgramName(context_, commandText) : program, file};
+  if (watch_ != nullptr) {
+    const QString name = file.isEmpty() ? step.program : step.program + QLatin1Char(' ') + FileNameOf(file);
+    emit watch_->StepStarted(step.step, plannedSteps_, name, commandText);
+  }
+  return step;
 }
 
 void JobRun::Check(const Pending& step, const ToolExit& exit) {
+  if (watch_ != nullptr) {
+    emit watch_->StepEnded(step.step, exit.exitCode, exit.errorLine);
+    // A tool stopped by Cancel ends like a failed one; the user asked for it, so it is no failure.
+    if (watch_->CancelRequested()) throw JobCancelled();
+  }
   if (!exit.errorLine.isEmpty()) lastToolLine_ = exit.errorLine;
   if (exit.Succeeded()) return;
   throw StepFailed({step.step, step.program, step.file, true, {}, exit});
@@ -125,8 +179,11 @@ qint64 JobRun::StartTool(const QString& commandText, const QString& file) {
 }
 
 void JobRun::Wait(qint64 processId) {
-  const Pending step = pending_.take(processId);
-  Check(step, runner().Shellabc(processId));
+  // The tool stays pending while it runs, so that a Cancel meanwhile can stop it.
+  const Pending step = pending_.value(processId);
+  const ToolExit exit = runner().Shellabc(processId);
+  pending_.remove(processId);
+  Check(step, exit);
 }
 
 void JobRun::WaitForRemaining() {
@@ -136,12 +193,14 @@ void JobRun::WaitForRemaining() {
 void JobRun::RunTool(const QString& commandText, const QString& file) { Wait(StartTool(commandText, file)); }
 
 void JobRun::MoveFile(const QString& destination, const QString& source) {
-  const Pending step = NextStep(QStringLiteral("xcopy"), source);
+  const Pending step = NextStep(XcopyCommand(context_.Profile(), context_.AppDir(), source, destination), source,
+                                QStringLiteral("xcopy"));
   Check(step, runner().MoveWithXcopy(destination, source));
 }
 
 void JobRun::CopyViaBatch(const QString& source, const QString& destination) {
-  const Pending step = NextStep(QStringLiteral("copy"), destination);
+  const Pending step =
+      NextStep(BatchCopyLine(context_.Profile(), source, destination), destination, QStringLiteral("copy"));
   Check(step, runner().CopyViaBatch(source, destination));
 }
 

@@ -4,6 +4,7 @@
 // output before the tools run; the notice is due only when every tool exited 0 and every promised
 // output was created or renewed by this run (a file that stood there before proves nothing).
 
+#include "runner/Runner.h"
 #include "runner/ToolExit.h"
 
 #include <QHash>
@@ -43,6 +44,12 @@ class JobFailed : public std::exception {
   QByteArray text_;
 };
 
+// The user asked the job to stop.
+class JobCancelled : public std::exception {
+ public:
+  const char* what() const noexcept override { return "the job was cancelled"; }
+};
+
 // What the job found before its first tool that makes it refuse (a frame rate nobody can tell, say).
 class JobRefused : public JobFailed {
  public:
@@ -68,9 +75,10 @@ struct FileStamp {
   bool operator==(const FileStamp&) const = default;
 };
 
+class JobWatch;
 class RunFolder;
 
-class JobRun {
+class JobRun : private ToolListener {
  public:
   explicit JobRun(JobContext& context);
   // Whatever the run made and did not hand over (scratch files, outputs under temporary names,
@@ -78,6 +86,15 @@ class JobRun {
   ~JobRun();
   JobRun(const JobRun&) = delete;
   JobRun& operator=(const JobRun&) = delete;
+
+  // Tells the watch each step and the tools' progress and text, and stops when it asks to cancel
+  // (JobCancelled). Call before Open.
+  void Watch(JobWatch* watch);
+  // How many tool steps the job will run, where it knows beforehand (for "step k of n").
+  void PlanSteps(int count) { plannedSteps_ = count; }
+  // Removes what the run made and did not hand over; the number of files removed outside its scratch
+  // folder. The destructor does the same.
+  int Discard();
 
   // Makes the run's private scratch folder where the runner isolates runs; JobFailed when it
   // cannot. Call before the steps.
@@ -139,14 +156,21 @@ class JobRun {
     QHash<QString, FileStamp> before;
   };
   void Check(const Pending& step, const ToolExit& exit);
-  Pending NextStep(const QString& commandText, const QString& file);
+  // program: the name for messages, when the command text's own program is not the one to name.
+  Pending NextStep(const QString& commandText, const QString& file, const QString& program = {});
+  void ToolText(qint64 processId, const QByteArray& text) override;
 
+  struct Reading;
   struct Staging {
     QString temporary;
     QString output;
   };
 
   JobContext& context_;
+  JobWatch* watch_ = nullptr;
+  ToolListener* previousListener_ = nullptr;
+  int plannedSteps_ = 0;
+  std::unique_ptr<Reading> reading_;
   std::unique_ptr<RunFolder> folder_;
   QList<Staging> staged_;
   int steps_ = 0;

@@ -1,14 +1,33 @@
 #include "operations/common/RunJob.h"
 
 #include "operations/common/JobRun.h"
+#include "operations/common/JobWatch.h"
 #include "operations/common/TabJob.h"
 
 namespace tessello {
 
-JobResult RunJobSteps(TabJob& job, JobContext& context) {
+QString CancelledMessage(int removedFiles) {
+  if (removedFiles == 0) return QStringLiteral("已取消。原有的文件没有改变。");
+  return QStringLiteral("已取消。本次任务生成的 %1 个文件已删除，原有的文件没有改变。").arg(removedFiles);
+}
+
+namespace {
+
+// Why the steps stopped, as the user reads it.
+JobResult Stopped(JobOutcome outcome, const QString& message, JobRun& run, const JobWatch* watch) {
+  // A step that ended because Cancel stopped its tool (or a query cut short) is no failure of its own.
+  if (outcome == JobOutcome::kCancelled || (watch != nullptr && watch->CancelRequested()))
+    return {JobOutcome::kCancelled, CancelledMessage(run.Discard())};
+  return {outcome, message};
+}
+
+}  // namespace
+
+JobResult RunJobSteps(TabJob& job, JobContext& context, JobWatch* watch) {
   // The run (and with it every file it made and did not hand over) ends before the verdict is read.
   JobRun run(context);
   try {
+    run.Watch(watch);
     run.Open();
     job.RunSteps(run);
     run.WaitForRemaining();
@@ -20,20 +39,23 @@ JobResult RunJobSteps(TabJob& job, JobContext& context) {
     // Nothing was asked of the tools: nothing to announce.
     if (!run.HasPromises()) return {JobOutcome::kNoOutput, {}};
     return {};
+  } catch (const JobCancelled&) {
+    return Stopped(JobOutcome::kCancelled, {}, run, watch);
   } catch (const StepFailed& failed) {
-    return {JobOutcome::kFailed, StepFailureMessage(failed.Failure())};
+    return Stopped(JobOutcome::kFailed, StepFailureMessage(failed.Failure()), run, watch);
   } catch (const JobRefused& refused) {
-    return {JobOutcome::kRefused, refused.Message()};
+    return Stopped(JobOutcome::kRefused, refused.Message(), run, watch);
   } catch (const JobFailed& failed) {
-    return {JobOutcome::kFailed, failed.Message()};
+    return Stopped(JobOutcome::kFailed, failed.Message(), run, watch);
   } catch (const std::exception& error) {
-    return {JobOutcome::kFailed, QStringLiteral("任务出错，已停止：%1").arg(QString::fromLocal8Bit(error.what()))};
+    return Stopped(JobOutcome::kFailed,
+                   QStringLiteral("任务出错，已停止：%1").arg(QString::fromLocal8Bit(error.what())), run, watch);
   }
 }
 
-JobResult RunJob(TabJob& job, JobContext& context) {
+JobResult RunJob(TabJob& job, JobContext& context, JobWatch* watch) {
   if (QString refusal = job.Refusal(context); !refusal.isEmpty()) return {JobOutcome::kRefused, refusal};
-  return RunJobSteps(job, context);
+  return RunJobSteps(job, context, watch);
 }
 
 }  // namespace tessello

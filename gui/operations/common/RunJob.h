@@ -8,13 +8,15 @@
 namespace tessello {
 
 class JobContext;
+class JobWatch;
 class TabJob;
 
 enum class JobOutcome {
-  kDone,      // every tool exited 0 and every promised output is new or renewed
-  kRefused,   // the record was refused; nothing ran
-  kFailed,    // a step failed; nothing the user had was changed
-  kNoOutput,  // the tools ran, but an output is missing or a step asked for could not run
+  kDone,       // every tool exited 0 and every promised output is new or renewed
+  kRefused,    // the record was refused; nothing ran
+  kFailed,     // a step failed; nothing the user had was changed
+  kNoOutput,   // the tools ran, but an output is missing or a step asked for could not run
+  kCancelled,  // the user stopped it; what the run made is gone, what stood before is as it was
 };
 
 struct JobResult {
@@ -22,10 +24,14 @@ struct JobResult {
   QString message;  // for the user: why the job refused, failed or made nothing; empty when done
 };
 
-// Everything after the refusal check: the steps and the verdict.
-JobResult RunJobSteps(TabJob& job, JobContext& context);
+// Everything after the refusal check: the steps and the verdict. A watch, if given, sees the steps and
+// the tools' progress, and may cancel.
+JobResult RunJobSteps(TabJob& job, JobContext& context, JobWatch* watch = nullptr);
 
 // The refusal check, then RunJobSteps.
-JobResult RunJob(TabJob& job, JobContext& context);
+JobResult RunJob(TabJob& job, JobContext& context, JobWatch* watch = nullptr);
+
+// The message of a cancelled job: how many files of the run were removed.
+QString CancelledMessage(int removedFiles);
 
 }  // namespace tessello

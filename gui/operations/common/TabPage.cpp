@@ -84,6 +84,16 @@ void TabPage::Reset() {
   cleartxt(context_.ScratchPath(QStringLiteral("Info.txt")));
 }
 
+void TabPage::Unlock() {
+  clear_->setEnabled(true);
+  add_->setEnabled(true);
+  output_->setEnabled(true);
+  SetInputsLocked(false);
+  sourceBox_->setVisible(!sourceBox_->text().isEmpty());
+  outputBox_->setVisible(!outputBox_->text().isEmpty());
+  UpdateStartButton();
+}
+
 bool TabPage::ReadyToStart() const { return !sourceBox_->text().isEmpty() && !outputBox_->text().isEmpty(); }
 
 void TabPage::UpdateStartButton() { start_->setVisible(ReadyToStart()); }

@@ -47,6 +47,8 @@ class TabPage : public QWidget {
   virtual void LockForJob();
   // The tab's reset (QiChu0 to QiChu5): back to idle. Pages extend it with their own controls.
   virtual void Reset();
+  // After a cancelled job: the lock undone, every input as the user set it, Start shown again.
+  virtual void Unlock();
 
   // Hooks the main window calls without knowing the tab.
   virtual void Shown() {}                    // the tab came to the front

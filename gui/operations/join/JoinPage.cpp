@@ -174,6 +174,12 @@ void JoinPage::LockForJob() {
   QC();
 }
 
+void JoinPage::Unlock() {
+  TabPage::Unlock();
+  list_->setEnabled(true);
+  load_->setEnabled(true);
+}
+
 void JoinPage::Reset() {
   TabPage::Reset();
   list_->setEnabled(true);

@@ -26,6 +26,7 @@ class JoinPage : public TabPage {
 
   std::unique_ptr<TabJob> MakeJob() override;
   void LockForJob() override;
+  void Unlock() override;
   void Reset() override;  // QiChu1
   void ResetOptionLabels() override;
   void DeleteKeyPressed() override;

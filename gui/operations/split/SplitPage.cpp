@@ -154,6 +154,11 @@ void SplitPage::LockForJob() {
   jobRan_ = true;
 }
 
+void SplitPage::Unlock() {
+  TabPage::Unlock();
+  jobRan_ = false;  // the boxes keep what the user typed
+}
+
 void SplitPage::SetInputsLocked(bool locked) {
   TabPage::SetInputsLocked(locked);
   for (QLineEdit* box : te3_) box->setReadOnly(locked);

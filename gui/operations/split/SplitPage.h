@@ -23,6 +23,7 @@ class SplitPage : public TabPage {
 
   std::unique_ptr<TabJob> MakeJob() override;
   void LockForJob() override;
+  void Unlock() override;
   void Reset() override;
   void ResetOptionLabels() override;
 
