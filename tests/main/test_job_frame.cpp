@@ -486,6 +486,7 @@ void JobFrameTest::progressIsShownAndCancelStopsTheTool() {
           emit panel->findChild<xpcmdbutton*>(QStringLiteral("JobProgressCancel"))->Click();
         }
       });
+      run.PlanSteps(2);
       run.RunTool(h.progresser(QStringLiteral("never")), output);
       laterStepRan = true;
     };
@@ -497,7 +498,7 @@ void JobFrameTest::progressIsShownAndCancelStopsTheTool() {
 
     QVERIFY2(clock.elapsed() < 5000, "the tool was not stopped");
     QVERIFY(panelShown);
-    QVERIFY2(step.contains(QStringLiteral("第 1 步")) && step.contains(QStringLiteral("progresser")), qPrintable(step));
+    QVERIFY2(step.contains(QStringLiteral("第 1/2 步")) && step.contains(QStringLiteral("progresser")), qPrintable(step));
     QCOMPARE(phase, QStringLiteral("Splitting"));
     QCOMPARE(percent, 50);
     QVERIFY(panel->isHidden());

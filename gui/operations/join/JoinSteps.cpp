@@ -62,6 +62,7 @@ void JoinJob::RunSteps(JobRun& run) {
   const QString output = run.Staged(record_.output);
 
   run.Promise(record_.output);
+  run.PlanSteps(static_cast<int>(files.size()) - 1);
   RemoveStale(scratch);
   run.RunTool(box.Cat(mode, files[0], files[1], output), files[1]);
   for (qsizetype i = 2; i < files.size(); ++i) {

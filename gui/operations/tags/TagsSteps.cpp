@@ -7,6 +7,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <utility>
 
 namespace tessello {
@@ -44,6 +45,10 @@ void TagsJob::RunSteps(JobRun& run) {
   // an old file under its name stays as it was until then.
   const QString output = run.Staged(record_.output);
   run.Promise(record_.output);
+  run.PlanSteps(1 +
+                static_cast<int>(std::count_if(record_.values.cbegin(), record_.values.cend(),
+                                               [](const QString& value) { return !value.isEmpty(); })) +
+                (record_.picture.isEmpty() ? 0 : 1) + (record_.erase ? 1 : 0));
   run.CopyViaBatch(record_.source, output);
   for (int i = 0; i < kTagBoxes; ++i) {
     if (record_.values[i].isEmpty()) continue;
