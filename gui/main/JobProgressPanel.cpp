@@ -114,7 +114,7 @@ void JobProgressPanel::End() {
 void JobProgressPanel::OnStep(int step, int count, const QString& name) {
   if (cancelling_) return;
   step_->setText(count >= step ? QStringLiteral("第 %1/%2 步：%3").arg(step).arg(count).arg(name)
-                           : QStringLiteral("第 %1 步：%2").arg(step).arg(name));
+                               : QStringLiteral("第 %1 步：%2").arg(step).arg(name));
   phase_->clear();
   bar_->setValue(0);
   percent_ = -1;

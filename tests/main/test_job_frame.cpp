@@ -498,7 +498,8 @@ void JobFrameTest::progressIsShownAndCancelStopsTheTool() {
 
     QVERIFY2(clock.elapsed() < 5000, "the tool was not stopped");
     QVERIFY(panelShown);
-    QVERIFY2(step.contains(QStringLiteral("第 1/2 步")) && step.contains(QStringLiteral("progresser")), qPrintable(step));
+    QVERIFY2(step.contains(QStringLiteral("第 1/2 步")) && step.contains(QStringLiteral("progresser")),
+             qPrintable(step));
     QCOMPARE(phase, QStringLiteral("Splitting"));
     QCOMPARE(percent, 50);
     QVERIFY(panel->isHidden());

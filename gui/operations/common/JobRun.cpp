@@ -114,11 +114,10 @@ QString JobRun::Staged(const QString& output) {
   }
   const QFileInfo info(output);
   const QString temporary = TemporarySibling(info.path(), info.fileName());
-  // The tools' own partial files and undo records are named after the file they write.
-  const QString hidden = QFileInfo(temporary).path() + QStringLiteral("/.") + QFileInfo(temporary).fileName();
-  if (!folder_->Journal(temporary) || !folder_->JournalPattern(temporary + QLatin1Char('*')) ||
-      !folder_->JournalPattern(hidden + QLatin1Char('*')))
+  if (!folder_->Journal(temporary))
     throw JobFailed(QStringLiteral("无法写入本次任务的记录（%1），本次任务已停止。").arg(folder_->Path()));
+  // The tools' own partial files, copies and undo records are named after the file they write.
+  MayMake(temporary + QLatin1Char('*'));
   staged_.append({temporary, output});
   return temporary;
 }
