@@ -3,6 +3,7 @@
 #include "runner/ChildWatcher.h"
 #include "runner/CommandLine.h"
 #include "runner/CommandTexts.h"
+#include "runner/RenameMoves.h"
 #include "runner/TextHelpers.h"
 #include "runner/XcopyPlan.h"
 
@@ -24,6 +25,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 extern char** environ;
@@ -307,9 +309,18 @@ QString ProcessRunner::RunCaptured(const QString& commandText, int chunkSize, in
 }
 
 ToolExit ProcessRunner::MoveWithXcopy(const QString& destination, const QString& source) {
-  // Which files xcopy will copy, and what stood at their targets before it ran.
-  const xcopy::Plan plan =
-      xcopy::PlanCopies(source.toLocal8Bit().toStdString(), destination.toLocal8Bit().toStdString());
+  const std::string from = source.toLocal8Bit().toStdString();
+  const std::string to = destination.toLocal8Bit().toStdString();
+  // On one file system the move is a rename; xcopy copies only what lies on another (a plan it
+  // cannot make is left to xcopy too, which says why).
+  if (const xcopy::Plan moves = xcopy::PlanCopies(from, to); moves.error.empty()) {
+    const RenameOutcome renamed = MoveByRename(moves.copies);
+    if (!renamed.error.empty()) return {1, QString::fromLocal8Bit(renamed.error.c_str())};
+    if (renamed.left.empty()) return {0, {}};
+  }
+
+  // Which files xcopy will copy (those the renames left), and what stood at their targets before it ran.
+  const xcopy::Plan plan = xcopy::PlanCopies(from, to);
   std::vector<std::optional<FileIdentity>> before;
   for (const xcopy::Copy& copy : plan.copies) before.push_back(IdentityOf(copy.to));
 

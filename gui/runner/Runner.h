@@ -72,9 +72,11 @@ class Runner {
   // The tool's standard output and error, NULs removed and spaces trimmed at both ends; or
   // "CreatePipe   failed.   Error:   <n>.", "File   or   command   not   found", "Timeout".
   virtual QString RunCaptured(const QString& commandText, int chunkSize, int timeoutSeconds) = 0;
-  // Runs <app>\TOOLS\xcopy "<source>" "<destination>", waits, then deletes each file matching the
-  // source pattern whose copy exists at the destination with the same size and was written by this
-  // run (a file that stood there before proves nothing). Returns how xcopy ended.
+  // Moves each file matching the source pattern to its xcopy name at the destination. On one file
+  // system that is a rename, which never replaces a target. Otherwise it runs
+  // <app>\TOOLS\xcopy "<source>" "<destination>", waits, then deletes each source file whose copy
+  // exists at the destination with the same bytes and was written by this run (a file that stood
+  // there before proves nothing). Returns how the move ended.
   virtual ToolExit MoveWithXcopy(const QString& destination, const QString& source) = 0;
   // Writes <scratch>\file.bat with the copy line, runs it hidden and waits for it. When file.bat cannot
   // be written in full nothing runs (an older file.bat would copy the wrong file) and the result

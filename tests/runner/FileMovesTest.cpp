@@ -1,5 +1,5 @@
-// MoveWithXcopy and CopyViaBatch through the real xcopy tool and /bin/sh, including failing copies:
-// a full disk is simulated with a file-size limit, which the started tools inherit.
+// MoveWithXcopy (a rename, or the real xcopy tool between file systems) and CopyViaBatch through /bin/sh,
+// including failing copies: a full disk is simulated with a file-size limit, which the started tools inherit.
 #include "runner/CommandTexts.h"
 #include "runner/ProcessRunner.h"
 
@@ -9,8 +9,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <csignal>
 
 using namespace tessello;
@@ -62,36 +65,72 @@ TEST_F(FileMovesTest, MoveWithXcopyRenamesByThePatternAndRemovesTheSources) {
   EXPECT_FALSE(QFile::exists(in + "/clip `x`;_track2.aac"));
 }
 
-TEST_F(FileMovesTest, AFailedCopyLosesNothing) {
+TEST_F(FileMovesTest, OnOneFileSystemAMoveIsARenameThatReplacesNothing) {
+  const QByteArray big(64 * 1024, 'b');
+  WriteAll(in + "/a_001.mp4", big);
+  const QString target = out + "/0FG001.mp4";
+  struct stat before {};
+  ASSERT_EQ(::stat(QFile::encodeName(in + "/a_001.mp4").constData(), &before), 0);
+  {
+    FileSizeLimit limit(16 * 1024);  // a copy could not be written: only a rename gets through
+    EXPECT_TRUE(runner.MoveWithXcopy(out + "/0FG*.mp4", in + "/a_*.mp4").Succeeded());
+  }
+  struct stat after {};
+  ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_FALSE(QFile::exists(in + "/a_001.mp4"));
+
+  // A file at the target stays as it was, and so does the one that would have replaced it.
+  WriteAll(in + "/a_001.mp4", "newer");
+  const ToolExit refused = runner.MoveWithXcopy(out + "/0FG*.mp4", in + "/a_*.mp4");
+  EXPECT_FALSE(refused.Succeeded());
+  EXPECT_TRUE(refused.errorLine.contains("0FG001.mp4")) << refused.errorLine.toStdString();
+  EXPECT_EQ(ReadAll(target), big);
+  EXPECT_EQ(ReadAll(in + "/a_001.mp4"), "newer");
+
+  // A missing output folder, or a pattern that maps a file onto itself: nothing moves, nothing is lost.
+  EXPECT_FALSE(runner.MoveWithXcopy(out + "/gone/1FG*.mp4", in + "/a_*.mp4").Succeeded());
+  runner.MoveWithXcopy(in + "/a_*.mp4", in + "/a_*.mp4");
+  EXPECT_EQ(ReadAll(in + "/a_001.mp4"), "newer");
+}
+
+// Between file systems the move is xcopy's copy, and only a whole copy frees its source.
+TEST_F(FileMovesTest, AFailedCopyToAnotherFileSystemLosesNothing) {
+  struct stat here {};
+  struct stat shm {};
+  if (::stat(QFile::encodeName(in).constData(), &here) != 0 || ::stat("/dev/shm", &shm) != 0 ||
+      here.st_dev == shm.st_dev || ::access("/dev/shm", W_OK) != 0)
+    GTEST_SKIP() << "no second writable file system at /dev/shm";
+  QTemporaryDir other("/dev/shm/tessello-moves-XXXXXX");
+  ASSERT_TRUE(other.isValid());
+  const QString away = other.path();
+
   const QByteArray big(64 * 1024, 'b');
   WriteAll(in + "/a_001.mp4", "small");
   WriteAll(in + "/a_002.mp4", big);
   {
     FileSizeLimit limit(16 * 1024);  // the big piece cannot be written: a "full disk"
-    runner.MoveWithXcopy(out + "/0FG*.mp4", in + "/a_*.mp4");
+    runner.MoveWithXcopy(away + "/0FG*.mp4", in + "/a_*.mp4");
   }
   // The piece that was copied moved; the one that was not is still beside the source, and no
   // truncated copy is left behind.
-  EXPECT_EQ(ReadAll(out + "/0FG001.mp4"), "small");
+  EXPECT_EQ(ReadAll(away + "/0FG001.mp4"), "small");
   EXPECT_FALSE(QFile::exists(in + "/a_001.mp4"));
   EXPECT_EQ(ReadAll(in + "/a_002.mp4"), big);
-  EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList{"0FG001.mp4"});
+  EXPECT_EQ(QDir(away).entryList(QDir::Files | QDir::Hidden), QStringList{"0FG001.mp4"});
 
   // A file of the same size already at the target is no proof that this copy succeeded.
-  WriteAll(out + "/1FG002.mp4", QByteArray(64 * 1024, 'o'));
+  WriteAll(away + "/1FG002.mp4", QByteArray(64 * 1024, 'o'));
   {
     FileSizeLimit limit(16 * 1024);
-    runner.MoveWithXcopy(out + "/1FG*.mp4", in + "/a_*.mp4");
+    runner.MoveWithXcopy(away + "/1FG*.mp4", in + "/a_*.mp4");
   }
   EXPECT_EQ(ReadAll(in + "/a_002.mp4"), big);
 
-  // A missing output folder: nothing is copied, nothing deleted.
-  runner.MoveWithXcopy(out + "/gone/1FG*.mp4", in + "/a_*.mp4");
-  EXPECT_EQ(ReadAll(in + "/a_002.mp4"), big);
-
-  // A pattern that maps a file onto itself must not delete it.
-  runner.MoveWithXcopy(in + "/a_*.mp4", in + "/a_*.mp4");
-  EXPECT_EQ(ReadAll(in + "/a_002.mp4"), big);
+  // With room, the copy is whole and the source goes.
+  EXPECT_TRUE(runner.MoveWithXcopy(away + "/2FG*.mp4", in + "/a_*.mp4").Succeeded());
+  EXPECT_EQ(ReadAll(away + "/2FG002.mp4"), big);
+  EXPECT_FALSE(QFile::exists(in + "/a_002.mp4"));
 }
 
 TEST_F(FileMovesTest, CopyViaBatchCopiesNamesWithAnyCharacter) {
