@@ -48,10 +48,14 @@ QString Mp4BoxCommands::Split(SplitMode mode, const QString& value, const QStrin
          Quoted(source);
 }
 
-QString Mp4BoxCommands::Cat(CatMode mode, const QString& first, const QString& second, const QString& output) const {
-  const QString option = mode == CatMode::kForced ? QStringLiteral("-force-cat -add") : QStringLiteral("-cat");
-  return Program() + QLatin1Char(' ') + option + QLatin1Char(' ') + Quoted(first) + QStringLiteral(" -cat ") +
-         Quoted(second) + QLatin1Char(' ') + Quoted(output);
+QString Mp4BoxCommands::Cat(CatMode mode, const QStringList& files, const QString& output) const {
+  QString text =
+      Program() + (mode == CatMode::kForced ? QStringLiteral(" -force-cat -add ") : QStringLiteral(" -cat "));
+  for (qsizetype i = 0; i < files.size(); ++i) {
+    if (i > 0) text += QStringLiteral(" -cat ");
+    text += Quoted(files[i]);
+  }
+  return text + QLatin1Char(' ') + Quoted(output);
 }
 
 QString Mp4BoxCommands::Track(TrackOption option, const QString& id, const QString& source,

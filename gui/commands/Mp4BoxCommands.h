@@ -18,6 +18,7 @@
 #include "runner/PlatformProfile.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace tessello {
 
@@ -39,8 +40,8 @@ class Mp4BoxCommands {
 
   // <mp4box> <mode> <value> "<src>"; value is the kilobytes, the seconds or "<start>:<end>"
   QString Split(SplitMode mode, const QString& value, const QString& source) const;
-  // <mp4box> -cat "<a>" -cat "<b>" "<out>"  or, forced,  <mp4box> -force-cat -add "<a>" -cat "<b>" "<out>"
-  QString Cat(CatMode mode, const QString& first, const QString& second, const QString& output) const;
+  // <mp4box> -cat "<a>" -cat "<b>" ... "<out>"  or, forced,  <mp4box> -force-cat -add "<a>" -cat "<b>" ... "<out>"
+  QString Cat(CatMode mode, const QStringList& files, const QString& output) const;
   // <mp4box> <option>  <id> "<src>"[ -out "<out>"]; no -out part when output is empty
   QString Track(TrackOption option, const QString& id, const QString& source, const QString& output) const;
   // <mp4box> -aviraw video "<src>" -out "<out>"

@@ -99,18 +99,22 @@ TEST_F(JoinEndToEnd, ThreeClipsFollowOneAnotherInListOrder) {
   EXPECT_FALSE(QFile::exists(Scratch()));
 }
 
+// One command joins all three; the third clip goes back to the first one's size.
 TEST_F(JoinEndToEnd, ForcedJoinTakesClipsOfDifferentSizes) {
   const QString a = Clip(QStringLiteral("小 a.mp4"), "testsrc", "160x120", 2);
   const QString b = Clip(QStringLiteral("大 b.mp4"), "testsrc2", "176x144", 1);
+  const QString c = Clip(QStringLiteral("小 c.mp4"), "smptebars", "160x120", 1);
   const QString output = In(OutDir(), QStringLiteral("forced.mp4"));
 
-  ASSERT_EQ(Join({a, b}, output, true), QString());
-  EXPECT_EQ(tooltest::MediaInfo("Video;%FrameCount%", S(output)), "75");
-  // Every picture at its own size, the small clip's 50 first.
+  ASSERT_EQ(Join({a, b, c}, output, true), QString());
+  EXPECT_EQ(tooltest::MediaInfo("Video;%FrameCount%", S(output)), "100");
+  // Every picture at its own size, in list order.
   const std::vector<std::string> widths = tooltest::Lines(tooltest::Probe("frame=width", S(output), "v"));
   std::vector<std::string> expected(50, "160");
   expected.resize(75, "176");
+  expected.resize(100, "160");
   EXPECT_EQ(widths, expected);
+  EXPECT_EQ(tooltest::DecodeErrors(S(output)), "");
   EXPECT_FALSE(QFile::exists(Scratch()));
 }
 

@@ -88,7 +88,7 @@ TEST_P(JoinJob, OutputHoldsTheFirstFileFollowedByTheSecond) {
   const QString first = MakeSource(QStringLiteral("甲 a's.mp4"), SourceClip{.seconds = 2});
   const QString second = MakeSource(QStringLiteral("乙 b.mp4"), SourceClip{.seconds = 3});
   const QString output = In(OutDir(), QStringLiteral("合并 it's.mp4"));
-  Run(box().Cat(force ? CatMode::kForced : CatMode::kPlain, first, second, output));
+  Run(box().Cat(force ? CatMode::kForced : CatMode::kPlain, {first, second}, output));
 
   ASSERT_TRUE(QFileInfo::exists(output));
   EXPECT_EQ(tooltest::DecodeErrors(S(output)), "");

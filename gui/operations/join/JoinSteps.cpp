@@ -18,12 +18,34 @@ namespace tessello {
 
 namespace {
 
+// The longest command line CreateProcess accepts.
+constexpr qsizetype kLongestCommand = 32767;
+
 bool Exists(const QString& path) { return StampOf(path).has_value(); }
 
 // A scratch file left by an earlier run must never pass for this step's result.
 void RemoveStale(const QString& scratch) {
   QFile::remove(scratch);
   if (Exists(scratch)) throw JobFailed(QStringLiteral("无法删除上次留下的临时文件“%1”，本次任务已停止。").arg(scratch));
+}
+
+// The list cut into the files each command adds: as many as fit, and always at least one more file.
+// Every command after the first also names the output so far, and writes the scratch file.
+QList<QStringList> Parts(const Mp4BoxCommands& box, CatMode mode, const QStringList& files, const QString& output,
+                         const QString& scratch) {
+  QList<QStringList> parts;
+  for (qsizetype next = 0; next < files.size();) {
+    const bool first = parts.isEmpty();
+    QStringList command = first ? QStringList{files[next++]} : QStringList{output};
+    QStringList added = first ? command : QStringList{};
+    while (next < files.size()) {
+      command.append(files[next]);
+      if (command.size() > 2 && box.Cat(mode, command, first ? output : scratch).size() > kLongestCommand) break;
+      added.append(files[next++]);
+    }
+    parts.append(added);
+  }
+  return parts;
 }
 
 }  // namespace
@@ -56,22 +78,21 @@ void JoinJob::RunSteps(JobRun& run) {
   const JobContext& context = run.Context();
   const Mp4BoxCommands box(context.Profile(), context.AppDir());
   const CatMode mode = record_.force ? CatMode::kForced : CatMode::kPlain;
-  const QStringList& files = record_.files;
   const QString scratch = run.ScratchPath(QStringLiteral("add.mp4"));
-  // The join grows under a temporary name; the output keeps its old file until the last step worked.
+  // The join is written under a temporary name; the output keeps its old file until the last step worked.
   const QString output = run.Staged(record_.output);
+  const QList<QStringList> parts = Parts(box, mode, record_.files, output, scratch);
 
   run.Promise(record_.output);
-  run.PlanSteps(static_cast<int>(files.size()) - 1);
-  RemoveStale(scratch);
-  run.RunTool(box.Cat(mode, files[0], files[1], output), files[1]);
-  for (qsizetype i = 2; i < files.size(); ++i) {
+  run.PlanSteps(static_cast<int>(parts.size()));
+  run.RunTool(box.Cat(mode, parts.first(), output), record_.output);
+  for (qsizetype i = 1; i < parts.size(); ++i) {
     RemoveStale(scratch);
-    run.RunTool(box.Cat(mode, output, files[i], scratch), files[i]);
+    run.RunTool(box.Cat(mode, QStringList{output} + parts[i], scratch), parts[i].first());
     if (!Exists(scratch))
       throw JobFailed(
-          QStringLiteral("合并“%1”时 MP4Box 没有写出临时文件“%2”，本次任务已停止。").arg(files[i], scratch));
-    // rename replaces the growing file in one go (both are in one folder where runs are isolated).
+          QStringLiteral("合并“%1”时 MP4Box 没有写出临时文件“%2”，本次任务已停止。").arg(parts[i].first(), scratch));
+    // The scratch file may lie on another file system than the output: a plain rename may not reach it.
     if (std::rename(QFile::encodeName(scratch).constData(), QFile::encodeName(output).constData()) != 0 &&
         !(QFile::remove(output) && QFile::rename(scratch, output)))
       throw JobFailed(QStringLiteral("无法用临时文件“%1”替换“%2”，本次任务已停止。").arg(scratch, output));

@@ -1,7 +1,8 @@
 #pragma once
-// The join: MP4Box joins the first two files into the output, then every further file onto the
-// output through the scratch file <app>/add.mp4, which replaces the output after each step. Each
-// command carries two inputs, so a long list never makes a long command.
+// The join: one MP4Box command joins every file of the list into the output, so each byte is written
+// once whatever the list's length. Only a list whose command would pass the longest command line
+// Windows starts is joined in parts: the first part into the output, every further one onto it through
+// the scratch file <app>/add.mp4, which then replaces the output.
 
 #include "operations/common/TabJob.h"
 #include "operations/join/JoinRecord.h"

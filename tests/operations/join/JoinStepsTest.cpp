@@ -1,5 +1,5 @@
-// The join's command texts under the Windows profile, step by step, with the scratch file standing in
-// for what MP4Box writes; its failures; and what it refuses before anything runs.
+// The join's command texts under the Windows profile (one command, or parts of a list too long for one,
+// with the scratch file standing in for what MP4Box writes); its failures; and what it refuses before anything runs.
 
 #include "operations/common/JobContext.h"
 #include "operations/common/JobRun.h"
@@ -71,29 +71,19 @@ class JoinSteps : public ::testing::Test {
 struct TextCase {
   int files;
   bool force;
-  QStringList texts;
+  QString text;
 };
 
 class JoinTexts : public JoinSteps, public ::testing::WithParamInterface<TextCase> {};
 
-TEST_P(JoinTexts, OneCommandForTheFirstPairThenOneForEachFurtherFileThroughAddMp4) {
+TEST_P(JoinTexts, OneCommandJoinsTheWholeList) {
   const TextCase& c = GetParam();
-  const JoinRecord record{kFiles.mid(0, c.files), kOutput, c.force};
-  // Each step's result carries its number, to see which one ends up as the output.
-  for (int i = 0; i < c.texts.size(); ++i)
-    runner_.CreateFileOnStart(c.texts[i], i == 0 ? kOutput : kScratch, QByteArray("step ") + QByteArray::number(i + 1));
-
-  ASSERT_TRUE(Run(record));
-  EXPECT_EQ(runner_.CommandTexts(), c.texts);
-  QStringList operations;
-  for (int i = 0; i < c.texts.size(); ++i) operations << QStringLiteral("StartTool") << QStringLiteral("Shellabc");
-  EXPECT_EQ(runner_.Operations(), operations);
-  for (const RunnerCall& call : runner_.Calls()) {
-    if (call.operation == QStringLiteral("StartTool")) {
-      EXPECT_EQ(call.value, runner_.ConsoleWindowStyle());
-    }
-  }
-  EXPECT_EQ(Bytes(kOutput), QByteArray("step ") + QByteArray::number(c.texts.size()));
+  runner_.CreateFileOnStart(c.text, kOutput, "joined");
+  ASSERT_TRUE(Run({kFiles.mid(0, c.files), kOutput, c.force}));
+  EXPECT_EQ(runner_.CommandTexts(), QStringList{c.text});
+  EXPECT_EQ(runner_.Operations(), (QStringList{QStringLiteral("StartTool"), QStringLiteral("Shellabc")}));
+  EXPECT_EQ(runner_.Calls().first().value, runner_.ConsoleWindowStyle());
+  EXPECT_EQ(Bytes(kOutput), QByteArray("joined"));
   EXPECT_FALSE(QFile::exists(kScratch));
 }
 
@@ -102,70 +92,80 @@ const QString kBox = QStringLiteral("C:\\app\\TOOLS\\mp4box.exe ");
 INSTANTIATE_TEST_SUITE_P(
     Windows, JoinTexts,
     ::testing::Values(
-        TextCase{2, false, {kBox + R"(-cat "C:\v\a.mp4" -cat "C:\v\b c.mp4" "D:\out\joined.mp4")"}},
-        TextCase{2, true, {kBox + R"(-force-cat -add "C:\v\a.mp4" -cat "C:\v\b c.mp4" "D:\out\joined.mp4")"}},
-        TextCase{3,
-                 false,
-                 {kBox + R"(-cat "C:\v\a.mp4" -cat "C:\v\b c.mp4" "D:\out\joined.mp4")",
-                  kBox + QStringLiteral(R"(-cat "D:\out\joined.mp4" -cat "C:\v\片段 c.mp4" "C:\app\add.mp4")")}},
+        TextCase{2, false, kBox + R"(-cat "C:\v\a.mp4" -cat "C:\v\b c.mp4" "D:\out\joined.mp4")"},
+        TextCase{2, true, kBox + R"(-force-cat -add "C:\v\a.mp4" -cat "C:\v\b c.mp4" "D:\out\joined.mp4")"},
         TextCase{
-            3,
-            true,
-            {kBox + R"(-force-cat -add "C:\v\a.mp4" -cat "C:\v\b c.mp4" "D:\out\joined.mp4")",
-             kBox + QStringLiteral(R"(-force-cat -add "D:\out\joined.mp4" -cat "C:\v\片段 c.mp4" "C:\app\add.mp4")")}},
-        TextCase{4,
-                 false,
-                 {kBox + R"(-cat "C:\v\a.mp4" -cat "C:\v\b c.mp4" "D:\out\joined.mp4")",
-                  kBox + QStringLiteral(R"(-cat "D:\out\joined.mp4" -cat "C:\v\片段 c.mp4" "C:\app\add.mp4")"),
-                  kBox + R"(-cat "D:\out\joined.mp4" -cat "E:\d.mp4" "C:\app\add.mp4")"}},
-        TextCase{
-            4,
-            true,
-            {kBox + R"(-force-cat -add "C:\v\a.mp4" -cat "C:\v\b c.mp4" "D:\out\joined.mp4")",
-             kBox + QStringLiteral(R"(-force-cat -add "D:\out\joined.mp4" -cat "C:\v\片段 c.mp4" "C:\app\add.mp4")"),
-             kBox + R"(-force-cat -add "D:\out\joined.mp4" -cat "E:\d.mp4" "C:\app\add.mp4")"}},
-        TextCase{5,
-                 false,
-                 {kBox + R"(-cat "C:\v\a.mp4" -cat "C:\v\b c.mp4" "D:\out\joined.mp4")",
-                  kBox + QStringLiteral(R"(-cat "D:\out\joined.mp4" -cat "C:\v\片段 c.mp4" "C:\app\add.mp4")"),
-                  kBox + R"(-cat "D:\out\joined.mp4" -cat "E:\d.mp4" "C:\app\add.mp4")",
-                  kBox + R"(-cat "D:\out\joined.mp4" -cat "E:\e.mp4" "C:\app\add.mp4")"}},
-        TextCase{
-            5,
-            true,
-            {kBox + R"(-force-cat -add "C:\v\a.mp4" -cat "C:\v\b c.mp4" "D:\out\joined.mp4")",
-             kBox + QStringLiteral(R"(-force-cat -add "D:\out\joined.mp4" -cat "C:\v\片段 c.mp4" "C:\app\add.mp4")"),
-             kBox + R"(-force-cat -add "D:\out\joined.mp4" -cat "E:\d.mp4" "C:\app\add.mp4")",
-             kBox + R"(-force-cat -add "D:\out\joined.mp4" -cat "E:\e.mp4" "C:\app\add.mp4")"}}),
+            3, false,
+            kBox +
+                QStringLiteral(R"(-cat "C:\v\a.mp4" -cat "C:\v\b c.mp4" -cat "C:\v\片段 c.mp4" "D:\out\joined.mp4")")},
+        TextCase{5, true,
+                 kBox + QStringLiteral(R"(-force-cat -add "C:\v\a.mp4" -cat "C:\v\b c.mp4" -cat "C:\v\片段 c.mp4" )") +
+                     R"(-cat "E:\d.mp4" -cat "E:\e.mp4" "D:\out\joined.mp4")"}),
     [](const auto& info) { return std::to_string(info.param.files) + (info.param.force ? "Forced" : "Plain"); });
+
+// A list whose one command would pass the longest command line Windows starts (32767 characters): 250
+// files with 300-character paths.
+QStringList LongList() {
+  QStringList files;
+  for (int i = 0; i < 250; ++i)
+    files << QStringLiteral("C:\\v\\%1%2.mp4").arg(QString(290, QLatin1Char('x'))).arg(i, 3, 10, QLatin1Char('0'));
+  return files;
+}
+
+// Every command writes what it names last: the output, or the scratch file.
+void WriteWhatEachCommandNames(RecordingRunner& runner) {
+  runner.SetStartHook([](const QString& text) {
+    Write(text.endsWith(QStringLiteral("\"C:\\app\\add.mp4\"")) ? kScratch : kOutput, text.right(60).toUtf8());
+  });
+}
+
+TEST_F(JoinSteps, ALongListIsJoinedInPartsThatEachFitACommandLine) {
+  const QStringList files = LongList();
+  WriteWhatEachCommandNames(runner_);
+  ASSERT_TRUE(Run({files, kOutput, true}));
+  const QStringList texts = runner_.CommandTexts();
+  ASSERT_GE(texts.size(), 3);
+  // Each file once, in order; every part after the first goes onto the output so far.
+  QStringList joined;
+  for (int i = 0; i < texts.size(); ++i) {
+    EXPECT_LE(texts[i].size(), 32767);
+    const QString head = kBox + (i == 0 ? QStringLiteral("-force-cat -add \"")
+                                        : QStringLiteral(R"(-force-cat -add "D:\out\joined.mp4" -cat ")"));
+    ASSERT_TRUE(texts[i].startsWith(head)) << texts[i].left(120).toStdString();
+    EXPECT_TRUE(
+        texts[i].endsWith(i == 0 ? QStringLiteral(R"("D:\out\joined.mp4")") : QStringLiteral(R"("C:\app\add.mp4")")));
+    QString inputs = texts[i].mid(head.size() - 1);
+    inputs.chop(i == 0 ? 20 : 17);
+    for (const QString& quoted : inputs.split(QStringLiteral(" -cat "))) joined << quoted.mid(1, quoted.size() - 2);
+  }
+  EXPECT_EQ(joined, files);
+  EXPECT_EQ(Bytes(kOutput), texts.last().right(60).toUtf8());
+  EXPECT_FALSE(QFile::exists(kScratch));
+}
 
 // MP4Box ends well but writes no add.mp4, while one from an earlier run still lies there: the stale file
 // never becomes the output and the job stops naming the file. (What a failed run leaves is the run's
 // own business: see the end-to-end tests, where each run has a scratch folder of its own.)
 TEST_F(JoinSteps, StaleScratchFileNeverBecomesTheOutput) {
   Write(kScratch, "stale from an earlier run");
-  const JoinRecord record{kFiles.mid(0, 3), kOutput, false};
-  runner_.CreateFileOnStart(kBox + R"(-cat "C:\v\a.mp4" -cat "C:\v\b c.mp4" "D:\out\joined.mp4")", kOutput, "ab");
+  runner_.SetStartHook([](const QString& text) {
+    if (!text.endsWith(QStringLiteral("\"C:\\app\\add.mp4\""))) Write(kOutput, "first part");
+  });
   QString message;
-  EXPECT_FALSE(Run(record, &message));
-  EXPECT_TRUE(message.contains(kFiles[2])) << message.toStdString();
+  EXPECT_FALSE(Run({LongList(), kOutput, false}, &message));
+  EXPECT_TRUE(message.contains(QStringLiteral("add.mp4"))) << message.toStdString();
   EXPECT_EQ(runner_.CommandTexts().size(), 2);
-  EXPECT_EQ(Bytes(kOutput), QByteArray("ab"));
+  EXPECT_EQ(Bytes(kOutput), QByteArray("first part"));
   EXPECT_FALSE(QFile::exists(kScratch));
 }
 
-// A tool that fails in the middle of a four-file join: the job stops at that step (the fourth file is
-// never joined) and names the file and the tool's words.
+// A tool that fails in the second of three parts: the job stops there (the third is never joined) and
+// passes on the tool's words.
 TEST_F(JoinSteps, FailedStepStopsTheJoinAndLeavesNoHalfJoinedOutput) {
-  const JoinRecord record{kFiles.mid(0, 4), kOutput, true};
-  const QString second =
-      kBox + QStringLiteral(R"(-force-cat -add "D:\out\joined.mp4" -cat "C:\v\片段 c.mp4" "C:\app\add.mp4")");
-  runner_.CreateFileOnStart(kBox + R"(-force-cat -add "C:\v\a.mp4" -cat "C:\v\b c.mp4" "D:\out\joined.mp4")", kOutput);
-  runner_.CreateFileOnStart(second, kScratch, "half written");
-  runner_.SetToolExit(second, {1, QStringLiteral("Error appending samples")});
+  WriteWhatEachCommandNames(runner_);
+  runner_.SetToolExitWhenContains(QStringLiteral("add.mp4"), {1, QStringLiteral("Error appending samples")});
   QString message;
-  EXPECT_FALSE(Run(record, &message));
-  EXPECT_TRUE(message.contains(kFiles[2])) << message.toStdString();
+  EXPECT_FALSE(Run({LongList(), kOutput, true}, &message));
   EXPECT_TRUE(message.contains(QStringLiteral("Error appending samples"))) << message.toStdString();
   EXPECT_EQ(runner_.CommandTexts().size(), 2);
 }
