@@ -57,9 +57,15 @@ struct Continuation {
   std::vector<uint8_t> keyPrefix;  // parameter sets put in front of each keyframe
 };
 
-std::vector<Continuation> matchStreams(const tools::InputFile& first, const tools::InputFile& next, bool force) {
+// `active` holds, for each output track, the parameters its decoder uses when `next` begins: those of the
+// last file carried on it. A file that changes them repeats its own in band, also when they are the first
+// file's again after another file's.
+std::vector<Continuation> matchStreams(const tools::InputFile& first, const tools::InputFile& next, bool force,
+                                       std::vector<const AVCodecParameters*>& active) {
   std::vector<Continuation> plan(static_cast<size_t>(next.streamCount()));
   const std::vector<int> outputs = mediaTracks(first);  // in output order
+  if (active.empty())
+    for (int index : outputs) active.push_back(first.stream(index)->codecpar);
   std::vector<bool> taken(outputs.size(), false);
   for (int i = 0; i < next.streamCount(); ++i) {
     const AVStream* st = next.stream(i);
@@ -80,10 +86,11 @@ std::vector<Continuation> matchStreams(const tools::InputFile& first, const tool
       if (differs && !force)
         throw tools::ToolFailure(where + "has other parameters than the first file (use -force-cat)");
       plan[static_cast<size_t>(i)].out = static_cast<int>(o);
-      if (!sameExtradata(want, have) && have->codec_id == AV_CODEC_ID_H264) {
+      if (!sameExtradata(active[o], have) && have->codec_id == AV_CODEC_ID_H264) {
         int lengthSize = want->extradata_size > 4 ? (want->extradata[4] & 3) + 1 : 4;
         plan[static_cast<size_t>(i)].keyPrefix = inBandParameterSets(have, lengthSize, next.path());
       }
+      active[o] = have;
       break;
     }
   }
@@ -170,9 +177,10 @@ void concatenate(const std::vector<std::string>& names, const std::string& outpu
   const tools::InputFile& first = *files.front();
 
   std::vector<std::vector<Continuation>> plans;
+  std::vector<const AVCodecParameters*> active;
   for (const auto& file : files) {
     requireKnownCodecs(*file, mediaTracks(*file));
-    plans.push_back(matchStreams(first, *file, force));
+    plans.push_back(matchStreams(first, *file, force, active));
   }
 
   tools::OutputFile out(output, muxerFor(output));
