@@ -25,8 +25,7 @@ Renamed LinkThenUnlink(const xcopy::Copy& move) {
 }
 
 Renamed RenameOne(const xcopy::Copy& move) {
-  if (::renameat2(AT_FDCWD, move.from.c_str(), AT_FDCWD, move.to.c_str(), RENAME_NOREPLACE) == 0)
-    return Renamed::kDone;
+  if (::renameat2(AT_FDCWD, move.from.c_str(), AT_FDCWD, move.to.c_str(), RENAME_NOREPLACE) == 0) return Renamed::kDone;
   if (errno == EXDEV) return Renamed::kNeedsCopy;
   if (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP) return LinkThenUnlink(move);
   return Renamed::kFailed;
