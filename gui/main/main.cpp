@@ -1,4 +1,7 @@
-// Tessello: the MP4 toolbox's window. <app> is the folder of this executable.
+// Tessello: the MP4 toolbox's window. <app> is the folder of this executable. With a task as its first
+// argument (tessello split ...), the job runs without a window and without a display.
+#include "cli/CliArguments.h"
+#include "cli/CommandLine.h"
 #include "main/frmTabFormLux.h"
 #include "runner/ProcessRunner.h"
 #include "runner/ProgramFolders.h"
@@ -10,6 +13,8 @@
 #include <QFileInfo>
 
 int main(int argc, char* argv[]) {
+  if (argc > 1 && tessello::IsCommandLineTask(QString::fromLocal8Bit(argv[1])))
+    return tessello::RunCommandLine(argc, argv);
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tessello"));
   QApplication::setDesktopFileName(QStringLiteral("org.tessello.Tessello"));  // the menu entry's name

@@ -127,6 +127,9 @@ void MuxPageTest::startShowsWithAFileAndAnOutputInEitherOrder() {
   p.dialogs.openAnswers << "/v/film.264";
   emit p.page.AddButton()->Click();
   QVERIFY(!p.page.StartButton()->isHidden());
+  p.dialogs.openAnswers << "";  // "+" cancelled: Start stays
+  emit p.page.AddButton()->Click();
+  QVERIFY(!p.page.StartButton()->isHidden());
 
   p.page.LockForJob();
   for (int i = 0; i < 7; ++i) QVERIFY(p.page.TextT1(i)->isReadOnly());

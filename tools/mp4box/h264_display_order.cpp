@@ -10,7 +10,12 @@
 #include <cstring>
 #include <numeric>
 
+#include "av_helpers.h"
 #include "h264_headers.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+}
 
 namespace {
 
@@ -96,46 +101,6 @@ class PocCounter {
   int64_t resetTop_ = 0;
 };
 
-// A read-only view of a whole file.
-class MappedFile {
- public:
-  explicit MappedFile(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) throw Unsupported{};
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0) {
-      ::close(fd);
-      throw Unsupported{};
-    }
-    size_ = static_cast<size_t>(info.st_size);
-    void* map = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);
-    ::close(fd);
-    if (map == MAP_FAILED) throw Unsupported{};
-    data_ = static_cast<const uint8_t*>(map);
-    ::madvise(map, size_, MADV_SEQUENTIAL);
-  }
-  ~MappedFile() { ::munmap(const_cast<uint8_t*>(data_), size_); }
-  MappedFile(const MappedFile&) = delete;
-  MappedFile& operator=(const MappedFile&) = delete;
-  const uint8_t* data() const { return data_; }
-  size_t size() const { return size_; }
-
-  // Drops the pages before `offset` from this process's memory (they stay cached), every 8 MB, so that the
-  // memory used does not grow with the file.
-  void doneBefore(size_t offset) {
-    constexpr size_t kStep = 8 << 20;  // a multiple of any page size
-    if (offset < released_ + kStep) return;
-    const size_t upTo = offset / kStep * kStep;
-    ::madvise(const_cast<uint8_t*>(data_) + released_, upTo - released_, MADV_DONTNEED);
-    released_ = upTo;
-  }
-
- private:
-  const uint8_t* data_ = nullptr;
-  size_t size_ = 0;
-  size_t released_ = 0;
-};
-
 // The position just past the next 00 00 01 start code at or after `from`, or `size` when there is none.
 size_t nextNal(const uint8_t* data, size_t size, size_t from) {
   for (size_t at = from + 2; at < size;) {
@@ -153,70 +118,136 @@ struct Picture {
   bool startsRun;
 };
 
-std::vector<Picture> picturesOf(MappedFile& file, tools::Progress& progress) {
-  const uint8_t* data = file.data();
-  const size_t size = file.size();
-  std::array<Sps, 32> spsTable;
-  std::array<Pps, 256> ppsTable;
-  PocCounter counter;
-  std::vector<Picture> pictures;
-  bool pictureOpen = false;  // a slice was seen and no NAL unit since closed its picture
-  uint32_t lastMb = 0;
-  for (size_t nal = nextNal(data, size, 0); nal < size;) {
-    const size_t end = nextNal(data, size, nal);
-    size_t length = (end < size ? end - 3 : size) - nal;
-    const uint8_t* unit = data + nal;
-    file.doneBefore(nal);
-    progress.Reach(static_cast<int64_t>(nal));
-    nal = end;
-    if (length == 0) continue;
-    const int type = unit[0] & 0x1F;
-    const bool reference = (unit[0] >> 5) != 0;
-    if (type == 6 || type == 7 || type == 8 || type == 9) pictureOpen = false;
-    if (type == 7 || type == 8) {
-      std::vector<uint8_t> bytes = rbsp(unit, length, 4096);
-      BitReader r(bytes.data(), bytes.size());
-      uint32_t id = 0;
-      if (type == 7) {
-        Sps sps = parseSps(r, &id);
-        spsTable[id] = sps;
-      } else {
-        Pps pps = parsePps(r, &id);
-        ppsTable[id] = pps;
+// Reads the parameter sets in front of a picture and its first slice's header. Only the picture's head is
+// walked: the parser ends a picture before any parameter set, so none can follow its first slice.
+class HeadReader {
+ public:
+  Picture read(const uint8_t* data, size_t size) {
+    for (size_t nal = nextNal(data, size, 0); nal < size;) {
+      const size_t end = nextNal(data, size, nal);
+      const size_t length = (end < size ? end - 3 : size) - nal;
+      const uint8_t* unit = data + nal;
+      nal = end;
+      if (length == 0) continue;
+      const int type = unit[0] & 0x1F;
+      const bool reference = (unit[0] >> 5) != 0;
+      if (type == 7 || type == 8) {
+        std::vector<uint8_t> bytes = rbsp(unit, length, 4096);
+        BitReader r(bytes.data(), bytes.size());
+        uint32_t id = 0;
+        if (type == 7) {
+          Sps sps = parseSps(r, &id);
+          spsTable_[id] = sps;
+        } else {
+          Pps pps = parsePps(r, &id);
+          ppsTable_[id] = pps;
+        }
+      } else if (type == 2 || type == 3 || type == 4 || type == 14 || type == 15 || type == 20) {
+        throw Unsupported{};  // partitioned slices, or a second view
+      } else if (type == 1 || type == 5) {
+        std::vector<uint8_t> bytes = rbsp(unit, length, 1024);
+        BitReader header(bytes.data(), bytes.size());
+        SliceHeader h = parseSlice(header, type, reference, spsTable_, ppsTable_);
+        Picture picture{};
+        picture.poc = counter_.next(h, spsTable_[h.spsId], &picture.startsRun);
+        return picture;
       }
-    } else if (type == 2 || type == 3 || type == 4 || type == 20) {
-      throw Unsupported{};  // partitioned slices, or a second view
-    } else if (type == 1 || type == 5) {
-      // first_mb_in_slice lies in the first bytes; only a picture's first slice is read further.
-      std::vector<uint8_t> bytes = rbsp(unit, length, 16);
-      BitReader r(bytes.data(), bytes.size());
-      const uint32_t mb = r.ue();
-      // FFmpeg's parser starts a packet at a slice that does not continue the picture before it.
-      const bool starts = !pictureOpen || mb <= lastMb;
-      pictureOpen = true;
-      lastMb = mb;
-      if (!starts) continue;
-      bytes = rbsp(unit, length, 1024);
-      BitReader header(bytes.data(), bytes.size());
-      SliceHeader h = parseSlice(header, type, reference, spsTable, ppsTable);
-      Picture picture{};
-      picture.poc = counter.next(h, spsTable[h.spsId], &picture.startsRun);
-      pictures.push_back(picture);
     }
+    throw Unsupported{};  // bytes that hold no picture
   }
+
+ private:
+  std::array<Sps, 32> spsTable_;
+  std::array<Pps, 256> ppsTable_;
+  PocCounter counter_;
+};
+
+struct ParserDeleter {
+  void operator()(AVCodecParserContext* parser) const { av_parser_close(parser); }
+};
+
+// The pictures as the raw H.264 demuxer cuts them: its parser, fed the mapped bytes in large pieces, so that a
+// picture is handed back where it lies instead of being copied.
+std::vector<Picture> picturesOf(MappedFile& file, std::vector<H264Picture>& cut, tools::Progress& progress) {
+  tools::CodecContextPtr context(avcodec_alloc_context3(nullptr));
+  std::unique_ptr<AVCodecParserContext, ParserDeleter> parser(av_parser_init(AV_CODEC_ID_H264));
+  if (!context || !parser) throw Unsupported{};
+  context->codec_type = AVMEDIA_TYPE_VIDEO;
+  context->codec_id = AV_CODEC_ID_H264;
+  HeadReader heads;
+  std::vector<Picture> pictures;
+  int64_t offset = 0;  // where the next picture starts: the parser hands back every byte, in order
+  auto take = [&](const uint8_t* data, int size) {
+    if (size <= 0) return;
+    pictures.push_back(heads.read(data, static_cast<size_t>(size)));
+    const AVCodecParserContext* p = parser.get();
+    // What the demuxer makes of the parser's verdict on a packet.
+    const bool key = p->key_frame == 1 || (p->key_frame == -1 && p->pict_type == AV_PICTURE_TYPE_I);
+    cut.push_back(H264Picture{offset, size, key});
+    offset += size;
+  };
+  constexpr size_t kPiece = 64 << 20;
+  const uint8_t* data = file.data();
+  for (size_t at = 0; at < file.size();) {
+    const int piece = static_cast<int>(std::min(kPiece, file.size() - at));
+    uint8_t* out = nullptr;
+    int outSize = 0;
+    const int used = av_parser_parse2(parser.get(), context.get(), &out, &outSize, data + at, piece, AV_NOPTS_VALUE,
+                                      AV_NOPTS_VALUE, static_cast<int64_t>(at));
+    if (used < 0) throw Unsupported{};
+    at += static_cast<size_t>(used);
+    take(out, outSize);
+    file.doneBefore(at);
+    progress.Reach(static_cast<int64_t>(at));
+  }
+  for (;;) {
+    uint8_t* out = nullptr;
+    int outSize = 0;
+    av_parser_parse2(parser.get(), context.get(), &out, &outSize, nullptr, 0, AV_NOPTS_VALUE, AV_NOPTS_VALUE, 0);
+    if (outSize <= 0) break;
+    take(out, outSize);
+  }
+  if (offset != static_cast<int64_t>(file.size())) throw Unsupported{};
   return pictures;
 }
 
 }  // namespace
 
-std::optional<std::vector<int64_t>> H264DisplayOrder(const std::string& path, tools::Progress& progress) {
+std::unique_ptr<MappedFile> MappedFile::Open(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return nullptr;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0) {
+    ::close(fd);
+    return nullptr;
+  }
+  const auto size = static_cast<size_t>(info.st_size);
+  void* map = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+  ::close(fd);
+  if (map == MAP_FAILED) return nullptr;
+  ::madvise(map, size, MADV_SEQUENTIAL);
+  return std::unique_ptr<MappedFile>(new MappedFile(static_cast<const uint8_t*>(map), size));
+}
+
+MappedFile::~MappedFile() { ::munmap(const_cast<uint8_t*>(data_), size_); }
+
+void MappedFile::doneBefore(size_t offset) {
+  constexpr size_t kStep = 8 << 20;  // a multiple of any page size
+  if (offset < released_ + kStep) return;
+  const size_t upTo = offset / kStep * kStep;
+  ::madvise(const_cast<uint8_t*>(data_) + released_, upTo - released_, MADV_DONTNEED);
+  released_ = upTo;
+}
+
+std::optional<H264Pictures> H264DisplayOrder(MappedFile& file, tools::Progress& progress) {
   try {
-    MappedFile file(path);
     progress.Expect(static_cast<int64_t>(file.size()));
-    std::vector<Picture> pictures = picturesOf(file, progress);
+    H264Pictures result;
+    std::vector<Picture> pictures = picturesOf(file, result.pictures, progress);
     if (pictures.empty()) return std::nullopt;
     // Within each run, pictures are shown by their order count; a run is shown after the one before it.
-    std::vector<int64_t> position(pictures.size());
+    std::vector<int64_t>& position = result.position;
+    position.resize(pictures.size());
     std::vector<size_t> order;
     auto placeRun = [&](size_t from, size_t to) {
       order.resize(to - from);
@@ -232,7 +263,7 @@ std::optional<std::vector<int64_t>> H264DisplayOrder(const std::string& path, to
       runStart = i;
     }
     placeRun(runStart, pictures.size());
-    return position;
+    return result;
   } catch (const Unsupported&) {
     return std::nullopt;
   }

@@ -97,12 +97,16 @@ RawVideoSource::RawVideoSource(std::unique_ptr<tools::InputFile> input, const ch
   // H.264 tells its display order in the slice headers; other streams, and H.264 that this reading does not
   // follow, are decoded once to learn it.
   tools::Progress analyzing("Analyzing");
-  std::optional<std::vector<int64_t>> order;
-  if (std::strcmp(format, "h264") == 0) order = H264DisplayOrder(path, analyzing);
-  countChecked_ = order.has_value();
-  if (order) {
-    displayPosition_ = std::move(*order);
+  std::optional<H264Pictures> found;
+  if (std::strcmp(format, "h264") == 0) {
+    mapped_ = MappedFile::Open(path);
+    if (mapped_) found = H264DisplayOrder(*mapped_, analyzing);
+  }
+  if (found) {
+    pictures_ = std::move(found->pictures);
+    displayPosition_ = std::move(found->position);
   } else {
+    mapped_.reset();
     input_->reportTo(analyzing);
     displayPosition_ = displayOrder(*input_, stream_);
     input_ = openRaw(path, format, frameRate_);
@@ -123,24 +127,56 @@ void RawVideoSource::addStreams(tools::OutputFile& out) {
   outIndex_ = st->index;
 }
 
-bool RawVideoSource::next(AVPacket* pkt, AVRational* timeBase) {
-  while (input_->read(pkt)) {
-    if (pkt->stream_index != stream_) {
-      av_packet_unref(pkt);
-      continue;
-    }
-    int64_t n = packet_++;
-    int64_t shown = n < static_cast<int64_t>(displayPosition_.size()) ? displayPosition_[static_cast<size_t>(n)] : n;
-    pkt->pts = shown;
-    pkt->dts = n - decodeDelay_;
-    pkt->duration = 1;
-    pkt->stream_index = outIndex_;
-    *timeBase = av_inv_q(frameRate_);
-    return true;
+void RawVideoSource::reportTo(tools::Progress& progress) {
+  if (!mapped_) {
+    input_->reportTo(progress);
+  } else if (progress.enabled()) {
+    progress_ = &progress;
+    progress.Expect(static_cast<int64_t>(mapped_->size()));
   }
-  // The headers were read apart from the packets: both must have counted the same pictures.
-  if (countChecked_ && packet_ != static_cast<int64_t>(displayPosition_.size()))
-    throw tools::ToolFailure("cannot import \"" + path_ + "\": " + std::to_string(displayPosition_.size()) +
-                             " pictures in its slice headers but " + std::to_string(packet_) + " in the stream");
-  return false;
+}
+
+// The next picture straight from the mapped file: the bytes were cut into pictures already.
+bool RawVideoSource::nextMapped(AVPacket* pkt) {
+  if (packet_ >= static_cast<int64_t>(pictures_.size())) return false;
+  const H264Picture& picture = pictures_[static_cast<size_t>(packet_)];
+  const auto offset = static_cast<size_t>(picture.offset);
+  const auto size = static_cast<size_t>(picture.size);
+  auto* data = const_cast<uint8_t*>(mapped_->data() + offset);
+  if (offset + size + AV_INPUT_BUFFER_PADDING_SIZE <= mapped_->size()) {
+    // The mapping outlives the output, which writes every packet before it is closed.
+    pkt->buf = av_buffer_create(
+        data, static_cast<int>(size), [](void*, uint8_t*) {}, nullptr, AV_BUFFER_FLAG_READONLY);
+    if (!pkt->buf) throw tools::ToolFailure("out of memory");
+    pkt->data = data;
+    pkt->size = static_cast<int>(size);
+  } else {
+    // The file's last bytes: a packet's padding must not reach past the mapping.
+    tools::CheckAv(av_new_packet(pkt, static_cast<int>(size)), "out of memory");
+    std::memcpy(pkt->data, data, size);
+  }
+  if (picture.key) pkt->flags |= AV_PKT_FLAG_KEY;
+  mapped_->doneBefore(offset);
+  if (progress_) progress_->Advance(static_cast<int64_t>(size));
+  return true;
+}
+
+bool RawVideoSource::next(AVPacket* pkt, AVRational* timeBase) {
+  if (mapped_) {
+    if (!nextMapped(pkt)) return false;
+  } else {
+    do {
+      if (!input_->read(pkt)) return false;
+      if (pkt->stream_index == stream_) break;
+      av_packet_unref(pkt);
+    } while (true);
+  }
+  int64_t n = packet_++;
+  int64_t shown = n < static_cast<int64_t>(displayPosition_.size()) ? displayPosition_[static_cast<size_t>(n)] : n;
+  pkt->pts = shown;
+  pkt->dts = n - decodeDelay_;
+  pkt->duration = 1;
+  pkt->stream_index = outIndex_;
+  *timeBase = av_inv_q(frameRate_);
+  return true;
 }

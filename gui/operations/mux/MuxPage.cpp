@@ -148,7 +148,8 @@ void MuxPage::AddFile(const QString& file) {
       Context().State().TimecodeFormat = static_cast<int>(*version);
     }
   }
-  UpdateStartButton();
+  // A file with an output shows Start; a cancelled dialog leaves it as it was.
+  if (!file.isEmpty() && !OutputBox()->text().isEmpty()) StartButton()->show();
 }
 
 void MuxPage::ChooseOutput() {
