@@ -113,6 +113,8 @@ size_t nextNal(const uint8_t* data, size_t size, size_t from) {
   return size;
 }
 
+constexpr size_t kSliceHeadBytes = 1024;  // more than any slice header the order reading follows
+
 struct Picture {
   int64_t poc;
   bool startsRun;
@@ -124,12 +126,15 @@ class HeadReader {
  public:
   Picture read(const uint8_t* data, size_t size) {
     for (size_t nal = nextNal(data, size, 0); nal < size;) {
-      const size_t end = nextNal(data, size, nal);
-      const size_t length = (end < size ? end - 3 : size) - nal;
+      const int type = data[nal] & 0x1F;
+      // A slice's header lies in its first bytes (with room for emulation prevention bytes): the rest of the
+      // picture is not searched.
+      const size_t searched = type == 1 || type == 5 ? std::min(size, nal + 2 * kSliceHeadBytes) : size;
+      const size_t end = nextNal(data, searched, nal);
+      const size_t length = (end < searched ? end - 3 : searched) - nal;
       const uint8_t* unit = data + nal;
       nal = end;
       if (length == 0) continue;
-      const int type = unit[0] & 0x1F;
       const bool reference = (unit[0] >> 5) != 0;
       if (type == 7 || type == 8) {
         std::vector<uint8_t> bytes = rbsp(unit, length, 4096);
@@ -145,7 +150,7 @@ class HeadReader {
       } else if (type == 2 || type == 3 || type == 4 || type == 14 || type == 15 || type == 20) {
         throw Unsupported{};  // partitioned slices, or a second view
       } else if (type == 1 || type == 5) {
-        std::vector<uint8_t> bytes = rbsp(unit, length, 1024);
+        std::vector<uint8_t> bytes = rbsp(unit, length, kSliceHeadBytes);
         BitReader header(bytes.data(), bytes.size());
         SliceHeader h = parseSlice(header, type, reference, spsTable_, ppsTable_);
         Picture picture{};

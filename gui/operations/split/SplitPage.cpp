@@ -228,9 +228,8 @@ void SplitPage::ChooseSource() {
 }
 
 void SplitPage::ChooseOutput() {
-  const QString folder = BrowseOutputFolder(Dialogs(), this);
-  if (folder.isEmpty()) return;
-  ShowPath(OutputBox(), folder);
+  // A cancelled dialog empties and hides the box, and with it Start.
+  ShowPath(OutputBox(), BrowseOutputFolder(Dialogs(), this));
 }
 
 void SplitPage::ShowChapterButton(bool pressed) {

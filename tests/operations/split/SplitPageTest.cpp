@@ -183,6 +183,11 @@ class SplitPageTest : public QObject {
     h.dialogs.folderAnswers << h.app.filePath(QStringLiteral("out"));
     emit h.page->OutputButton()->Click();
     QVERIFY(!h.page->StartButton()->isHidden());
+    h.dialogs.folderAnswers << QString();  // "......" cancelled: no folder, no Start
+    emit h.page->OutputButton()->Click();
+    QVERIFY(h.page->OutputBox()->text().isEmpty());
+    QVERIFY(h.page->OutputBox()->isHidden());
+    QVERIFY(h.page->StartButton()->isHidden());
   }
 
   void lockThenResetPutsThePlaceholdersBack() {
