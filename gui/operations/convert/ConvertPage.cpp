@@ -3,6 +3,7 @@
 #include "commands/MediaAnswers.h"
 #include "controls/xpcmdbutton.h"
 #include "operations/common/JobContext.h"
+#include "operations/common/PageColours.h"
 #include "operations/common/RunState.h"
 #include "operations/convert/ConvertSteps.h"
 #include "runner/Runner.h"
@@ -25,7 +26,6 @@ const char* const kOutputFilter = "(*.MP4)|*.mp4|(*.3GP)|*.3gp|(*.AVI)|*.avi|所
 enum OutputEntry { kMp4Entry = 1, kThreeGpEntry = 2, kAviEntry = 3 };
 
 // Colours as the form gives them, 0xBBGGRR.
-QColor FormColour(unsigned bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 constexpr unsigned kBoxBackground = 0xFFC0C0;
 constexpr unsigned kHintOptionBackground = 0xDEB5AC;
 constexpr unsigned kHoverCaption = 0x404040;
@@ -43,18 +43,12 @@ QLabel* MakeLabel(QWidget* page, const QString& name, const char* caption, int x
   return label;
 }
 
-void Paint(QWidget* widget, QPalette::ColorRole role, unsigned bgr) {
-  QPalette palette = widget->palette();
-  palette.setColor(role, FormColour(bgr));
-  widget->setPalette(palette);
-}
-
 QLineEdit* MakeBox(QWidget* page, const QString& name, int x, int y, int width) {
   auto* box = new QLineEdit(page);
   box->setObjectName(name);
   box->setGeometry(TwipsRect(x, y, width, kBoxHeight));
   box->setFrame(false);
-  Paint(box, QPalette::Base, kBoxBackground);
+  PaintRole(box, QPalette::Base, kBoxBackground);
   return box;
 }
 
@@ -111,7 +105,7 @@ ConvertPage::ConvertPage(const PageLayout& layout, JobContext& context, DialogSe
     option->setObjectName(QStringLiteral("Option2(%1)").arg(i));
     option->setGeometry(TwipsRect(o.x, o.y, kOptionSize, kOptionSize));
     option->setAutoFillBackground(true);
-    Paint(option, QPalette::Window, o.background);
+    PaintRole(option, QPalette::Window, o.background);
     option->installEventFilter(this);
     optionGroup_->addButton(option, i);
     options_[i] = option;
@@ -122,7 +116,7 @@ ConvertPage::ConvertPage(const PageLayout& layout, JobContext& context, DialogSe
 
   for (QLineEdit* box : {SourceBox(), OutputBox()}) {
     box->setFrame(false);
-    Paint(box, QPalette::Base, kBoxBackground);
+    PaintRole(box, QPalette::Base, kBoxBackground);
   }
 
   connect(AddButton(), &xpcmdbutton::Click, this, &ConvertPage::ChooseSource);
@@ -179,7 +173,7 @@ void ConvertPage::SetInputsLocked(bool locked) {
 }
 
 void ConvertPage::PaintOptionLabel(int index, bool hovered) {
-  Paint(optionLabels_[index], QPalette::WindowText, hovered ? kHoverCaption : 0x000000);
+  PaintRole(optionLabels_[index], QPalette::WindowText, hovered ? kHoverCaption : 0x000000);
 }
 
 void ConvertPage::ResetOptionLabels() {

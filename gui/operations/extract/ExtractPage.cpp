@@ -3,6 +3,7 @@
 #include "commands/MediaAnswers.h"
 #include "controls/xpcmdbutton.h"
 #include "operations/common/JobContext.h"
+#include "operations/common/PageColours.h"
 #include "operations/common/RunState.h"
 #include "operations/extract/ExtractSteps.h"
 #include "runner/Runner.h"
@@ -27,6 +28,7 @@ namespace {
 const QColor kHoverColour(0x40, 0x40, 0x40);
 
 // The options' grid, in twips: a row heading above each row, three columns of box and caption.
+constexpr quint32 kRemoveOptionBackground = 0xAA8275;
 constexpr int kLeft = 720;
 constexpr int kIndent = 960;
 constexpr int kColumns[] = {1200, 2640, 4080};
@@ -80,6 +82,8 @@ ExtractPage::ExtractPage(JobContext& context, DialogService& dialogs, QWidget* p
     option->setObjectName(QStringLiteral("Option1(%1)").arg(k));
     const int x = k == 0 ? kColumns[0] : 3600;
     option->setGeometry(TwipsRect(x, 1440, kBox, kLine));
+    option->setAutoFillBackground(true);
+    PaintRole(option, QPalette::Window, kRemoveOptionBackground);
     captions_[k]->setGeometry(TwipsRect(x + kBox + 60, 1440, 1800, kLine));
     removeGroup_->addButton(option, k);
     option->installEventFilter(this);

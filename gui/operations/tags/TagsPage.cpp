@@ -2,6 +2,7 @@
 
 #include "controls/xpcmdbutton.h"
 #include "operations/common/JobContext.h"
+#include "operations/common/PageColours.h"
 #include "operations/common/RunState.h"
 #include "operations/tags/ClipFileCopy.h"
 #include "operations/tags/CoverPicture.h"
@@ -37,11 +38,9 @@ constexpr quint32 kCoverBoxHoverColour = 0xFFC0CA;
 constexpr quint32 kHoverCaptionColour = 0x404040;
 constexpr quint32 kBlack = 0x000000;
 
-QColor FromBgr(quint32 value) { return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF)); }
-
 void SetTextColour(QWidget* widget, quint32 colour) {
   QPalette palette = widget->palette();
-  palette.setColor(QPalette::WindowText, FromBgr(colour));
+  palette.setColor(QPalette::WindowText, BgrColour(colour));
   widget->setPalette(palette);
 }
 
@@ -205,7 +204,10 @@ void TagsPage::Reset() {
 
 void TagsPage::Shown() { PaintCoverPreview(*coverBox_, QPixmap::fromImage(cover_)); }
 
-void TagsPage::ResetOptionLabels() { SetTextColour(eraseCaption_, kBlack); }
+void TagsPage::ResetOptionLabels() {
+  SetTextColour(eraseCaption_, kBlack);
+  if (cover_.isNull()) SetCoverBoxColours(kCoverBoxColour, kBlack);  // a chosen cover keeps its look
+}
 
 void TagsPage::ClearCoverBox() {
   cover_ = QImage();
@@ -215,7 +217,7 @@ void TagsPage::ClearCoverBox() {
 
 void TagsPage::SetCoverBoxColours(quint32 background, quint32 caption) {
   QPalette palette = coverBox_->palette();
-  palette.setColor(QPalette::Window, FromBgr(background));
+  palette.setColor(QPalette::Window, BgrColour(background));
   coverBox_->setPalette(palette);
   SetTextColour(coverCaption_, caption);
 }

@@ -214,6 +214,8 @@ class ExtractPageTest : public QObject {
     QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(Find<QLabel>(QStringLiteral("Label64")), &move);
     for (int k = 0; k < 11; ++k) QCOMPARE(Colour(page_->Caption(k)), QColor(Qt::black));
+    for (int k = 0; k < 2; ++k)
+      QCOMPARE(page_->RemoveOption(k)->palette().color(QPalette::Window), QColor(0x75, 0x82, 0xAA));
   }
 };
 

@@ -340,8 +340,11 @@ class TagsPageTest : public QObject {
 
     QApplication::sendEvent(Child<QCheckBox>("Check1(1)"), &enter);
     QCOMPARE(TextColour("La3(1)"), FromBgr(0x404040));
-    page_->ResetOptionLabels();
+    QApplication::sendEvent(CoverBox(), &enter);
+    page_->ResetOptionLabels();  // what the window's hover reset does: the cover box too
     QCOMPARE(TextColour("La3(1)"), QColor(Qt::black));
+    QCOMPARE(CoverBox()->palette().color(QPalette::Window), FromBgr(0xFFC0C0));
+    QCOMPARE(TextColour("Lab1(36)"), QColor(Qt::black));
 
     const QString jpeg = Picture("cover.jpg", {64, 48}, "JPEG");
     QVERIFY(page_->TakeCover(jpeg));
