@@ -1,0 +1,223 @@
+#include "cli/CliBatch.h"
+
+#include "cli/CliInterrupt.h"
+#include "cli/CliPrepare.h"
+#include "cli/CliProgress.h"
+#include "cli/CliText.h"
+#include "cli/DryRunRunner.h"
+#include "commands/MediaProperties.h"
+#include "operations/common/JobContext.h"
+#include "operations/common/JobWatch.h"
+#include "operations/common/RunJob.h"
+#include "operations/common/RunState.h"
+#include "runner/PathCheck.h"
+#include "runner/ProcessRunner.h"
+#include "runner/ProgramFolders.h"
+#include "runner/RunFolder.h"
+#include "services/JobLog.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <memory>
+
+#include <unistd.h>
+
+namespace tessello {
+
+namespace {
+
+void Print(std::FILE* stream, const QString& text) {
+  std::fputs(text.toLocal8Bit().constData(), stream);
+  std::fflush(stream);
+}
+
+QString OutcomeText(JobOutcome outcome) {
+  switch (outcome) {
+    case JobOutcome::kDone:
+      return CliText::tr("完成");
+    case JobOutcome::kRefused:
+      return CliText::tr("拒绝");
+    case JobOutcome::kFailed:
+      return CliText::tr("失败");
+    case JobOutcome::kNoOutput:
+      return CliText::tr("没有生成结果");
+    case JobOutcome::kCancelled:
+      return CliText::tr("已取消");
+  }
+  return {};
+}
+
+class Batch {
+ public:
+  explicit Batch(CliRequest request) : request_(std::move(request)), task_(TaskName(request_.task)) {}
+
+  int Run();
+
+ private:
+  bool SetUp();
+  JobResult RunOne(CliJob& job, int index);
+  JobResult RunInfo(const InfoRecord& record);
+  void Report(const CliJob& job, const JobResult& result);
+  void Error(const QString& text) {
+    Print(stderr, QStringLiteral("tessello %1: ").arg(task_) + text + QLatin1Char('\n'));
+  }
+
+  CliRequest request_;
+  QString task_;
+  std::FILE* out_ = stdout;  // standard output as the program got it (the tools' goes to standard error)
+  ProgramFolders folders_;
+  std::unique_ptr<ProcessRunner> real_;
+  std::unique_ptr<DryRunRunner> dry_;
+  std::unique_ptr<RunFolder> own_;
+  QTemporaryDir dryScratch_;
+  QString ownFolder_;
+  RunState state_;  // the serials move on from job to job, as in one window
+  std::unique_ptr<JobContext> context_;
+  CliInterrupt interrupt_;
+};
+
+bool Batch::SetUp() {
+  QString problem;
+  folders_ = ProgramFolders::Choose(QCoreApplication::applicationDirPath(), &problem);
+  real_ = std::make_unique<ProcessRunner>(folders_, PlatformProfile::Posix());
+  if (request_.dryRun) {
+    if (!dryScratch_.isValid()) {
+      Error(CliText::tr("无法建立临时文件夹：%1").arg(dryScratch_.errorString()));
+      return false;
+    }
+    ownFolder_ = dryScratch_.path();
+    // A dry run's scratch files, should a step touch one, are its own; the Windows texts name <app> C:\app.
+    const ProgramFolders folders = request_.windowsTexts ? ProgramFolders::AllIn(QStringLiteral("C:\\app"))
+                                                         : ProgramFolders{folders_.app, folders_.settings, ownFolder_};
+    dry_ = std::make_unique<DryRunRunner>(
+        folders, request_.windowsTexts ? PlatformProfile::Windows() : PlatformProfile::Posix(), *real_);
+    context_ = std::make_unique<JobContext>(*dry_, state_);
+    return true;
+  }
+  if (!problem.isEmpty()) Error(CliText::tr("无法建立文件夹：%1").arg(problem));
+  // What runs of a killed program left goes first; then this process gets a scratch folder of its own,
+  // shared with no window and no other command line.
+  RemoveOrphanedRunFolders(folders_.scratch);
+  own_ = RunFolder::Create(folders_.scratch, QStringLiteral("window"), &problem);
+  if (!own_) {
+    Error(CliText::tr("无法建立临时文件夹（%1），没有运行任何工具").arg(problem));
+    return false;
+  }
+  ownFolder_ = own_->Path();
+  real_->SetWindowDir(ownFolder_);
+  // What the tools print on standard output goes to standard error with the messages; standard output
+  // keeps only what this program prints there (a report, command texts).
+  const int saved = ::dup(STDOUT_FILENO);
+  if (saved >= 0) {
+    std::fflush(stdout);
+    out_ = ::fdopen(saved, "w");
+    ::dup2(STDERR_FILENO, STDOUT_FILENO);
+  }
+  context_ = std::make_unique<JobContext>(*real_, state_);
+  return true;
+}
+
+JobResult Batch::RunInfo(const InfoRecord& record) {
+  Runner& runner = dry_ ? static_cast<Runner&>(*dry_) : *real_;
+  const QString command = MediaInfoReportCommand(runner.Profile(), runner.AppDir(), record.file);
+  if (dry_) {
+    Print(out_, command + QLatin1Char('\n'));
+    return {};
+  }
+  if (QString quote = DoubleQuotePathError(record.file); !quote.isEmpty()) return {JobOutcome::kRefused, quote};
+  if (!QFileInfo(record.file).isFile()) return {JobOutcome::kRefused, CliText::tr("文件不存在：%1").arg(record.file)};
+  const QString report = real_->RunCaptured(command, 256, 0);
+  if (report.isEmpty()) return {JobOutcome::kFailed, CliText::tr("MediaInfo 没有给出“%1”的信息").arg(record.file)};
+  Print(out_, report + QStringLiteral("\n\n"));
+  return {};
+}
+
+JobResult Batch::RunOne(CliJob& job, int index) {
+  if (const auto* info = std::get_if<InfoRecord>(&job.record)) return RunInfo(*info);
+  PreparedJob prepared = PrepareJob(job, *real_, ownFolder_, request_.dryRun);
+  if (dry_) {
+    if (!prepared.refusal.isEmpty()) return {JobOutcome::kRefused, prepared.refusal};
+    dry_->ClearCalls();
+    const JobResult result = RunJob(*prepared.job, *context_);
+    if (request_.jobs.size() > 1) Print(out_, QStringLiteral("# %1\n").arg(job.subject));
+    for (const QString& text : dry_->CommandTexts()) Print(out_, text + QLatin1Char('\n'));
+    // What the tools would have made is missing: only a refusal counts.
+    return result.outcome == JobOutcome::kRefused ? result : JobResult{};
+  }
+
+  JobLog log(folders_.scratch);
+  log.Begin(JobLogCaption(request_.task));
+  JobResult result;
+  if (!prepared.refusal.isEmpty()) {
+    result = {JobOutcome::kRefused, prepared.refusal};
+  } else {
+    JobWatch watch;
+    QObject::connect(&watch, &JobWatch::StepStarted, &watch,
+                     [&log](int, int, const QString&, const QString& commandText) { log.Command(commandText); });
+    QObject::connect(&watch, &JobWatch::StepEnded, &watch,
+                     [&log](int, int exitCode, const QString& lastLine) { log.CommandEnded(exitCode, lastLine); });
+    std::unique_ptr<CliProgress> progress;
+    if (!request_.quiet && IsTerminal(stderr)) {
+      const QString label = request_.jobs.size() > 1
+                                ? QStringLiteral("[%1/%2] %3").arg(index + 1).arg(request_.jobs.size()).arg(job.subject)
+                                : job.subject;
+      progress = std::make_unique<CliProgress>(watch, label, stderr);
+    }
+    interrupt_.Watch(&watch);
+    result = RunJob(*prepared.job, *context_, &watch);
+    interrupt_.Watch(nullptr);
+  }
+  log.End(OutcomeText(result.outcome), result.message);
+  return result;
+}
+
+void Batch::Report(const CliJob& job, const JobResult& result) {
+  if (result.outcome == JobOutcome::kDone) {
+    if (!request_.quiet && !request_.dryRun && request_.task != CliTask::kInfo)
+      Print(stderr, CliText::tr("完成：%1\n").arg(job.subject));
+    return;
+  }
+  const QString message = result.message.isEmpty() ? CliText::tr("没有生成任何文件") : result.message;
+  Error(QStringLiteral("%1：%2：%3").arg(OutcomeText(result.outcome), job.subject, message));
+}
+
+int Batch::Run() {
+  if (!SetUp()) return 1;
+  int done = 0, failed = 0, refused = 0;
+  qsizetype next = 0;
+  for (; next < request_.jobs.size() && !interrupt_.Interrupted(); ++next) {
+    CliJob& job = request_.jobs[next];
+    const JobResult result = RunOne(job, static_cast<int>(next));
+    Report(job, result);
+    if (result.outcome == JobOutcome::kDone) {
+      ++done;
+      continue;
+    }
+    ++(result.outcome == JobOutcome::kRefused ? refused : failed);
+    if (!request_.keepGoing || result.outcome == JobOutcome::kCancelled) {
+      ++next;
+      break;
+    }
+  }
+  const qsizetype left = request_.jobs.size() - next;
+  if (interrupt_.Interrupted()) Error(CliText::tr("已中断"));
+  if (request_.jobs.size() > 1 && (!request_.quiet || failed + refused > 0)) {
+    QString summary = CliText::tr("共 %1 个：完成 %2 个").arg(request_.jobs.size()).arg(done);
+    if (failed > 0) summary += CliText::tr("，失败 %1 个").arg(failed);
+    if (refused > 0) summary += CliText::tr("，拒绝 %1 个").arg(refused);
+    if (left > 0) summary += CliText::tr("，未处理 %1 个（用 --keep-going 继续处理其余的文件）").arg(left);
+    Print(stderr, summary + QLatin1Char('\n'));
+  }
+  if (out_ != stdout) std::fclose(out_);
+  if (failed > 0 || interrupt_.Interrupted()) return 1;
+  return refused > 0 ? 2 : 0;
+}
+
+}  // namespace
+
+int RunBatch(CliRequest request) { return Batch(std::move(request)).Run(); }
+
+}  // namespace tessello

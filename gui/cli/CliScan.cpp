@@ -1,0 +1,77 @@
+#include "cli/CliScan.h"
+
+#include "cli/CliText.h"
+
+#include <optional>
+
+namespace tessello {
+
+namespace {
+
+constexpr OptionSpec kCommon[] = {
+    {"quiet", 'q', 0}, {"dry-run", 'n', 0}, {"windows-texts", 0, 0}, {"keep-going", 'k', 0}, {"help", 'h', 0}};
+
+const OptionSpec* Find(const QList<OptionSpec>& specs, const QString& name, bool isLong) {
+  for (const OptionSpec& spec : specs) {
+    if (isLong ? name == QLatin1String(spec.name) : (spec.letter != 0 && name == QChar::fromLatin1(spec.letter)))
+      return &spec;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+ScannedArguments ScanArguments(const QString& taskName, const QList<OptionSpec>& specs, const QStringList& arguments) {
+  QList<OptionSpec> all = specs;
+  for (const OptionSpec& common : kCommon) all.append(common);
+  ScannedArguments scanned;
+  bool optionsEnded = false;
+  for (qsizetype i = 0; i < arguments.size(); ++i) {
+    const QString& argument = arguments[i];
+    if (optionsEnded || argument == QLatin1String("-") || !argument.startsWith(QLatin1Char('-'))) {
+      scanned.files.append(argument);
+      continue;
+    }
+    if (argument == QLatin1String("--")) {
+      optionsEnded = true;
+      continue;
+    }
+    const bool isLong = argument.startsWith(QLatin1String("--"));
+    QString name = argument.mid(isLong ? 2 : 1);
+    std::optional<QString> attached;
+    if (isLong && name.contains(QLatin1Char('='))) {
+      attached = name.mid(name.indexOf(QLatin1Char('=')) + 1);
+      name = name.left(name.indexOf(QLatin1Char('=')));
+    } else if (!isLong && name.size() > 1) {
+      attached = name.mid(1);  // -oFOLDER
+      name = name.left(1);
+    }
+    const OptionSpec* spec = Find(all, name, isLong);
+    if (spec == nullptr) {
+      scanned.error = CliText::tr("未知选项 %1（用 tessello %2 --help 查看可用的选项）")
+                          .arg(isLong ? QStringLiteral("--") + name : QStringLiteral("-") + name, taskName);
+      return scanned;
+    }
+    const QString longName = QString::fromLatin1(spec->name);
+    QStringList values;
+    if (attached) {
+      if (spec->values != 1) {
+        scanned.error = CliText::tr("选项 --%1 不带值：%2").arg(longName, argument);
+        return scanned;
+      }
+      values.append(*attached);
+    }
+    while (values.size() < spec->values) {
+      if (++i >= arguments.size()) {
+        scanned.error = spec->values == 1 ? CliText::tr("选项 --%1 需要一个值").arg(longName)
+                                          : CliText::tr("选项 --%1 需要 %2 个值").arg(longName).arg(spec->values);
+        return scanned;
+      }
+      values.append(arguments[i]);
+    }
+    scanned.options.insert(longName, values);
+  }
+  return scanned;
+}
+
+}  // namespace tessello

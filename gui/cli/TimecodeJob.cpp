@@ -1,0 +1,74 @@
+#include "cli/TimecodeJob.h"
+
+#include "cli/CliText.h"
+#include "commands/ToolCommands.h"
+#include "operations/common/JobContext.h"
+#include "operations/common/JobRun.h"
+#include "operations/common/OutputNames.h"
+#include "operations/mux/MuxSteps.h"
+#include "runner/PathCheck.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <climits>
+
+namespace tessello {
+
+namespace {
+
+bool PositiveWhole(const QString& text, qulonglong limit) {
+  static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+  bool ok = false;
+  const qulonglong value = text.toULongLong(&ok);
+  return digits.match(text).hasMatch() && ok && value > 0 && value <= limit;
+}
+
+bool PositiveDecimal(const QString& text) {
+  static const QRegularExpression decimal(QStringLiteral("^([0-9]+(\\.[0-9]*)?|\\.[0-9]+)$"));
+  return decimal.match(text).hasMatch() && text.toDouble() > 0;
+}
+
+// What Horlex reads as an assumed rate: a positive decimal or a fraction of two positive whole numbers.
+bool IsRate(const QString& text) {
+  const qsizetype slash = text.indexOf(QLatin1Char('/'));
+  if (slash < 0) return PositiveDecimal(text);
+  return PositiveWhole(text.left(slash), UINT_MAX) && PositiveWhole(text.mid(slash + 1), UINT_MAX);
+}
+
+}  // namespace
+
+QString TimecodeJob::Refusal(const JobContext&) const {
+  const TimecodeRecord& r = record_;
+  for (const QString& path : {r.input, r.output}) {
+    if (const QString refusal = DoubleQuotePathError(path); !refusal.isEmpty()) return refusal;
+  }
+  if (!QFileInfo(r.input).isFile()) return CliText::tr("时间码文件不存在：%1").arg(r.input);
+  const std::optional<TimecodeVersion> version = TimecodeHeaderVersion(r.header);
+  if (!version) return CliText::tr("“%1”不是 v1 或 v2 时间码文件（第一行是“%2”）").arg(r.input, r.header.left(60));
+  if (*version == TimecodeVersion::kV1 && r.frames.isEmpty())
+    return CliText::tr("“%1”是 v1 时间码文件，转成 v2 需要 --frames 帧数").arg(r.input);
+  if (*version == TimecodeVersion::kV2 && r.fps.isEmpty())
+    return CliText::tr("“%1”是 v2 时间码文件，转成 v1 需要 --fps 帧率").arg(r.input);
+  if (*version == TimecodeVersion::kV1 && !PositiveWhole(r.frames, INT_MAX))
+    return CliText::tr("--frames 的值“%1”不是正整数").arg(r.frames);
+  if (*version == TimecodeVersion::kV2 && !IsRate(r.fps))
+    return CliText::tr("--fps 的值“%1”不是帧率（例如 25、23.976 或 30000/1001）").arg(r.fps);
+  if (*version == TimecodeVersion::kV2 && !PositiveDecimal(r.tolerance))
+    return CliText::tr("--tolerance 的值“%1”不是正数").arg(r.tolerance);
+  return OutputRefusal(r.output, {r.input}, {});
+}
+
+void TimecodeJob::RunSteps(JobRun& run) {
+  const JobContext& context = run.Context();
+  const ToolCommands tools(context.Profile(), context.AppDir());
+  run.Promise(record_.output);
+  run.PlanSteps(1);
+  const QString output = run.Staged(record_.output);
+  const bool toV2 = TimecodeHeaderVersion(record_.header) == TimecodeVersion::kV1;
+  run.RunTool(toV2 ? tools.HorlexFrames(record_.input, output, record_.frames)
+                   : tools.HorlexRate(record_.input, output, record_.fps, record_.tolerance),
+              record_.input);
+}
+
+}  // namespace tessello
