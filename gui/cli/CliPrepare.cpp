@@ -29,6 +29,11 @@ QString MakeFolder(const QString& folder, bool dryRun) {
   return {};
 }
 
+// The folder of an output file, made when it is not there yet.
+QString MakeParent(const QString& output, bool dryRun) {
+  return output.isEmpty() ? QString() : MakeFolder(QFileInfo(output).path(), dryRun);
+}
+
 QString TakenName(const CliJob& job, const QString& output) {
   if (!job.derivedOutput || !QFileInfo::exists(output)) return {};
   return CliText::tr("“%1”已经存在，命令行不会覆盖自动命名的输出；要替换它请用 -o 指明这个文件").arg(output);
@@ -53,6 +58,7 @@ struct Maker {
     return {std::make_unique<SplitJob>(record), {}};
   }
   PreparedJob operator()(JoinRecord& record) const {
+    if (QString problem = MakeParent(record.output, dryRun); !problem.isEmpty()) return {nullptr, problem};
     if (!job.joinList.isEmpty()) {
       const JoinListText list = ReadJoinList(job.joinList);
       if (!list.error.isEmpty()) return {nullptr, list.error};
@@ -65,22 +71,26 @@ struct Maker {
     return {std::make_unique<ExtractJob>(record), {}};
   }
   PreparedJob operator()(MuxRecord& record) const {
+    if (QString problem = MakeParent(record.output, dryRun); !problem.isEmpty()) return {nullptr, problem};
     if (!record.timecodes.isEmpty()) record.timecodeHeader = FirstLineOf(record.timecodes);
     return {std::make_unique<MuxJob>(record), {}};
   }
   PreparedJob operator()(ConvertRecord& record) const {
     if (QString taken = TakenName(job, ConvertOutput(record, ChooseConversion(record))); !taken.isEmpty())
       return {nullptr, taken};
+    if (QString problem = MakeParent(record.output, dryRun); !problem.isEmpty()) return {nullptr, problem};
     return {std::make_unique<ConvertJob>(record), {}};
   }
   PreparedJob operator()(TagsRecord& record) const {
     if (QString taken = TakenName(job, record.output); !taken.isEmpty()) return {nullptr, taken};
+    if (QString problem = MakeParent(record.output, dryRun); !problem.isEmpty()) return {nullptr, problem};
     if (!job.cover.isEmpty() && !QFileInfo(job.cover).isFile())
       return {nullptr, CliText::tr("封面图片不存在：%1").arg(job.cover)};
     PrepareCover(record, job.cover);
     return {std::make_unique<TagsJob>(record), {}};
   }
   PreparedJob operator()(TimecodeRecord& record) const {
+    if (QString problem = MakeParent(record.output, dryRun); !problem.isEmpty()) return {nullptr, problem};
     record.header = FirstLineOf(record.input);
     return {std::make_unique<TimecodeJob>(record), {}};
   }

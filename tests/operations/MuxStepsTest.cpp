@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 using namespace tessello;
 
 namespace {
@@ -137,6 +140,34 @@ TEST(MuxRates, NoRateKnownRefusesInsteadOfGuessing) {
     EXPECT_TRUE(result.message.contains(kVideo)) << result.message.toStdString();
     EXPECT_EQ(runner.CommandTexts(), QStringList{kRateQuery}) << answer;
   }
+}
+
+// The copy of DTSRepair's result fails: the job fails, and neither file.bat nor test.mp4 stays behind.
+TEST(MuxScratch, AFailedCopyStepStillRemovesTheScratchFiles) {
+  QTemporaryDir app;
+  RunState state;
+  RecordingRunner runner(app.path(), PlatformProfile::Posix());
+  JobContext context(runner, state);
+  const QString test = context.ScratchPath(QStringLiteral("test.mp4"));
+  const QString batch = context.ScratchPath(QStringLiteral("file.bat"));
+  MuxRecord record;
+  record.video = QStringLiteral("/v/film.264");
+  record.frameRate = QStringLiteral("25");
+  record.timecodes = QStringLiteral("/t/tc.txt");
+  record.timecodeHeader = QStringLiteral("# timecode format v2");
+  record.output = app.filePath(QStringLiteral("out.mp4"));
+  runner.SetStartHook([&](const QString&) {
+    for (const QString& file : {test, batch}) {
+      QFile made(file);
+      ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    }
+  });
+  runner.SetToolExit(BatchCopyLine(runner.Profile(), test, record.output), {1, QStringLiteral("cannot copy")});
+  MuxJob job(record);
+  EXPECT_EQ(RunJob(job, context).outcome, JobOutcome::kFailed);
+  EXPECT_EQ(runner.Operations().count(QStringLiteral("CopyViaBatch")), 1);
+  EXPECT_FALSE(QFile::exists(test));
+  EXPECT_FALSE(QFile::exists(batch));
 }
 
 TEST(MuxRates, TypedRatesThatTheBoxTakes) {

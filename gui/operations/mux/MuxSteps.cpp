@@ -16,6 +16,13 @@ namespace tessello {
 
 namespace {
 
+struct RemovedAtEnd {
+  QStringList files;
+  ~RemovedAtEnd() {
+    for (const QString& file : files) QFile::remove(file);  // errors are ignored
+  }
+};
+
 // The number of tracks the video file brings, so that the added audio's track id is known (a raw
 // stream brings one).
 int VideoFileTracks(JobRun& run, const QString& video) {
@@ -102,11 +109,11 @@ void MuxJob::RunSteps(JobRun& run) {
   if (!r.timecodes.isEmpty()) {
     const QString scratch = run.ScratchPath(QStringLiteral("test.mp4"));
     QFile::remove(scratch);  // a test.mp4 of an earlier run must never reach the output
+    // Both scratch files go when the mux ends, also when a step failed.
+    const RemovedAtEnd scratchFiles{{scratch, run.ScratchPath(QStringLiteral("file.bat"))}};
     run.RunTool(tools.DTSRepair(*TimecodeHeaderVersion(r.timecodeHeader), target, r.timecodes, scratch), r.output);
     run.CopyViaBatch(scratch, target);
-    QFile::remove(scratch);
   }
-  QFile::remove(run.ScratchPath(QStringLiteral("file.bat")));
 }
 
 }  // namespace tessello
