@@ -1,8 +1,10 @@
-// Raw video given MP4 times: each picture's display time and composition offset must be what a decoder shows.
+// Raw video given MP4 times: each picture's display time and composition offset must be what a decoder shows, and
+// its sync samples the pictures the stream marks as such.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <ostream>
 #include <sstream>
@@ -50,6 +52,26 @@ std::vector<std::string> probeColumn(const std::vector<std::string>& args) {
   return values;
 }
 
+uint32_t be32(const std::string& bytes, size_t at) {
+  uint32_t v = 0;
+  for (size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<uint8_t>(bytes.at(at + i));
+  return v;
+}
+
+// The MP4's sync samples of its one track, 'K' or '_' per sample in decode order, read from its sync sample box
+// (without one every sample is a sync sample). ffprobe cannot tell: it marks H.264 keyframes by parsing them.
+std::string syncSamples(const std::string& mp4, size_t samples) {
+  const std::string bytes = ReadFile(mp4);
+  size_t moov = 0;
+  while (moov + 8 <= bytes.size() && bytes.compare(moov + 4, 4, "moov") != 0) moov += be32(bytes, moov);
+  const size_t stss = bytes.find("stss", moov);
+  if (moov + 8 > bytes.size() || stss == std::string::npos) return std::string(samples, 'K');
+  std::string marks(samples, '_');
+  const uint32_t count = be32(bytes, stss + 8);
+  for (uint32_t i = 0; i < count; ++i) marks.at(be32(bytes, stss + 12 + 4 * i) - 1) = 'K';
+  return marks;
+}
+
 class RawOrderTest : public ::testing::TestWithParam<StreamCase> {};
 
 TEST_P(RawOrderTest, TimesAndOffsetsAreTheDecodersOrder) {
@@ -95,6 +117,10 @@ TEST_P(RawOrderTest, TimesAndOffsetsAreTheDecodersOrder) {
   }
   EXPECT_EQ(position, expectedPosition);
   EXPECT_EQ(offset, expectedOffset);
+  // Sync samples: IDR pictures and those a recovery point names, as the demuxer marks the stream's packets.
+  std::string keys;
+  for (const std::string& flags : probeColumn({"-show_entries", "packet=flags", raw})) keys += flags.substr(0, 1);
+  EXPECT_EQ(syncSamples(out, pts.size()), keys);
   EXPECT_EQ(DecodeErrors(out), "");
 }
 
@@ -107,6 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
                       StreamCase{"Interlaced", "-bf 2 -flags +ildct+ilme -x264-params tff=1"},
                       StreamCase{"WeightedPrediction", "-bf 3 -x264-params weightp=2:weightb=1:ref=5"},
                       StreamCase{"TwoSequencesJoined", "-bf 3 -x264-params b-pyramid=normal", true},
+                      // One IDR picture, then recovery points only: a single run over the whole stream.
+                      StreamCase{"IntraRefresh", "-bf 2 -x264-params intra-refresh=1:keyint=30"},
                       // Streams whose order is learnt by decoding.
                       StreamCase{"Hevc", "-x265-params bframes=3:log-level=error", false, "libx265"},
                       StreamCase{"Mpeg4Visual", "-bf 2", false, "mpeg4"}),
