@@ -48,8 +48,8 @@ ScannedArguments ScanArguments(const QString& taskName, const QList<OptionSpec>&
     }
     const OptionSpec* spec = Find(all, name, isLong);
     if (spec == nullptr) {
-      scanned.error = CliText::tr("未知选项 %1（用 tessello %2 --help 查看可用的选项）")
-                          .arg(isLong ? QStringLiteral("--") + name : QStringLiteral("-") + name, taskName);
+      scanned.error = CliText::tr("tessello %1 没有选项 %2")
+                          .arg(taskName, isLong ? QStringLiteral("--") + name : QStringLiteral("-") + name);
       return scanned;
     }
     const QString longName = QString::fromLatin1(spec->name);

@@ -1,0 +1,244 @@
+// The built program run as a user runs it from a terminal or a script: no display (DISPLAY, WAYLAND_DISPLAY
+// and QT_QPA_PLATFORM unset), a program folder of its own whose name holds a space, with the real tools,
+// on media made by ffmpeg in a folder whose name holds Chinese and a space; results checked with mediainfo
+// and ffprobe. One case per task, a batch with a broken file, and the Windows texts of one case per tab.
+
+#include "tool_test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using tooltest::MediaInfo;
+using tooltest::Probe;
+
+struct Outcome {
+  int exitCode = -1;
+  QString out;
+  QString err;
+};
+
+class CommandLine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(root_.isValid());
+    app_ = root_.filePath(QStringLiteral("Tessello app"));
+    work_ = root_.filePath(QStringLiteral("片 源"));
+    ASSERT_TRUE(QDir().mkpath(app_ + QStringLiteral("/TOOLS")) && QDir().mkpath(work_));
+    // A copy, not a link: the program finds its folder through its own file.
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TESSELLO_PROGRAM), app_ + QStringLiteral("/tessello")));
+    QFile(app_ + QStringLiteral("/tessello")).setPermissions(QFile::ReadOwner | QFile::ExeOwner | QFile::WriteOwner);
+    const QDir tools(QStringLiteral(TESSELLO_TOOLS));
+    for (const QString& name : tools.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot))
+      ASSERT_TRUE(
+          QFile::link(QFileInfo(tools.filePath(name)).canonicalFilePath(), app_ + QStringLiteral("/TOOLS/") + name));
+  }
+
+  // Runs `tessello <arguments>` in the work folder with no display.
+  Outcome Run(const QStringList& arguments, const QString& folder = {}) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) environment.remove(QLatin1String(name));
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(folder.isEmpty() ? work_ : folder);
+    process.start(app_ + QStringLiteral("/tessello"), arguments);
+    process.closeWriteChannel();
+    EXPECT_TRUE(process.waitForFinished(180000));
+    Outcome outcome;
+    outcome.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    outcome.out = QString::fromUtf8(process.readAllStandardOutput());
+    outcome.err = QString::fromUtf8(process.readAllStandardError());
+    return outcome;
+  }
+
+  // An MP4 clip (H.264 with a key frame every second, AAC) in the work folder.
+  QString Clip(const QString& name, int seconds = 4) {
+    const std::string s = std::to_string(seconds);
+    tooltest::Ffmpeg({"-f",       "lavfi",   "-i",      "testsrc=size=160x120:rate=25:d=" + s,
+                      "-f",       "lavfi",   "-i",      "sine=frequency=440:d=" + s,
+                      "-c:v",     "libx264", "-preset", "ultrafast",
+                      "-pix_fmt", "yuv420p", "-g",      "25",
+                      "-bf",      "0",       "-c:a",    "aac",
+                      "-b:a",     "32k",     Path(name)});
+    return In(name);
+  }
+
+  QString In(const QString& name) const { return work_ + QLatin1Char('/') + name; }
+  std::string Path(const QString& name) const { return In(name).toStdString(); }
+  static QByteArray Bytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+  static int Ms(const std::string& file) {
+    return QString::fromStdString(MediaInfo("General;%Duration%", file)).toInt();
+  }
+  QStringList Names(const QString& folder, const QString& pattern) const {
+    return QDir(In(folder)).entryList({pattern}, QDir::Files, QDir::Name);
+  }
+
+  QTemporaryDir root_;
+  QString app_, work_;
+};
+
+TEST_F(CommandLine, SplitABatchIntoOneFolderWithTheTabsSerials) {
+  Clip(QStringLiteral("a.mp4"));
+  Clip(QStringLiteral("b.mp4"));
+  const QByteArray before = Bytes(In(QStringLiteral("a.mp4")));
+  const Outcome o = Run({"split", "--duration", "0:02", "-o", "分段/", "a.mp4", "b.mp4"});
+  ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
+  EXPECT_EQ(Names(QStringLiteral("分段"), QStringLiteral("*.mp4")),
+            QStringList({"0FG001.mp4", "0FG002.mp4", "1FG001.mp4", "1FG002.mp4"}));
+  for (const QString& piece : Names(QStringLiteral("分段"), QStringLiteral("*.mp4")))
+    EXPECT_NEAR(Ms(Path(QStringLiteral("分段/") + piece)), 2000, 100) << piece.toStdString();
+  EXPECT_EQ(Bytes(In(QStringLiteral("a.mp4"))), before);
+  EXPECT_EQ(o.out, QString()) << "messages go to standard error";
+  EXPECT_TRUE(o.err.contains(QStringLiteral("完成：b.mp4")));
+}
+
+TEST_F(CommandLine, JoinAListFile) {
+  Clip(QStringLiteral("a.mp4"), 2);
+  Clip(QStringLiteral("b.mp4"), 3);
+  tooltest::WriteFile(Path(QStringLiteral("list.sys")),
+                      Path(QStringLiteral("a.mp4")) + "\r\n" + Path(QStringLiteral("b.mp4")) + "\r\n");
+  const Outcome o = Run({"join", "-o", "合并.mp4", "--list", "list.sys"});
+  ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
+  EXPECT_NEAR(Ms(Path(QStringLiteral("合并.mp4"))), 5000, 150);
+  EXPECT_EQ(MediaInfo("General;%VideoCount% %AudioCount%", Path(QStringLiteral("合并.mp4"))), "1 1");
+}
+
+TEST_F(CommandLine, ExtractTheAudioAndTimecodes) {
+  Clip(QStringLiteral("a.mp4"));
+  const Outcome o = Run({"extract", "--audio-mp4", "--timecodes", "-o", "抽出", "a.mp4"});
+  ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
+  const QStringList audio = Names(QStringLiteral("抽出"), QStringLiteral("*dumpA.mp4"));
+  ASSERT_EQ(audio.size(), 1) << Names(QStringLiteral("抽出"), QStringLiteral("*")).join(' ').toStdString();
+  const std::string file = Path(QStringLiteral("抽出/") + audio[0]);
+  EXPECT_EQ(MediaInfo("General;%VideoCount%/%AudioCount%", file), "/1");
+  EXPECT_EQ(Names(QStringLiteral("抽出"), QStringLiteral("*tcv*.txt")).size(), 2);
+}
+
+TEST_F(CommandLine, MuxARawStreamWithAudio) {
+  Clip(QStringLiteral("a.mp4"));
+  tooltest::Ffmpeg({"-i", Path(QStringLiteral("a.mp4")), "-an", "-c:v", "copy", "-bsf:v", "h264_mp4toannexb",
+                    Path(QStringLiteral("v.h264"))});
+  tooltest::Ffmpeg({"-i", Path(QStringLiteral("a.mp4")), "-vn", "-c:a", "copy", Path(QStringLiteral("a.aac"))});
+  const Outcome o = Run({"mux", "--video", "v.h264", "--fps", "25", "--audio", "a.aac", "-o", "封装/m.mp4"});
+  ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
+  EXPECT_EQ(MediaInfo("General;%VideoCount% %AudioCount%", Path(QStringLiteral("封装/m.mp4"))), "1 1");
+  EXPECT_EQ(Probe("stream=r_frame_rate", Path(QStringLiteral("封装/m.mp4")), "v"), "25/1");
+}
+
+TEST_F(CommandLine, ConvertNamesTheOutputAndNeverReplacesAFileItNamed) {
+  Clip(QStringLiteral("a.mp4"));
+  Outcome o = Run({"convert", "--par", "16:15", "a.mp4"});
+  ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
+  EXPECT_EQ(Probe("stream=sample_aspect_ratio", Path(QStringLiteral("a_par.mp4")), "v"), "16:15");
+  // The name the command line made up is taken now: a second run refuses and leaves it as it is.
+  const QByteArray made = Bytes(In(QStringLiteral("a_par.mp4")));
+  o = Run({"convert", "--par", "4:3", "a.mp4"});
+  EXPECT_EQ(o.exitCode, 2);
+  EXPECT_TRUE(o.err.contains(QStringLiteral("a_par.mp4"))) << o.err.toStdString();
+  EXPECT_EQ(Bytes(In(QStringLiteral("a_par.mp4"))), made);
+}
+
+// Three files, the second of them no MP4: with --keep-going the other two are tagged, the failure names the
+// file, nothing is left under its output's name, and the status is 1.
+TEST_F(CommandLine, TagABatchWhoseSecondFileIsBroken) {
+  Clip(QStringLiteral("a.mp4"), 1);
+  tooltest::WriteFile(Path(QStringLiteral("broken.mp4")), std::string(4096, 'x'));
+  Clip(QStringLiteral("c.mp4"), 1);
+  ASSERT_TRUE(QDir().mkpath(In(QStringLiteral("tagged"))));
+  const QStringList files{"a.mp4", "broken.mp4", "c.mp4"};
+  Outcome o = Run(QStringList{"tags", "--artist", "甲", "--year", "2009", "-k", "-o", "tagged"} + files);
+  EXPECT_EQ(o.exitCode, 1) << o.err.toStdString();
+  EXPECT_EQ(Probe("format_tags=artist", Path(QStringLiteral("tagged/a.mp4"))), "甲");
+  EXPECT_EQ(Probe("format_tags=date", Path(QStringLiteral("tagged/c.mp4"))), "2009");
+  EXPECT_EQ(Names(QStringLiteral("tagged"), QStringLiteral("*")), QStringList({"a.mp4", "c.mp4"}));
+  EXPECT_TRUE(o.err.contains(QStringLiteral("broken.mp4"))) << o.err.toStdString();
+  EXPECT_TRUE(o.err.contains(QStringLiteral("完成 2 个，失败 1 个"))) << o.err.toStdString();
+
+  // Without --keep-going the batch stops at the broken file and says how many were left.
+  QDir(In(QStringLiteral("tagged"))).removeRecursively();
+  ASSERT_TRUE(QDir().mkpath(In(QStringLiteral("tagged"))));
+  o = Run(QStringList{"tags", "-a", "甲", "-o", "tagged/"} + files);
+  EXPECT_EQ(o.exitCode, 1);
+  EXPECT_EQ(Names(QStringLiteral("tagged"), QStringLiteral("*")), QStringList({"a.mp4"}));
+  EXPECT_TRUE(o.err.contains(QStringLiteral("未处理 1 个"))) << o.err.toStdString();
+}
+
+TEST_F(CommandLine, TimecodeV2ToV1ThroughHorlex) {
+  tooltest::WriteFile(Path(QStringLiteral("v2.txt")), "# timecode format v2\r\n0\r\n40\r\n80\r\n120\r\n");
+  Outcome o = Run({"timecode", "v2.txt", "tc/v1.txt", "--fps", "25"});
+  ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
+  EXPECT_EQ(tooltest::Lines(tooltest::ReadFile(Path(QStringLiteral("tc/v1.txt")))).at(0), "# timecode format v1");
+  // A v2 file takes a rate, not a frame count: refused before Horlex runs.
+  o = Run({"timecode", "v2.txt", "other.txt", "--frames", "4"});
+  EXPECT_EQ(o.exitCode, 2);
+  EXPECT_TRUE(o.err.contains(QStringLiteral("v2.txt")) && o.err.contains(QStringLiteral("--fps")));
+  EXPECT_FALSE(QFile::exists(In(QStringLiteral("other.txt"))));
+}
+
+TEST_F(CommandLine, InfoPrintsTheReportAndUsageErrorsNameTheirCause) {
+  Clip(QStringLiteral("a.mp4"), 1);
+  Outcome o = Run({"info", "a.mp4"});
+  ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
+  EXPECT_TRUE(o.out.startsWith(QStringLiteral("General"))) << o.out.toStdString();
+  EXPECT_TRUE(o.out.contains(QStringLiteral("AVC")));
+  o = Run({"info", "missing.mp4"});
+  EXPECT_EQ(o.exitCode, 2);
+  EXPECT_TRUE(o.err.contains(QStringLiteral("missing.mp4")));
+  o = Run({"split", "--size", "12k", "a.mp4"});
+  EXPECT_EQ(o.exitCode, 2);
+  EXPECT_TRUE(o.err.startsWith(QStringLiteral("tessello: --size"))) << o.err.toStdString();
+  o = Run({"--help"});
+  EXPECT_EQ(o.exitCode, 0);
+  EXPECT_TRUE(o.out.contains(QStringLiteral("timecode")));
+}
+
+// The Windows texts of one case per tab, for source files whose names are Windows paths (on this system
+// a file may be called "D:\v\clip.mp4"), so that MediaInfo answers about a real clip.
+TEST_F(CommandLine, DryRunGivesTheWindowsTexts) {
+  Clip(QStringLiteral("D:\\v\\clip.mp4"));
+  Clip(QStringLiteral("D:\\v\\b.mp4"), 2);
+  ASSERT_TRUE(QDir(work_).mkdir(QStringLiteral("D:\\o")));  // the extract tab takes an existing folder
+  const QString app = QStringLiteral("C:\\app\\TOOLS\\");
+  const QString query = QStringLiteral("\"C:\\app\\TOOLS\\MediaInfo.exe\"\"--inform=");
+  struct Case {
+    QStringList arguments;
+    QStringList texts;
+  };
+  const QList<Case> cases = {
+      {{"split", "--size", "100", "-o", "D:\\o", "D:\\v\\clip.mp4"},
+       {query + "General;%Duration%\" \"D:\\v\\clip.mp4\"", app + "mp4box.exe -splits 100 \"D:\\v\\clip.mp4\""}},
+      {{"join", "--force", "-o", "D:\\o\\all.mp4", "D:\\v\\clip.mp4", "D:\\v\\b.mp4"},
+       {app + "mp4box.exe -force-cat -add \"D:\\v\\clip.mp4\" -cat \"D:\\v\\b.mp4\" \"D:\\o\\all.mp4\""}},
+      {{"extract", "--remove-audio", "-o", "D:\\o", "D:\\v\\clip.mp4"},
+       {query + "Audio;%ID% \" \"D:\\v\\clip.mp4\"",
+        app + "mp4box.exe -rem  2 \"D:\\v\\clip.mp4\" -out \"D:\\o\\0Video.mp4\""}},
+      {{"mux", "--video", "D:\\v\\clip.mp4", "--audio", "D:\\v\\b.mp4", "-o", "D:\\o\\m.mp4"},
+       {query + "Video;%FrameRate% \" \"D:\\v\\clip.mp4\"",
+        app + "mp4box.exe -fps 25.000 -add \"D:\\v\\clip.mp4\" -add \"D:\\v\\b.mp4\" \"D:\\o\\m.mp4\""}},
+      {{"convert", "--hint", "-o", "D:\\o\\h.mp4", "D:\\v\\clip.mp4"},
+       {query + "Video;%FrameRate% \" \"D:\\v\\clip.mp4\"",
+        app + "mp4box.exe \"D:\\v\\clip.mp4\" -hint -out \"D:\\o\\h.mp4\""}},
+      {{"tags", "--year", "2009", "--artist", "ABC", "-o", "D:\\o\\tagged.mp4", "D:\\v\\clip.mp4"},
+       {"copy \"D:\\v\\clip.mp4\" \"D:\\o\\tagged.mp4\"", app + "mp4tags.exe -y \"2009\" \"D:\\o\\tagged.mp4\"",
+        app + "mp4tags.exe -a \"ABC\" \"D:\\o\\tagged.mp4\""}},
+  };
+  for (const Case& c : cases) {
+    const Outcome o = Run(c.arguments.mid(0, 1) + QStringList{"-n", "--windows-texts"} + c.arguments.mid(1));
+    EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
+    const QStringList texts = o.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_EQ(texts.join('\n').toStdString(), c.texts.join('\n').toStdString()) << c.arguments.join(' ').toStdString();
+  }
+  // A dry run makes nothing: the two clips and the folder are all there is.
+  EXPECT_EQ(QDir(work_).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 3);
+  EXPECT_TRUE(QDir(work_ + QStringLiteral("/D:\\o")).isEmpty());
+}
+
+}  // namespace
