@@ -13,8 +13,10 @@
 #include "main/JobFrame.h"
 #include "main/JobProgressPanel.h"
 #include "main/Menus.h"
+#include "main/ReportBox.h"
 #include "operations/TabPages.h"
 #include "operations/common/JobWatch.h"
+#include "operations/common/PageColours.h"
 #include "operations/common/TabPage.h"
 #include "runner/Runner.h"
 #include "services/DialogService.h"
@@ -263,7 +265,7 @@ void frmTabFormLux::ConnectPageRequests(TabPage& page) {
     connect(&page, SIGNAL(ConverterRequested()), this, SLOT(OpenConverter()));
 }
 
-void frmTabFormLux::ShowReport(const QString& report) { texx_->setPlainText(report); }
+void frmTabFormLux::ShowReport(const QString& report) { texx_->ShowReport(report); }
 
 void frmTabFormLux::OpenChapterEditor() {
   QWidget* editor = ShowChapterEditor(appDir_, dialogs_, this, fadeSwitch_ == 1);
@@ -284,28 +286,38 @@ void frmTabFormLux::BuildSidePanel() {
   picture1_->setAttribute(Qt::WA_NoMousePropagation);  // not the window background
   picture1_->installEventFilter(this);
 
-  texx_ = new QPlainTextEdit(picture1_);
-  texx_->setObjectName(QStringLiteral("Texx"));
-  texx_->setReadOnly(true);
-  texx_->setGeometry(TwipsRect(120, 120, 3035, 3900));
-
+  // The player row at the top (the player's path shows beside it once chosen), then the report.
   const auto button = [this](const QString& name, const QString& caption, const QString& tip, int x) {
     auto* b = new xpcmdbutton(caption, picture1_);
     b->setObjectName(name);
     b->setToolTip(tip);
-    b->setGeometry(TwipsRect(x, 4140, 495, 375));
+    b->setGeometry(TwipsRect(x, 240, 495, 495));
     return b;
   };
   cmdbutton2_ = button(QStringLiteral("cmdbutton2"), QStringLiteral("+"), QStringLiteral("关联播放器"), 120);
   xpcmdbutton2_ = button(QStringLiteral("xpcmdbutton2"), QStringLiteral(">"), QStringLiteral("源文件浏览"), 720);
-  xpcmdbutton1_ = button(QStringLiteral("xpcmdbutton1"), QStringLiteral("A"), QString(), 1320);
+  xpcmdbutton1_ = button(QStringLiteral("xpcmdbutton1"), QStringLiteral("A"),
+                         QStringLiteral("显示添加文件的属性,并在安装文件夹里生成文本文件"), 2640);
   connect(cmdbutton2_, &xpcmdbutton::Click, this, &frmTabFormLux::ChoosePlayer);
   connect(xpcmdbutton2_, &xpcmdbutton::Click, this, &frmTabFormLux::Play);
   connect(xpcmdbutton1_, &xpcmdbutton::Click, this, &frmTabFormLux::ShowProperties);
 
   sText_ = new QLineEdit(picture1_);
   sText_->setObjectName(QStringLiteral("sText"));
+  sText_->setGeometry(TwipsRect(1325, 240, 1215, 270));
+  sText_->setToolTip(QStringLiteral("请选择播放器路径"));
+  sText_->setReadOnly(true);
+  sText_->setFrame(false);
+  PaintRole(sText_, QPalette::Base, 0xFFC0C0);
   sText_->hide();
+
+  auto* caption = new QLabel(QStringLiteral("源文件属性"), picture1_);
+  caption->setObjectName(QStringLiteral("Lab1(44)"));
+  caption->setGeometry(TwipsRect(120, 855, 3035, 255));
+
+  texx_ = new ReportBox(picture1_);
+  texx_->setGeometry(TwipsRect(120, 1140, 3035, 3360));
+  texx_->SetFocusTarget(pages_[0]);
 
   check1_ = new QCheckBox(picture1_);
   check1_->setObjectName(QStringLiteral("Check1(0)"));
@@ -513,7 +525,7 @@ void frmTabFormLux::ShowJobLog() {
 }
 
 void frmTabFormLux::ShowProperties() {
-  texx_->setPlainText(ShowCurrentSourceProperties(runner_, state_.CurrentSource, state_.JoinFiles));
+  texx_->ShowReport(ShowCurrentSourceProperties(runner_, state_.CurrentSource, state_.JoinFiles));
 }
 
 void frmTabFormLux::OpenGivenFile(const QString& file) {
@@ -561,6 +573,8 @@ void frmTabFormLux::ChoosePlayer() {
   const QString player = dialogs_.OpenFile(this, QString(), QStringLiteral("(*.EXE)|*.exe|所有文件(*.*)|*.*"));
   if (player.isEmpty()) return;
   sText_->setText(player);
+  sText_->setCursorPosition(0);
+  sText_->show();
   if (!settings_.SetPlayercPath(player))
     dialogs_.Message(this, QMessageBox::Warning, QStringLiteral("Tessello"),
                      (Settings::Storable(player) ? QStringLiteral("无法把播放器路径保存到 Setting.ini：")

@@ -3,6 +3,7 @@
 // its close and minimise images, the start-up sequence and the job frame every tab runs in.
 #include "appearance/Captions.h"
 #include "appearance/WindowEffects.h"
+#include "main/ReportBox.h"
 #include "main/Settings.h"
 #include "operations/TabPages.h"
 #include "operations/common/JobContext.h"
@@ -133,7 +134,7 @@ class frmTabFormLux : public QWidget {
   QLabel* Image2() const { return image2_; }
   QLabel* Image3(int i) const { return image3_[i]; }
   QLabel* Label68(int i) const { return label68_[i]; }
-  QPlainTextEdit* Texx() const { return texx_; }
+  ReportBox* Texx() const { return texx_; }
   QCheckBox* Check1() const { return check1_; }
   QLabel* La3() const { return la3_; }
   QLineEdit* sText() const { return sText_; }
@@ -212,7 +213,7 @@ class frmTabFormLux : public QWidget {
   std::array<QLabel*, 5> label68_{};
   int stripSwitch_ = 0;
   QLabel* picture1_ = nullptr;
-  QPlainTextEdit* texx_ = nullptr;
+  ReportBox* texx_ = nullptr;
   QCheckBox* check1_ = nullptr;
   QLabel* la3_ = nullptr;
   QLineEdit* sText_ = nullptr;

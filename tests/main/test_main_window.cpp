@@ -9,7 +9,9 @@
 #include "runner/RecordingRunner.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -69,6 +71,7 @@ class MainWindowTest : public QObject {
   void keys();
   void titleLabelsDragWindow();
   void sidePanel();
+  void reportBox();
   void clearButtonEmptiesReportAndResets();
   void propertiesButtonShowsMediaInfoReport();
 };
@@ -332,6 +335,31 @@ void MainWindowTest::titleLabelsDragWindow() {
 
 // The player button stores the chosen player; cancelling stores nothing. The console box drives
 // UpdateConsoleStyle at the next job.
+// MediaInfo's padded lines read as "name: value" in the narrow box; a double click shows MediaInfo's own text
+// large; a click leaves the focus with the tab page.
+void MainWindowTest::reportBox() {
+  const QString report = QStringLiteral(
+      "General\r\nComplete name                            : /v/a b.mp4\r\nFile size                                : "
+      "1.2 "
+      "MiB\r\n\r\nVideo\r\nFormat/Info                              : Advanced Video Codec : x\r\n");
+  QCOMPARE(ReportBox::Tidy(report), QStringLiteral("General\nComplete name: /v/a b.mp4\nFile size: 1.2 MiB\n\nVideo\n"
+                                                   "Format/Info: Advanced Video Codec : x\n"));
+  Harness h;
+  h.open();
+  frmTabFormLux& w = *h.window;
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  w.ShowReport(report);
+  QCOMPARE(w.Texx()->toPlainText(), ReportBox::Tidy(report));
+  QTest::mouseClick(w.Texx()->viewport(), Qt::LeftButton);
+  QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.picTab(0)));
+  QTest::mouseDClick(w.Texx()->viewport(), Qt::LeftButton);
+  QVERIFY(w.Texx()->LargeView());
+  const auto* text = w.Texx()->LargeView()->findChild<QPlainTextEdit*>(QStringLiteral("ReportText"));
+  QCOMPARE(text->toPlainText(), QString(report).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  w.Texx()->LargeView()->close();
+}
+
 void MainWindowTest::sidePanel() {
   Harness h;
   h.open();
@@ -339,10 +367,30 @@ void MainWindowTest::sidePanel() {
   QCOMPARE(w.cmdbutton2()->Caption(), QStringLiteral("+"));
   QCOMPARE(w.xpcmdbutton2()->Caption(), QStringLiteral(">"));
   QCOMPARE(w.xpcmdbutton1()->Caption(), QStringLiteral("A"));
+  QCOMPARE(w.xpcmdbutton1()->toolTip(), QStringLiteral("显示添加文件的属性,并在安装文件夹里生成文本文件"));
+  QCOMPARE(w.sText()->toolTip(), QStringLiteral("请选择播放器路径"));
+  QWidget* panel = w.Texx()->parentWidget();
+  const struct {
+    const char* name;
+    QRect twips;
+  } places[] = {{"cmdbutton2", {120, 240, 495, 495}},
+                {"xpcmdbutton2", {720, 240, 495, 495}},
+                {"sText", {1325, 240, 1215, 270}},
+                {"Lab1(44)", {120, 855, 3035, 255}}};
+  for (const auto& place : places) {
+    const QWidget* control = panel->findChild<QWidget*>(QString::fromLatin1(place.name));
+    QVERIFY2(control, place.name);
+    QCOMPARE(control->geometry(),
+             TwipsRect(place.twips.x(), place.twips.y(), place.twips.width(), place.twips.height()));
+  }
+  QCOMPARE(panel->findChild<QLabel*>(QStringLiteral("Lab1(44)"))->text(), QStringLiteral("源文件属性"));
+  QVERIFY(w.sText()->isHidden());
 
   h.dialogs.openAnswers << QStringLiteral("/usr/bin/vlc");
   emit w.cmdbutton2()->Click();
   QCOMPARE(w.sText()->text(), QStringLiteral("/usr/bin/vlc"));
+  QVERIFY(!w.sText()->isHidden());  // the user sees which player is set
+  QCOMPARE(w.sText()->palette().color(QPalette::Base), QColor(0xC0, 0xC0, 0xFF));
   QCOMPARE(h.stored(QStringLiteral("PlayercPath")), QStringLiteral("/usr/bin/vlc"));
   emit w.cmdbutton2()->Click();  // cancelled
   QCOMPARE(h.stored(QStringLiteral("PlayercPath")), QStringLiteral("/usr/bin/vlc"));
