@@ -18,6 +18,7 @@
 
 #include <QButtonGroup>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -115,8 +116,14 @@ void SplitPage::BuildRows() {
     // The time boxes are narrow: no padding, a thin border, so that "hh" fits.
     box->setStyleSheet(QStringLiteral("QLineEdit { padding: 0px; border: 0px; background: white; }"));
     if (i > 0) {
+      // "mm" is the widest placeholder: narrowed, then made smaller until it fits beside the line edit's
+      // own two-pixel margins.
       QFont small = box->font();
-      small.setPixelSize(10);
+      small.setStretch(QFont::SemiCondensed);
+      for (int size = 10; size >= 7; --size) {
+        small.setPixelSize(size);
+        if (QFontMetrics(small).horizontalAdvance(QStringLiteral("mm")) <= box->width() - 4) break;
+      }
       box->setFont(small);
       box->setText(QString::fromLatin1(kPlaceholders[(i - 1) % 3]));
       box->setAlignment(Qt::AlignCenter);

@@ -190,6 +190,14 @@ class SplitPageTest : public QObject {
     QVERIFY(h.page->StartButton()->isHidden());
   }
 
+  void placeholdersFitTheirBoxes() {
+    Harness h;
+    for (int i = 1; i < 10; ++i) {
+      QLineEdit* box = h.te3(i);
+      QVERIFY2(box->fontMetrics().horizontalAdvance(box->text()) <= box->width() - 4, qPrintable(box->text()));
+    }
+  }
+
   void lockThenResetPutsThePlaceholdersBack() {
     Harness h;
     h.ready();
