@@ -64,6 +64,26 @@ written || {
 
 "${as_user[@]}" "${user_env[@]}" "$app/installed_program_test"
 
+# The command line as that user with no display at all: Horlex through the launcher, the output in the
+# user's own folder; the manual page and the bash completion are where man and bash look.
+cp "$(dirname "$0")/../../converter/sample/timecodes_v2.txt" "$home/v2.txt"
+chown nobody "$home/v2.txt" 2>/dev/null || true
+"${as_user[@]}" env -i PATH=/usr/bin:/bin HOME="$home" LANG=C.UTF-8 \
+  "$prefix/bin/tessello" timecode "$home/v2.txt" "$home/v1.txt" --fps 25 -q || {
+  echo "tessello timecode failed as an installed program" >&2
+  exit 1
+}
+head -1 "$home/v1.txt" | grep -q '^# timecode format v1' || {
+  echo "tessello timecode wrote no v1 file" >&2
+  exit 1
+}
+for file in share/man/man1/tessello.1.gz share/bash-completion/completions/tessello; do
+  [ -s "$prefix/$file" ] || {
+    echo "not installed: $file" >&2
+    exit 1
+  }
+done
+
 after=$(snapshot)
 if [ "$before" != "$after" ]; then
   echo "the program folder changed:" >&2

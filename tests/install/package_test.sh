@@ -26,6 +26,7 @@ for entry in \
   ./usr/lib/tessello/help/join.png \
   ./usr/share/applications/org.tessello.Tessello.desktop ./usr/share/metainfo/org.tessello.Tessello.metainfo.xml \
   ./usr/share/mime/packages/tessello-h264.xml \
+  ./usr/share/man/man1/tessello.1.gz ./usr/share/bash-completion/completions/tessello \
   ./usr/share/icons/hicolor/16x16/apps/org.tessello.Tessello.png \
   ./usr/share/icons/hicolor/48x48/apps/org.tessello.Tessello.png \
   ./usr/share/icons/hicolor/256x256/apps/org.tessello.Tessello.png; do
