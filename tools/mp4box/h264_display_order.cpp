@@ -191,14 +191,20 @@ std::vector<Picture> picturesOf(MappedFile& file, std::vector<H264Picture>& cut,
     cut.push_back(H264Picture{offset, size, key});
     offset += size;
   };
+  // The parser reads a little past the bytes it is given: the file's last bytes go to it from a padded copy, as
+  // the mapping may end right after them.
   constexpr size_t kPiece = 64 << 20;
-  const uint8_t* data = file.data();
+  const size_t tailAt = file.size() - std::min<size_t>(file.size(), 64 << 10);
+  std::vector<uint8_t> tail(file.data() + tailAt, file.data() + file.size());
+  tail.resize(tail.size() + AV_INPUT_BUFFER_PADDING_SIZE, 0);
   for (size_t at = 0; at < file.size();) {
-    const int piece = static_cast<int>(std::min(kPiece, file.size() - at));
+    const uint8_t* from = at < tailAt ? file.data() + at : tail.data() + (at - tailAt);
+    const size_t end = at < tailAt ? tailAt : file.size();
     uint8_t* out = nullptr;
     int outSize = 0;
-    const int used = av_parser_parse2(parser.get(), context.get(), &out, &outSize, data + at, piece, AV_NOPTS_VALUE,
-                                      AV_NOPTS_VALUE, static_cast<int64_t>(at));
+    const int used = av_parser_parse2(parser.get(), context.get(), &out, &outSize, from,
+                                      static_cast<int>(std::min(kPiece, end - at)), AV_NOPTS_VALUE, AV_NOPTS_VALUE,
+                                      static_cast<int64_t>(at));
     if (used < 0) throw Unsupported{};
     at += static_cast<size_t>(used);
     take(out, outSize);
