@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <numeric>
 
@@ -234,13 +235,31 @@ std::unique_ptr<MappedFile> MappedFile::Open(const std::string& path) {
   }
   const auto size = static_cast<size_t>(info.st_size);
   void* map = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-  ::close(fd);
-  if (map == MAP_FAILED) return nullptr;
+  if (map == MAP_FAILED) {
+    ::close(fd);
+    return nullptr;
+  }
   ::madvise(map, size, MADV_SEQUENTIAL);
-  return std::unique_ptr<MappedFile>(new MappedFile(static_cast<const uint8_t*>(map), size));
+  return std::unique_ptr<MappedFile>(new MappedFile(fd, static_cast<const uint8_t*>(map), size));
 }
 
-MappedFile::~MappedFile() { ::munmap(const_cast<uint8_t*>(data_), size_); }
+MappedFile::~MappedFile() {
+  ::munmap(const_cast<uint8_t*>(data_), size_);
+  ::close(fd_);
+}
+
+bool MappedFile::copy(size_t offset, size_t size, uint8_t* to) const {
+  while (size > 0) {
+    const ssize_t n = ::pread(fd_, to, size, static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = EIO;  // the file was cut short since it was read
+    if (n <= 0) return false;
+    to += n;
+    offset += static_cast<size_t>(n);
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
 
 void MappedFile::doneBefore(size_t offset) {
   constexpr size_t kStep = 8 << 20;  // a multiple of any page size

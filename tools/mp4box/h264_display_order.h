@@ -25,9 +25,13 @@ class MappedFile {
   // Drops the pages before `offset` from this process's memory (they stay cached, and are read again if
   // touched), so that the memory used does not grow with the file.
   void doneBefore(size_t offset);
+  // Copies `size` bytes at `offset` into `to` by reading the file, which costs less than faulting the mapped
+  // pages in a second time; false on a read error.
+  bool copy(size_t offset, size_t size, uint8_t* to) const;
 
  private:
-  MappedFile(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+  MappedFile(int fd, const uint8_t* data, size_t size) : fd_(fd), data_(data), size_(size) {}
+  int fd_;
   const uint8_t* data_;
   size_t size_;
   size_t released_ = 0;

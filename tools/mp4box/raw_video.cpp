@@ -1,5 +1,6 @@
 #include "raw_video.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -136,27 +137,16 @@ void RawVideoSource::reportTo(tools::Progress& progress) {
   }
 }
 
-// The next picture straight from the mapped file: the bytes were cut into pictures already.
+// The next picture from where the analysis found it: the bytes were cut into pictures already.
 bool RawVideoSource::nextMapped(AVPacket* pkt) {
   if (packet_ >= static_cast<int64_t>(pictures_.size())) return false;
   const H264Picture& picture = pictures_[static_cast<size_t>(packet_)];
   const auto offset = static_cast<size_t>(picture.offset);
   const auto size = static_cast<size_t>(picture.size);
-  auto* data = const_cast<uint8_t*>(mapped_->data() + offset);
-  if (offset + size + AV_INPUT_BUFFER_PADDING_SIZE <= mapped_->size()) {
-    // The mapping outlives the output, which writes every packet before it is closed.
-    pkt->buf = av_buffer_create(
-        data, static_cast<int>(size), [](void*, uint8_t*) {}, nullptr, AV_BUFFER_FLAG_READONLY);
-    if (!pkt->buf) throw tools::ToolFailure("out of memory");
-    pkt->data = data;
-    pkt->size = static_cast<int>(size);
-  } else {
-    // The file's last bytes: a packet's padding must not reach past the mapping.
-    tools::CheckAv(av_new_packet(pkt, static_cast<int>(size)), "out of memory");
-    std::memcpy(pkt->data, data, size);
-  }
+  tools::CheckAv(av_new_packet(pkt, picture.size), "out of memory");
+  if (!mapped_->copy(offset, size, pkt->data))
+    throw tools::ToolFailure("cannot read \"" + path_ + "\": " + std::strerror(errno));
   if (picture.key) pkt->flags |= AV_PKT_FLAG_KEY;
-  mapped_->doneBefore(offset);
   if (progress_) progress_->Advance(static_cast<int64_t>(size));
   return true;
 }
