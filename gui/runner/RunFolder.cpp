@@ -100,8 +100,10 @@ bool RunFolder::Append(const QString& line) {
   QFile journal(File(kJournalName));
   if (!journal.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
   const QByteArray bytes = (line + QLatin1Char('\n')).toUtf8();
-  // Flushed before the file it names is made, so that a kill right after still finds it.
-  return journal.write(bytes) == bytes.size() && journal.flush() && ::fdatasync(journal.handle()) == 0;
+  // Handed to the kernel before the file it names is made, so that a kill right after still finds it. Not
+  // forced to disk: only a power cut could lose it, and on ext4 forcing it would force the gigabytes the job
+  // has just written with it.
+  return journal.write(bytes) == bytes.size() && journal.flush();
 }
 
 bool RunFolder::Rewrite() {

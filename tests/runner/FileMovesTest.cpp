@@ -96,14 +96,9 @@ TEST_F(FileMovesTest, OnOneFileSystemAMoveIsARenameThatReplacesNothing) {
 
 // Between file systems the move is xcopy's copy, and only a whole copy frees its source.
 TEST_F(FileMovesTest, AFailedCopyToAnotherFileSystemLosesNothing) {
-  struct stat here {};
-  struct stat shm {};
-  if (::stat(QFile::encodeName(in).constData(), &here) != 0 || ::stat("/dev/shm", &shm) != 0 ||
-      here.st_dev == shm.st_dev || ::access("/dev/shm", W_OK) != 0)
-    GTEST_SKIP() << "no second writable file system at /dev/shm";
-  QTemporaryDir other("/dev/shm/tessello-moves-XXXXXX");
-  ASSERT_TRUE(other.isValid());
-  const QString away = other.path();
+  const std::unique_ptr<QTemporaryDir> other = FolderOnAnotherFileSystem(in);
+  if (!other) GTEST_SKIP() << "no second writable file system at /dev/shm";
+  const QString away = other->path();
 
   const QByteArray big(64 * 1024, 'b');
   WriteAll(in + "/a_001.mp4", "small");

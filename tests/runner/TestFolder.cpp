@@ -1,5 +1,8 @@
 #include "TestFolder.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 
@@ -30,4 +33,14 @@ QByteArray ReadAll(const QString& path) {
 bool WriteAll(const QString& path, const QByteArray& content) {
   QFile file(path);
   return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
+}
+
+std::unique_ptr<QTemporaryDir> FolderOnAnotherFileSystem(const QString& path) {
+  struct stat here {};
+  struct stat shm {};
+  if (::stat(QFile::encodeName(path).constData(), &here) != 0 || ::stat("/dev/shm", &shm) != 0 ||
+      here.st_dev == shm.st_dev || ::access("/dev/shm", W_OK) != 0)
+    return nullptr;
+  auto folder = std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/tessello-test-XXXXXX"));
+  return folder->isValid() ? std::move(folder) : nullptr;
 }

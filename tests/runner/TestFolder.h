@@ -6,6 +6,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <memory>
+
 #include "runner/PlatformProfile.h"
 
 using namespace tessello;
@@ -27,3 +29,7 @@ class TestFolder {
 
 QByteArray ReadAll(const QString& path);
 bool WriteAll(const QString& path, const QByteArray& content);
+
+// A temporary folder on another file system than `path` (a tmpfs at /dev/shm), where a move must copy;
+// nullptr when this machine has none.
+std::unique_ptr<QTemporaryDir> FolderOnAnotherFileSystem(const QString& path);

@@ -182,14 +182,16 @@ TEST(XcopyPlan, SameContentComparesEveryByte) {
 }
 
 TEST(XcopyPlan, MoveWithXcopyKeepsASourceWhoseCopyHasOtherBytesOfTheSameSize) {
-  // An xcopy that leaves a wrong copy of the right size.
+  // An xcopy that leaves a wrong copy of the right size, on another file system.
   TestFolder folder;
   const QString tool = folder.App() + "/TOOLS/xcopy";
   QFile::remove(tool);
   WriteAll(tool, "#!/bin/sh\nprintf fives > \"$2\"\n");
   QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   const QString in = folder.Make("in");
-  const QString out = folder.Make("out");
+  const std::unique_ptr<QTemporaryDir> other = FolderOnAnotherFileSystem(in);  // on one, a move is a rename
+  if (!other) GTEST_SKIP() << "no second writable file system at /dev/shm";
+  const QString out = other->path();
   WriteAll(in + "/a.mp4", "first");
   ProcessRunner runner{folder.App(), PlatformProfile::Posix()};
   runner.MoveWithXcopy(out + "/b.mp4", in + "/a.mp4");
