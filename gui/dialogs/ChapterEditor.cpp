@@ -275,7 +275,7 @@ ChapterEditor* ShowChapterEditor(const QString& appDir, DialogService& dialogs, 
     return open;
   }
   open = new ChapterEditor(appDir, dialogs, mainWindow);
-  open->ShowFaded(fadeIn);
+  ShowFadedIn(open, fadeIn, mainWindow->windowOpacity());
   return open;
 }
 

@@ -1,5 +1,7 @@
 #include "dialogs/ChapterPicker.h"
 
+#include "dialogs/SkinnedDialog.h"
+
 #include "controls/xpcmdbutton.h"
 #include "operations/split/SplitPage.h"
 #include "services/SkinPictureFile.h"
@@ -168,17 +170,17 @@ void ChapterPicker::paintEvent(QPaintEvent*) {
   }
 }
 
-void ConnectChapterPicker(TabPage& page, QWidget* window, const QString& appDir) {
+void ConnectChapterPicker(TabPage& page, QWidget* window, const QString& appDir, std::function<bool()> fadeIn) {
   auto* split = qobject_cast<SplitPage*>(&page);
   if (!split) return;
   auto open = std::make_shared<QPointer<ChapterPicker>>();
   QObject::connect(split, &SplitPage::ChapterPickerRequested, window,
-                   [split, window, appDir, open](const ChapterTable& table) {
+                   [split, window, appDir, open, fadeIn](const ChapterTable& table) {
                      if (*open) (*open)->close();  // rebuilt on every opening
                      auto* picker = new ChapterPicker(table, appDir, window);
                      *open = picker;
                      QObject::connect(picker, &ChapterPicker::Chosen, split, &SplitPage::ChooseChapter);
-                     picker->show();
+                     ShowFadedIn(picker, fadeIn && fadeIn(), window->windowOpacity());
                      picker->raise();
                    });
 }

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
 class QListWidget;
 
@@ -51,7 +53,7 @@ class ChapterPicker : public QWidget {
 };
 
 // Opens a new picker, over the window, whenever the split page asks for one, and hands its answer to
-// the page. Other pages are left alone.
-void ConnectChapterPicker(TabPage& page, QWidget* window, const QString& appDir);
+// the page; it fades in when fadeIn says so at that moment. Other pages are left alone.
+void ConnectChapterPicker(TabPage& page, QWidget* window, const QString& appDir, std::function<bool()> fadeIn = {});
 
 }  // namespace tessello

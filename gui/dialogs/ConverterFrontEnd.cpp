@@ -250,7 +250,7 @@ ConverterFrontEnd* ShowConverterFrontEnd(Runner& runner, DialogService& dialogs,
     return open;
   }
   open = new ConverterFrontEnd(runner, dialogs, mainWindow);
-  open->ShowFaded(fadeIn);
+  ShowFadedIn(open, fadeIn, mainWindow->windowOpacity());
   return open;
 }
 

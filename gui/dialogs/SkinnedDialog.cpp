@@ -44,20 +44,6 @@ SkinnedDialog::SkinnedDialog(const QString& objectName, const QString& appDir, i
   if (!background_.isNull()) ShapeWindow(this, background_.toImage().scaled(size()), QColor(0xFF, 0xFF, 0xFF));
 }
 
-void SkinnedDialog::ShowFaded(bool fade) {
-  if (!fade) {
-    show();
-    return;
-  }
-  setWindowOpacity(0.0);
-  show();
-  auto* animation = new QPropertyAnimation(this, "windowOpacity", this);
-  animation->setDuration(kFadeMs);
-  animation->setStartValue(0.0);
-  animation->setEndValue(1.0);
-  animation->start(QAbstractAnimation::DeleteWhenStopped);
-}
-
 void SkinnedDialog::ResetsClosePicture(QWidget* control) {
   control->setMouseTracking(true);
   control->installEventFilter(this);
@@ -93,6 +79,20 @@ void SkinnedDialog::paintEvent(QPaintEvent*) {
     painter.drawPixmap(rect(), background_);
   else
     painter.fillRect(rect(), palette().window());
+}
+
+void ShowFadedIn(QWidget* window, bool fade, qreal level) {
+  if (!fade) {
+    window->show();
+    return;
+  }
+  window->setWindowOpacity(0.0);
+  window->show();
+  auto* animation = new QPropertyAnimation(window, "windowOpacity", window);
+  animation->setDuration(kFadeMs);
+  animation->setStartValue(0.0);
+  animation->setEndValue(level);
+  animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 }  // namespace tessello

@@ -19,9 +19,6 @@ class SkinnedDialog : public QWidget {
   QLabel* Go1() const { return go1_; }
   QLabel* lblForm3() const { return strip_; }
 
-  // Shows the window, faded in from transparent when fade is set.
-  void ShowFaded(bool fade);
-
  protected:
   // Moving the mouse over this control shows the normal close picture again.
   void ResetsClosePicture(QWidget* control);
@@ -37,5 +34,9 @@ class SkinnedDialog : public QWidget {
   QLabel* strip_;
   QLabel* go1_;
 };
+
+// Shows a secondary window. With fade set it fades in from transparent up to `level`, the main window's
+// opacity, so that it never stands out more opaque than the window it belongs to.
+void ShowFadedIn(QWidget* window, bool fade, qreal level);
 
 }  // namespace tessello

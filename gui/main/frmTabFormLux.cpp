@@ -244,7 +244,7 @@ void frmTabFormLux::BuildTabs(const PageFactory& pages) {
     pages_[i]->setGeometry(stack_->rect());
     animation_->SetImage(i, pages_[i]->BusyImage());
     connect(pages_[i], &TabPage::StartRequested, this, &frmTabFormLux::RunJob);
-    ConnectChapterPicker(*pages_[i], this, appDir_);
+    ConnectChapterPicker(*pages_[i], this, appDir_, [this] { return FadeIn(); });
     ConnectPageRequests(*pages_[i]);
     connect(pages_[i], &TabPage::ClearRequested, this, [this](int tab) {
       texx_->clear();

@@ -316,6 +316,24 @@ class SplitPageTest : public QObject {
   }
 
   // The skin's white is the picker's transparent colour; the rest of the window stays.
+  // With fading on, the picker fades in up to the main window's opacity, not beyond it.
+  void pickerFadesInToTheWindowsOpacity() {
+    Harness h;
+    QWidget window;
+    window.setWindowOpacity(0.7);
+    ConnectChapterPicker(*h.page, &window, h.app.path(), [] { return true; });
+    QFile list(h.app.filePath(QStringLiteral("chapterB.txt")));
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    list.write("CHAPTER01=00:00:00.000\r\nCHAPTER01NAME=Intro\r\n\r\n");
+    list.close();
+    h.page->OpenChapterPicker();
+    auto* picker = window.findChild<ChapterPicker*>();
+    QVERIFY(picker);
+    QVERIFY(picker->windowOpacity() < 0.7);
+    QTRY_COMPARE(qRound(picker->windowOpacity() * 100), 70);
+    picker->close();
+  }
+
   void pickerShapedByTheSkin() {
     QTemporaryDir app;
     QVERIFY(QFile::link(QStringLiteral(SKIN_DIR), app.filePath(QStringLiteral("SKIN"))));
