@@ -7,6 +7,7 @@
 #include "services/SkinPictureFile.h"
 #include "services/Twips.h"
 
+#include <QApplication>
 #include <QBitmap>
 #include <QFontDatabase>
 #include <QLabel>
@@ -14,9 +15,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QStyledItemDelegate>
 #include <QWindow>
 
 namespace tessello {
+
+int Cells(const QString& text);
 
 namespace {
 
@@ -38,6 +42,32 @@ void Shape(QWidget* parent, const QString& name, int x, int width) {
 }
 
 QPixmap Skin(const QString& appDir, const QString& name) { return QPixmap(SkinPictureFile(appDir, name)); }
+
+// Draws a row's start time (kept in Qt::UserRole) at its column in pixels: a Chinese character is seldom
+// exactly two columns wide, even in a fixed-width font, and would shift the time of its row.
+class AlignedTimes final : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem row(option);
+    initStyleOption(&row, index);
+    const QString time = index.data(Qt::UserRole).toString();
+    const QString head = row.text.left(row.text.size() - time.size());
+    row.text = head;
+    const QWidget* view = row.widget;
+    QStyle* style = view ? view->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &row, painter, view);
+    const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &row, view);
+    const int x = text.left() + Cells(head) * row.fontMetrics.horizontalAdvance(QLatin1Char('0'));
+    painter->save();
+    painter->setFont(row.font);
+    painter->setPen(row.palette.color(row.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+    painter->drawText(QRect(x, text.top(), qMax(0, text.right() - x), text.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                      time);
+    painter->restore();
+  }
+};
 
 }  // namespace
 
@@ -127,7 +157,12 @@ ChapterPicker::ChapterPicker(const ChapterTable& table, const QString& appDir, Q
   list_->setFont(rowFont);
   list_->setStyleSheet(QStringLiteral("QListWidget { background: rgb(172,182,222); }"));
   list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  list_->addItems(ChapterPickerRows(table));
+  const QStringList rows = ChapterPickerRows(table);
+  for (int i = 0; i < rows.size(); ++i) {
+    auto* item = new QListWidgetItem(rows[i], list_);
+    item->setData(Qt::UserRole, table.ChapterStart[static_cast<size_t>(i)]);
+  }
+  list_->setItemDelegate(new AlignedTimes(list_));
   connect(list_, &QListWidget::itemClicked, this,
           [this](QListWidgetItem* item) { Choose(QString::number(list_->row(item) + 1)); });
 
