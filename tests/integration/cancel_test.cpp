@@ -103,7 +103,7 @@ TEST_F(Cancel, EarlyMiddleAndLastStepLeaveEverythingAsItWas) {
        [&] {
          return std::make_unique<JoinJob>(JoinRecord{{a, b, c, a}, output, false});
        },
-       3},
+       1},  // one command joins the whole list
       {"mux", [&] { return std::make_unique<MuxJob>(mux); }, 1},
       {"tags", [&] { return std::make_unique<TagsJob>(tags); }, 4},
   };

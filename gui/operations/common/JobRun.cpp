@@ -10,6 +10,7 @@
 #include "runner/ToolProgress.h"
 #include "services/FilePattern.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -159,6 +160,8 @@ JobRun::Pending JobRun::NextStep(const QString& commandText, const QString& file
 
 void JobRun::Check(const Pending& step, const ToolExit& exit) {
   if (watch_ != nullptr) {
+    // A step done without waiting (a move is a rename) lets a Cancel clicked meanwhile arrive all the same.
+    if (QCoreApplication::instance() != nullptr) QCoreApplication::processEvents();
     emit watch_->StepEnded(step.step, exit.exitCode, exit.errorLine);
     // A tool stopped by Cancel ends like a failed one; the user asked for it, so it is no failure.
     if (watch_->CancelRequested()) throw JobCancelled();
