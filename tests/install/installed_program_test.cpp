@@ -96,7 +96,7 @@ class InstalledProgramTest : public QObject {
     QVERIFY(dialogs.messages.isEmpty());
   }
 
-  void aJoinOfThreeFilesKeepsItsScratchFileInTheUserFolder() {
+  void aJoinOfThreeFilesRunsAsOneCommandAndKeepsNothingInTheProgramFolder() {
     const ProgramFolders folders = Folders();
     QTemporaryDir files;
     const QStringList clips{files.filePath(QStringLiteral("一.mp4")), files.filePath(QStringLiteral("two 2.mp4")),
@@ -123,10 +123,12 @@ class InstalledProgramTest : public QObject {
     for (const auto& message : dialogs.messages) qWarning("said: %s", qPrintable(message.text));
     QCOMPARE(ended[0][1].value<JobFrame::Outcome>(), JobFrame::Outcome::Notified);
 
-    // The run's scratch file is in a private folder of its own under the user's folder, gone afterwards.
-    static const QRegularExpression scratch(QRegularExpression::escape(folders.scratch) +
-                                            QStringLiteral("/run-[0-9]+-[A-Za-z0-9]{6}/add\\.mp4"));
-    QVERIFY2(scratch.match(runner.texts.join('\n')).hasMatch(), qPrintable(runner.texts.join('\n')));
+    // One command joins the three into a hidden name beside the output; the run's private folder under the
+    // user's folder is gone afterwards.
+    QCOMPARE(runner.texts.size(), 1);
+    QVERIFY2(runner.texts[0].contains(QStringLiteral("\"") + clips[2] + QStringLiteral("\" \"") + files.path() +
+                                      QStringLiteral("/.~ts-")),
+             qPrintable(runner.texts[0]));
     QCOMPARE(QDir(folders.scratch).entryList({QStringLiteral("run-*")}, QDir::Dirs), QStringList());
     QProcess probe;
     probe.start(QStringLiteral("ffprobe"), {"-v", "error", "-count_packets", "-select_streams", "v:0", "-show_entries",
