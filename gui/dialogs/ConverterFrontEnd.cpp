@@ -44,8 +44,10 @@ QLineEdit* MakeBox(QWidget* parent, const QString& name, QRect place, const char
   box->setObjectName(name);
   box->setGeometry(place);
   box->setFrame(false);
-  box->setStyleSheet(QStringLiteral("QLineEdit { background-color: %1; } QLineEdit:disabled { color: #606060; }")
-                         .arg(QLatin1String(colour)));
+  // White text: black on these blues is hard to read.
+  box->setStyleSheet(
+      QStringLiteral("QLineEdit { background-color: %1; color: white; } QLineEdit:disabled { color: #C8C8C8; }")
+          .arg(QLatin1String(colour)));
   return box;
 }
 
@@ -53,6 +55,13 @@ void MakeLabel(QWidget* parent, const char* name, const char* caption, QRect pla
   auto* label = new QLabel(QString::fromUtf8(caption), parent);
   label->setObjectName(QString::fromUtf8(name));
   label->setGeometry(place);
+}
+
+// A path longer than its box shows from its start (the folder tells where the file is); the tip has it whole.
+void ShowPath(QLineEdit* box, const QString& path) {
+  box->setText(path);
+  box->setCursorPosition(0);
+  box->setToolTip(path);
 }
 
 bool PositiveWhole(const QString& text, qulonglong limit) {
@@ -136,14 +145,14 @@ void ConverterFrontEnd::ApplyDirection(const QString& direction) {
 void ConverterFrontEnd::ChooseInput() {
   const QString chosen = dialogs_.OpenFile(this, QString(), QString::fromUtf8(kFilter));
   if (!chosen.isEmpty()) openName_ = chosen;  // a cancelled dialog keeps its last name
-  input_->setText(openName_);
+  ShowPath(input_, openName_);
   UpdateStartButton();
 }
 
 void ConverterFrontEnd::ChooseOutput() {
   const QString chosen = dialogs_.SaveFile(this, QString(), QString::fromUtf8(kFilter));
   if (!chosen.isEmpty()) saveName_ = chosen;
-  output_->setText(saveName_);
+  ShowPath(output_, saveName_);
   UpdateStartButton();
 }
 

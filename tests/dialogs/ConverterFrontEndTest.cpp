@@ -104,6 +104,11 @@ TEST_F(ConverterTest, StartShowsOnceBothFilesAreChosen) {
   dialogs_.openAnswers << QString();  // cancelled: the dialog keeps its last name
   front_->ChooseInput();
   EXPECT_EQ(front_->Text1()->text(), QStringLiteral("/in/tc.txt"));
+  const QString deep = QStringLiteral("/home/user/videos/a long folder name/another level/timecodes_v2.txt");
+  dialogs_.saveAnswers << deep;  // a long path shows from its start, whole in the tip
+  front_->ChooseOutput();
+  EXPECT_EQ(front_->Text2()->cursorPosition(), 0);
+  EXPECT_EQ(front_->Text2()->toolTip(), deep);
 
   front_->Text3(0)->setText(QStringLiteral("25"));
   front_->Text3(1)->setText(QStringLiteral("0.5"));
