@@ -8,9 +8,12 @@
 #include "operations/mux/MuxPage.h"
 #include "operations/mux/MuxSteps.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -43,6 +46,7 @@ class MuxPageTest : public QObject {
   void secondAudioAndReset();
   void delayTakesDigitsAndTheSpinnerKeepsItsRange();
   void startShowsWithAFileAndAnOutputInEitherOrder();
+  void sideButtonsPassTheFocusOn();
 };
 
 void MuxPageTest::routesEachFileToItsBox() {
@@ -139,6 +143,24 @@ void MuxPageTest::startShowsWithAFileAndAnOutputInEitherOrder() {
   QVERIFY(p.page.StartButton()->isHidden());
   QVERIFY(p.page.OutputBox()->text().isEmpty());
   QVERIFY(p.state.CurrentSource.isEmpty());
+}
+
+// Command1 and Command3 open their window, then send one Tab keystroke: the focus moves on from the button.
+void MuxPageTest::sideButtonsPassTheFocusOn() {
+  Page p;
+  QSignalSpy editor(&p.page, &MuxPage::ChapterEditorRequested);
+  p.page.show();
+  QVERIFY(QTest::qWaitForWindowActive(&p.page));
+  for (QPushButton* button : {p.page.Command1(), p.page.Command3()}) {
+    button->setFocus();
+    QTRY_VERIFY(button->hasFocus());
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY2(!button->hasFocus(), qPrintable(button->objectName() + QStringLiteral(" focus: ") +
+                                             (QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                                          : QStringLiteral("none"))));
+  }
+  QCOMPARE(editor.count(), 1);
+  QVERIFY(p.runner.CommandTexts().last().contains(QStringLiteral("SubResync")));
 }
 
 QTEST_MAIN(MuxPageTest)

@@ -12,7 +12,9 @@
 #include "services/Twips.h"
 #include "services/ValiText.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -109,7 +111,10 @@ MuxPage::MuxPage(JobContext& context, DialogService& dialogs, QWidget* parent)
   Caption(this, QStringLiteral("Lab1(24)"), "创建章节", 3240, 3750);
   command2_ = SideButton(this, "Command2", "V1 V2转换", 5280, 4080);
   Caption(this, QStringLiteral("Lab1(26)"), "时间戳转换器", 3240, 4110);
-  connect(command1_, &QPushButton::clicked, this, &MuxPage::ChapterEditorRequested);
+  connect(command1_, &QPushButton::clicked, this, [this] {
+    emit ChapterEditorRequested();
+    SendTabKey();
+  });
   connect(command2_, &QPushButton::clicked, this, &MuxPage::ConverterRequested);
   connect(command3_, &QPushButton::clicked, this, &MuxPage::StartSubtitleEditor);
 
@@ -182,7 +187,20 @@ void MuxPage::StartSubtitleEditor() {
     Dialogs().Message(
         this, QMessageBox::Warning, QStringLiteral("Tessello"),
         QStringLiteral("无法启动字幕编辑器：") + tools.SubResync() + QStringLiteral("\n") + runner.LastStartError());
+    return;
   }
+  SendTabKey();
+}
+
+// One Tab keystroke to the control that has the focus, as both side buttons send after opening their window:
+// the focus leaves the button for the next control.
+void MuxPage::SendTabKey() {
+  QWidget* focused = QApplication::focusWidget();
+  if (!focused) return;
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier);
+  QApplication::sendEvent(focused, &press);
+  QApplication::sendEvent(focused, &release);
 }
 
 void MuxPage::SetInputsLocked(bool locked) {

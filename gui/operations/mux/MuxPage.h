@@ -50,6 +50,7 @@ class MuxPage : public TabPage {
  private:
   void ChooseFile();
   void ChooseOutput();
+  void SendTabKey();
   void StartSubtitleEditor();
   void ShowSecondAudio(bool shown);
 
