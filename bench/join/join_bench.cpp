@@ -1,7 +1,7 @@
 // Prints what a join of a long list costs with the real mp4box: for each list length, the seconds the
-// whole job takes, per step, and the megabytes written per second. Every step after the first rewrites
-// the output so far (the tool's own work; the job adds only a rename), so the bytes written grow with the
-// square of the length. Usage: join_bench [lengths... (10 40)] ; clips are 2 s of 320x240 H.264 + AAC.
+// whole job takes, per file, and the megabytes written per second. One command joins the whole list, so
+// the bytes written are the output's once and the time grows with the length, not its square.
+// Usage: join_bench [lengths... (10 40)] ; clips are 2 s of 320x240 H.264 + AAC.
 #include "operations/common/JobContext.h"
 #include "operations/common/JobRun.h"
 #include "operations/common/RunState.h"
@@ -97,10 +97,9 @@ int main(int argc, char** argv) {
       return 1;
     }
     const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
-    // Step k (from 1) writes k + 1 clips' worth.
-    const double writtenMb = clipMb * (static_cast<double>(length) * (length + 1) / 2 - 1);
-    std::printf("%3d files of %.2f MB: %6.2f s in all, %.3f s per step, %.1f MB written (%.0f MB/s), output %.1f MB\n",
-                length, clipMb, seconds, seconds / (length - 1), writtenMb, writtenMb / seconds,
+    const double writtenMb = clipMb * length;
+    std::printf("%3d files of %.2f MB: %6.2f s in all, %.3f s per file, %.1f MB written (%.0f MB/s), output %.1f MB\n",
+                length, clipMb, seconds, seconds / length, writtenMb, writtenMb / seconds,
                 static_cast<double>(QFileInfo(output).size()) / 1e6);
     for (const QString& file : files) QFile::remove(file);
   }
