@@ -11,7 +11,10 @@
 #include "services/Twips.h"
 #include "services/ValiText.h"
 
+#include <QColor>
 #include <QComboBox>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -44,10 +47,11 @@ QLineEdit* MakeBox(QWidget* parent, const QString& name, QRect place, const char
   box->setObjectName(name);
   box->setGeometry(place);
   box->setFrame(false);
-  // White text: black on these blues is hard to read.
-  box->setStyleSheet(
-      QStringLiteral("QLineEdit { background-color: %1; color: white; } QLineEdit:disabled { color: #C8C8C8; }")
-          .arg(QLatin1String(colour)));
+  // White text on the dark path boxes (black on them is hard to read), black on the light ones.
+  const bool dark = QColor(QLatin1String(colour)).lightness() < 160;
+  box->setStyleSheet(QStringLiteral("QLineEdit { background-color: %1; color: %2; } QLineEdit:disabled { color: %3; }")
+                         .arg(QLatin1String(colour), dark ? QStringLiteral("white") : QStringLiteral("black"),
+                              dark ? QStringLiteral("#C8C8C8") : QStringLiteral("#606060")));
   return box;
 }
 
@@ -55,6 +59,12 @@ void MakeLabel(QWidget* parent, const char* name, const char* caption, QRect pla
   auto* label = new QLabel(QString::fromUtf8(caption), parent);
   label->setObjectName(QString::fromUtf8(name));
   label->setGeometry(place);
+  // A caption wider than its place takes a smaller font rather than lose its end.
+  QFont font = label->font();
+  for (int size = QFontInfo(font).pixelSize();
+       size > 8 && QFontMetrics(font).horizontalAdvance(label->text()) > label->contentsRect().width();)
+    font.setPixelSize(--size);
+  label->setFont(font);
 }
 
 // A path longer than its box shows from its start (the folder tells where the file is); the tip has it whole.

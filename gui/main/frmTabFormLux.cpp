@@ -31,6 +31,8 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
@@ -217,6 +219,13 @@ void frmTabFormLux::BuildTitleStrip() {
     label68_[i]->setObjectName(QStringLiteral("Label68(%1)").arg(i));
     label68_[i]->move(Twips(captionX[i]), Twips(i == 4 ? 6785 : 6780));
     label68_[i]->setStyleSheet(QStringLiteral("color: #808080; background: transparent;"));
+    // Each caption stays inside its circle ("100" was wider than it).
+    const int room = Twips(levelX[i] + 375) - Twips(captionX[i]) - 1;
+    QFont font = label68_[i]->font();
+    for (int size = QFontInfo(font).pixelSize();
+         size > 7 && QFontMetrics(font).horizontalAdvance(label68_[i]->text()) > room;)
+      font.setPixelSize(--size);
+    label68_[i]->setFont(font);
     label68_[i]->adjustSize();
     label68_[i]->installEventFilter(this);
     label68_[i]->hide();

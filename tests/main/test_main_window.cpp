@@ -61,6 +61,7 @@ class MainWindowTest : public QObject {
   void startupAppliesStoredSettings_data();
   void startupAppliesStoredSettings();
   void captionsFollowTheLanguageCommands();
+  void everyCaptionFitsItsLabel();
   void playGivesThePlayerTheSourceAsOneArgument();
   void trayHidesTheWindowOnlyWhereATrayShows();
   void opacityStripSetsTheLevels();
@@ -482,6 +483,42 @@ void MainWindowTest::propertiesButtonShowsMediaInfoReport() {
   QVERIFY(!QFile::exists(app.file(QStringLiteral("Setting.ini"))));
 }
 
+// Every one-line caption of the window and its pages is readable whole at the window's fixed size, in both scripts.
+void MainWindowTest::everyCaptionFitsItsLabel() {
+  for (const QByteArray ini : {QByteArray(""), QByteArray("[Setting]\r\nFanjian=1\r\n")}) {
+    AppFolder app;
+    QFile file(app.file(QStringLiteral("Setting.ini")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(ini);
+    file.close();
+    ScriptedDialogs dialogs;
+    RecordingSounds sounds;
+    RecordingRunner runner{app.path(), PlatformProfile::Posix()};
+    frmTabFormLux w(runner, dialogs, sounds);
+    w.SetEndProgram([] {});
+    w.Load();
+    w.OpenChapterEditor();
+    w.OpenConverter();
+    QList<QLabel*> labels;
+    for (QWidget* top : QApplication::topLevelWidgets()) labels += top->findChildren<QLabel*>();
+    QStringList clipped;
+    for (const QLabel* label : std::as_const(labels)) {
+      const QString text = label->text();
+      if (text.isEmpty() || label->wordWrap() || text.contains(QLatin1Char('\n')) || label->objectName().isEmpty())
+        continue;
+      const int need = label->fontMetrics().horizontalAdvance(text);
+      if (need > label->contentsRect().width())
+        clipped << QStringLiteral("%1 \"%2\" needs %3 px, has %4")
+                       .arg(label->objectName(), text)
+                       .arg(need)
+                       .arg(label->contentsRect().width());
+    }
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top != &w && top->isVisible()) top->close();
+    QVERIFY2(clipped.isEmpty(), qPrintable(QString::fromLatin1(ini) + QLatin1Char('\n') + clipped.join('\n')));
+  }
+}
+
 // Fanjian=1 opens the window with Traditional captions in the five label arrays (pages included); the
 // Simplified command maps every one of them back exactly; labels outside the arrays never change.
 void MainWindowTest::captionsFollowTheLanguageCommands() {
@@ -629,6 +666,8 @@ void MainWindowTest::opacityStripSetsTheLevels() {
   for (int i = 0; i < 5; ++i) QVERIFY(!w.Image3(i)->isHidden() && !w.Label68(i)->isHidden());
   QVERIFY(same(w.Image2()->pixmap(), w.Skin().dianb));
   QCOMPARE(w.Label68(4)->text(), QStringLiteral("100"));
+  for (int i = 0; i < 5; ++i)  // every caption inside its circle, "100" too
+    QVERIFY2(w.Label68(i)->geometry().right() <= w.Image3(i)->geometry().right(), qPrintable(w.Label68(i)->text()));
 
   const struct {
     QWidget* clicked;
