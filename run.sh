@@ -20,8 +20,11 @@ install_packages() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# The program and its tools; the tests and benchmarks only when the tests are asked for.
 build() {
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+  local tests=OFF
+  [ "$mode" = test ] && tests=ON
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTESSELLO_TESTS=$tests >/dev/null
   cmake --build build -j"$(nproc)"
 }
 
