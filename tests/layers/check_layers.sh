@@ -1,26 +1,16 @@
 #!/bin/sh
-# Checks that every include in gui/ points down the layers:
-#   services, runner -> commands -> controls -> operations -> cli -> dialogs -> appearance -> main
-# that the job sources (records and steps) include no widget header, and that the command line includes
-# no page.
+# Checks that every include in gui/ points down the layers that gui/LAYERS lists, that the job sources
+# (records and steps) include no widget header, and that the command line includes no page.
 # Usage: check_layers.sh <gui folder>
 gui=${1:?usage: check_layers.sh <gui folder>}
 status=0
 
-allowed() {
-  case $1 in
-    services) echo "services" ;;
-    runner) echo "runner" ;;
-    commands) echo "commands runner" ;;
-    controls) echo "controls" ;;
-    operations) echo "operations commands runner services controls" ;;
-    cli) echo "cli operations commands runner services" ;;
-    dialogs) echo "dialogs operations commands runner services controls appearance" ;;
-    appearance) echo "appearance services controls" ;;
-    main) echo "main cli dialogs appearance operations commands runner services controls" ;;
-    *) echo "" ;;
-  esac
-}
+# The folders a folder may include from: its line in gui/LAYERS ("folder: itself and those below it").
+allowed() { sed -n "s/^$1: *//p" "$gui/LAYERS"; }
+
+for folder in $(find "$gui" -mindepth 1 -maxdepth 1 -type d -printf '%f\n' | sort); do
+  [ -n "$(allowed "$folder")" ] || { echo "gui/$folder/ has no line in gui/LAYERS" >&2; status=1; }
+done
 
 for file in $(find "$gui" -name '*.h' -o -name '*.cpp' | sort); do
   relative=${file#"$gui"/}
