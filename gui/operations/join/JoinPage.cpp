@@ -30,12 +30,6 @@ const QString kVideoFilter = QStringLiteral("Video(*.MP4)|*.mp4|所有文件(*.*
 const QString kListFilter = QStringLiteral("*.SYS|*.sys|所有文件(*.*)|*.*");
 const QColor kDarkGrey(64, 64, 64);
 
-// The path up to and including its last separator; empty text when it has none.
-QString FolderOfPath(const QString& path) {
-  const qsizetype cut = qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
-  return path.left(cut + 1);
-}
-
 xpcmdbutton* SmallButton(QWidget* page, const char* name, const QString& caption, int x, bool enabled) {
   auto* button = new xpcmdbutton(caption, page);
   button->setObjectName(QString::fromUtf8(name));
@@ -261,112 +255,6 @@ void JoinPage::ChooseOutput() {
   QString output = Dialogs().SaveFile(this, QString(), kVideoFilter);
   if (output.isEmpty()) output = OutputBox()->text();  // a cancelled dialog keeps the name it held
   ShowPath(OutputBox(), output);
-}
-
-void JoinPage::PressRow(int row) {
-  const QStringList& files = Files();
-  if (row < 0 || row >= files.size() || files[row].isEmpty()) {
-    QC();
-    window()->setFocus();
-    return;
-  }
-  EnableRowActions(true, true, true);
-  SourceBox()->setText(files[row]);
-  SourceBox()->show();
-  fileFolder_ = FolderOfPath(files[row]);
-}
-
-void JoinPage::ReleaseRow(int source, int target) {
-  QStringList& files = Files();
-  const int count = static_cast<int>(files.size());
-  if (source >= 0 && source < count && target >= 0 && target < count && source != target) {
-    // The dragged row lands on the target's place: after a lower row, before a higher one.
-    files.move(source, target);
-    ShowList();
-  }
-  const int current = source >= 0 && target >= 0 && target < count ? target : -1;
-  if (current < 0) {
-    window()->setFocus();
-    QC();
-  } else {
-    if (current == 0) {
-      up_->setEnabled(false);
-      menuBGS_->setEnabled(false);
-    }
-    if (current == count - 1) {
-      down_->setEnabled(false);
-      menuBGX_->setEnabled(false);
-    }
-  }
-  joinRow_ = current;
-  list_->setCurrentRow(-1);
-}
-
-void JoinPage::MoveUp() {
-  list_->setFocus();
-  QStringList& files = Files();
-  int current = joinRow_;
-  if (current > 0 && current < files.size()) {
-    files.swapItemsAt(current, current - 1);
-    ShowList();
-    --current;
-  }
-  if (current <= 0) {
-    up_->setEnabled(false);
-    menuBGS_->setEnabled(false);
-  }
-  joinRow_ = current;
-  list_->setCurrentRow(-1);
-  if (current >= 0) {
-    down_->setEnabled(true);
-    menuBGX_->setEnabled(true);
-  }
-}
-
-void JoinPage::MoveDown() {
-  list_->setFocus();
-  QStringList& files = Files();
-  const int count = static_cast<int>(files.size());
-  int current = joinRow_;
-  if (current >= 0 && current < count - 1) {
-    files.swapItemsAt(current, current + 1);
-    ShowList();
-    ++current;
-  }
-  if (current >= count - 1) {
-    down_->setEnabled(false);
-    menuBGX_->setEnabled(false);
-  }
-  joinRow_ = current;
-  list_->setCurrentRow(-1);
-  if (current >= 0) {
-    up_->setEnabled(true);
-    menuBGS_->setEnabled(true);
-  }
-}
-
-void JoinPage::DeleteRow() {
-  window()->setFocus();
-  QStringList& files = Files();
-  const int row = joinRow_;
-  if (row >= 0 && row < files.size()) {
-    files.removeAt(row);
-    ShowList();
-  }
-  QC();
-  SourceBox()->clear();
-  SourceBox()->hide();
-  joinRow_ = row >= 0 ? row - 1 : -1;
-  list_->setCurrentRow(-1);
-}
-
-void JoinPage::ClearList() {
-  Files().clear();
-  ShowList();
-  QC();
-  joinRow_ = -1;
-  SourceBox()->clear();
-  SourceBox()->hide();
 }
 
 bool JoinPage::LoadJoinList(const QString& path) {
