@@ -1,6 +1,7 @@
 #include "cli/TimecodeJob.h"
 
 #include "cli/CliText.h"
+#include "commands/HorlexNumbers.h"
 #include "commands/ToolCommands.h"
 #include "operations/common/JobContext.h"
 #include "operations/common/JobRun.h"
@@ -9,34 +10,8 @@
 #include "runner/PathCheck.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
-
-#include <climits>
 
 namespace tessello {
-
-namespace {
-
-bool PositiveWhole(const QString& text, qulonglong limit) {
-  static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
-  bool ok = false;
-  const qulonglong value = text.toULongLong(&ok);
-  return digits.match(text).hasMatch() && ok && value > 0 && value <= limit;
-}
-
-bool PositiveDecimal(const QString& text) {
-  static const QRegularExpression decimal(QStringLiteral("^([0-9]+(\\.[0-9]*)?|\\.[0-9]+)$"));
-  return decimal.match(text).hasMatch() && text.toDouble() > 0;
-}
-
-// What Horlex reads as an assumed rate: a positive decimal or a fraction of two positive whole numbers.
-bool IsRate(const QString& text) {
-  const qsizetype slash = text.indexOf(QLatin1Char('/'));
-  if (slash < 0) return PositiveDecimal(text);
-  return PositiveWhole(text.left(slash), UINT_MAX) && PositiveWhole(text.mid(slash + 1), UINT_MAX);
-}
-
-}  // namespace
 
 QString TimecodeJob::Refusal(const JobContext&) const {
   const TimecodeRecord& r = record_;
@@ -50,11 +25,11 @@ QString TimecodeJob::Refusal(const JobContext&) const {
     return CliText::tr("“%1”是 v1 时间码文件，转成 v2 需要 --frames 帧数").arg(r.input);
   if (*version == TimecodeVersion::kV2 && r.fps.isEmpty())
     return CliText::tr("“%1”是 v2 时间码文件，转成 v1 需要 --fps 帧率").arg(r.input);
-  if (*version == TimecodeVersion::kV1 && !PositiveWhole(r.frames, INT_MAX))
+  if (*version == TimecodeVersion::kV1 && !IsHorlexFrameCount(r.frames))
     return CliText::tr("--frames 的值“%1”不是正整数").arg(r.frames);
-  if (*version == TimecodeVersion::kV2 && !IsRate(r.fps))
+  if (*version == TimecodeVersion::kV2 && !IsHorlexFrameRate(r.fps))
     return CliText::tr("--fps 的值“%1”不是帧率（例如 25、23.976 或 30000/1001）").arg(r.fps);
-  if (*version == TimecodeVersion::kV2 && !PositiveDecimal(r.tolerance))
+  if (*version == TimecodeVersion::kV2 && !IsHorlexTolerance(r.tolerance))
     return CliText::tr("--tolerance 的值“%1”不是正数").arg(r.tolerance);
   return OutputRefusal(r.output, {r.input}, {});
 }

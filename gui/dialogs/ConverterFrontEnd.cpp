@@ -1,5 +1,6 @@
 #include "dialogs/ConverterFrontEnd.h"
 
+#include "commands/HorlexNumbers.h"
 #include "commands/ToolCommands.h"
 #include "controls/xpcmdbutton.h"
 #include "dialogs/HorlexOutcome.h"
@@ -18,10 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QTimer>
 
-#include <climits>
 #include <memory>
 
 namespace tessello {
@@ -74,18 +73,6 @@ void ShowPath(QLineEdit* box, const QString& path) {
   box->setToolTip(path);
 }
 
-bool PositiveWhole(const QString& text, qulonglong limit) {
-  static const QRegularExpression kDigits(QStringLiteral("^[0-9]+$"));
-  bool ok = false;
-  const qulonglong value = text.toULongLong(&ok);
-  return kDigits.match(text).hasMatch() && ok && value > 0 && value <= limit;
-}
-
-bool PositiveDecimal(const QString& text) {
-  static const QRegularExpression kDecimal(QStringLiteral("^([0-9]+(\\.[0-9]*)?|\\.[0-9]+)$"));
-  return kDecimal.match(text).hasMatch() && text.toDouble() > 0;
-}
-
 }  // namespace
 
 ConverterFrontEnd::ConverterFrontEnd(Runner& runner, DialogService& dialogs, QWidget* mainWindow)
@@ -134,15 +121,11 @@ ConverterFrontEnd::ConverterFrontEnd(Runner& runner, DialogService& dialogs, QWi
   Go1()->raise();
 }
 
-bool ConverterFrontEnd::IsFrameCount(const QString& text) { return PositiveWhole(text, INT_MAX); }
+bool ConverterFrontEnd::IsFrameCount(const QString& text) { return IsHorlexFrameCount(text); }
 
-bool ConverterFrontEnd::IsFrameRate(const QString& text) {
-  const qsizetype slash = text.indexOf(QLatin1Char('/'));
-  if (slash < 0) return PositiveDecimal(text);
-  return PositiveWhole(text.left(slash), UINT_MAX) && PositiveWhole(text.mid(slash + 1), UINT_MAX);
-}
+bool ConverterFrontEnd::IsFrameRate(const QString& text) { return IsHorlexFrameRate(text); }
 
-bool ConverterFrontEnd::IsTolerance(const QString& text) { return PositiveDecimal(text); }
+bool ConverterFrontEnd::IsTolerance(const QString& text) { return IsHorlexTolerance(text); }
 
 void ConverterFrontEnd::ApplyDirection(const QString& direction) {
   const bool toV2 = direction == QLatin1String(kV1ToV2);
