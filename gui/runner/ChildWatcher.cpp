@@ -3,10 +3,12 @@
 #include "runner/ToolProgress.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSocketNotifier>
 #include <QStringList>
 
+#include <poll.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -121,6 +123,22 @@ std::optional<ToolExit> ChildWatcher::ExitOf(qint64 pid) const {
   const auto it = ended_.find(pid);
   if (it == ended_.end()) return std::nullopt;
   return it->second;
+}
+
+bool ChildWatcher::WaitForEnd(qint64 pid, int timeoutMs) {
+  QElapsedTimer clock;
+  clock.start();
+  while (IsRunning(pid)) {
+    const qint64 left = timeoutMs - clock.elapsed();
+    if (left <= 0) return false;
+    pollfd entry{PidFd(pid), POLLIN, 0};
+    if (entry.fd >= 0) {
+      ::poll(&entry, 1, static_cast<int>(left));
+    } else {
+      ::usleep(1000);  // no pidfd on this kernel: look again in a millisecond
+    }
+  }
+  return true;
 }
 
 void ChildWatcher::ReapFinished() {

@@ -34,6 +34,8 @@ class ChildWatcher : public QObject {
   bool IsRunning(qint64 pid);
   // How an ended process of ours ended; nothing for a running or unknown one.
   std::optional<ToolExit> ExitOf(qint64 pid) const;
+  // Waits up to timeoutMs for a watched process to end and reaps it; true when it has ended.
+  bool WaitForEnd(qint64 pid, int timeoutMs);
   // Reaps every watched process that has ended (for callers without an event loop).
   void ReapFinished();
   // The pidfd of a running watched process, or -1.

@@ -35,6 +35,8 @@ namespace tessello {
 namespace {
 
 constexpr int kPollMilliseconds = 50;
+// How long a tool whose captured output has ended may take to exit before the watcher is left to reap it.
+constexpr int kCapturedExitMilliseconds = 2000;
 
 bool HaveEventLoop() { return QCoreApplication::instance() != nullptr; }
 
@@ -299,8 +301,13 @@ QString ProcessRunner::RunCaptured(const QString& commandText, int chunkSize, in
     }
   }
   ::close(pipeFds[0]);
-  ChildWatcher::Instance().IsRunning(started.pid);  // reap at once if it has already ended
-  if (timedOut) return QStringLiteral("Timeout");
+  if (timedOut) {
+    ChildWatcher::Instance().IsRunning(started.pid);  // reap at once if it has already ended
+    return QStringLiteral("Timeout");
+  }
+  // Its output has ended, so the tool is on its way out: reap it now rather than leave it running
+  // past the answer (a Cancel right after must find no tool of this job alive).
+  ChildWatcher::Instance().WaitForEnd(started.pid, kCapturedExitMilliseconds);
 
   // Decoded as a whole, so that a character split across two chunks stays whole; spaces are
   // trimmed only at the two ends, so words meeting at a chunk edge keep their space.

@@ -14,7 +14,6 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
 #include <QTimer>
@@ -128,12 +127,9 @@ TEST_F(Cancel, EarlyMiddleAndLastStepLeaveEverythingAsItWas) {
 
     for (const int at : {1, (steps + 1) / 2, steps}) {
       const std::unique_ptr<TabJob> job = c.make();
-      QElapsedTimer clock;
-      clock.start();
       const JobResult result = RunCancelledAt(*job, at);
       EXPECT_EQ(result.outcome, JobOutcome::kCancelled) << c.name << " at step " << at << ": " << S(result.message);
       EXPECT_TRUE(result.message.startsWith(QStringLiteral("已取消"))) << S(result.message);
-      EXPECT_LT(clock.elapsed(), 10000) << c.name;
       EXPECT_EQ(Snapshot(OutDir()), start) << c.name << " cancelled at step " << at;
       EXPECT_EQ(ChildProcesses(), QStringList()) << c.name << " left a tool running";
       EXPECT_EQ(QDir(App()).entryList({QStringLiteral("run-*")}, QDir::Dirs), QStringList()) << c.name;

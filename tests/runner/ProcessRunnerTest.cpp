@@ -31,6 +31,13 @@ class ProcessRunnerTest : public testing::Test {
 // True while the process exists, a zombie included.
 bool ProcessExists(qint64 pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0; }
 
+// The processes this test has started and not yet reaped.
+QStringList ChildProcesses() {
+  QFile list(QStringLiteral("/proc/self/task/%1/children").arg(::gettid()));
+  if (!list.open(QIODevice::ReadOnly)) return {};
+  return QString::fromLatin1(list.readAll()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
 TEST_F(ProcessRunnerTest, CapturesOutputAndErrorThroughOnePipe) {
   EXPECT_EQ(runner.RunCaptured(Probe() + " print out- err to-err print -end", 256, 0), "out-to-err-end");
   // Spaces go only at the two ends; NULs are removed; the line end stays.
@@ -158,6 +165,13 @@ TEST_F(ProcessRunnerTest, CaptureEndsWhenTheToolClosesItsOutputThoughItRunsOn) {
   const QString text = Probe() + " print before close sleep 20000 touch \"" + late + "\"";
   EXPECT_EQ(runner.RunCaptured(text, 256, 0), "before");
   EXPECT_FALSE(QFile::exists(late));  // returned at the end of data, not at the end of the tool
+}
+
+TEST_F(ProcessRunnerTest, ACaptureThatEndsLeavesNoToolBehind) {
+  const QStringList before = ChildProcesses();  // tools earlier tests left running on purpose
+  // The tool lingers a little after its last line, as a tool freeing its memory does.
+  EXPECT_EQ(runner.RunCaptured(Probe() + " print answer close sleep 300", 256, 0), "answer");
+  for (const QString& child : ChildProcesses()) EXPECT_TRUE(before.contains(child)) << "tool " << child.toStdString();
 }
 
 TEST_F(ProcessRunnerTest, ToolsInheritOnlyTheStandardStreams) {
