@@ -28,7 +28,7 @@ int main(int argc, char* argv[]) {
   tessello::RemoveOrphanedRunFolders(folders.scratch);
   const tessello::WindowFolder windowFolder(folders.scratch);
   runner.SetWindowDir(windowFolder.Path());
-  tessello::QtDialogService dialogs;
+  tessello::QtDialogService dialogs(tessello::DialogFolders::In(folders.settings));
   tessello::QtSoundPlayer sounds;
   tessello::frmTabFormLux window(runner, dialogs, sounds);
   if (!problem.isEmpty()) {

@@ -2,28 +2,47 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
+
+#include <utility>
 
 namespace tessello {
 
+QtDialogService::QtDialogService(DialogFolders folders) : folders_(std::move(folders)) {}
+
 QString QtDialogService::OpenFile(QWidget* parent, const QString& title, const QString& filter) {
-  return QFileDialog::getOpenFileName(parent, title, QString(), ToQtFilter(filter));
+  const QString kind = DialogFolders::KindOf(filter);
+  const QString file =
+      QFileDialog::getOpenFileName(parent, title, folders_.StartFolder(kind), ToQtFilter(filter));
+  if (!file.isEmpty()) folders_.Remember(kind, QFileInfo(file).absolutePath());
+  return file;
 }
 
 QString QtDialogService::SaveFile(QWidget* parent, const QString& title, const QString& filter) {
-  return QFileDialog::getSaveFileName(parent, title, QString(), ToQtFilter(filter));
+  const QString kind = DialogFolders::KindOf(filter);
+  const QString file =
+      QFileDialog::getSaveFileName(parent, title, folders_.StartFolder(kind), ToQtFilter(filter));
+  if (!file.isEmpty()) folders_.Remember(kind, QFileInfo(file).absolutePath());
+  return file;
 }
 
 QString QtDialogService::OutputFile(QWidget* parent, const QString& title, const QString& filter, int* entry) {
+  const QString kind = DialogFolders::KindOf(filter);
   const QStringList entries = ToQtFilter(filter).split(QStringLiteral(";;"));
   QString selected = entries.value(entry ? *entry - 1 : 0);
-  const QString file = QFileDialog::getSaveFileName(parent, title, QString(), entries.join(QStringLiteral(";;")),
-                                                    &selected, QFileDialog::DontConfirmOverwrite);
+  const QString file =
+      QFileDialog::getSaveFileName(parent, title, folders_.StartFolder(kind), entries.join(QStringLiteral(";;")),
+                                   &selected, QFileDialog::DontConfirmOverwrite);
   if (entry && entries.contains(selected)) *entry = static_cast<int>(entries.indexOf(selected)) + 1;
+  if (!file.isEmpty()) folders_.Remember(kind, QFileInfo(file).absolutePath());
   return file;
 }
 
 QString QtDialogService::Folder(QWidget* parent, const QString& title) {
-  return QFileDialog::getExistingDirectory(parent, title);
+  const QString folder =
+      QFileDialog::getExistingDirectory(parent, title, folders_.StartFolder(DialogFolders::FolderKind()));
+  if (!folder.isEmpty()) folders_.Remember(DialogFolders::FolderKind(), folder);
+  return folder;
 }
 
 QMessageBox::StandardButton QtDialogService::Message(QWidget* parent, QMessageBox::Icon icon, const QString& title,

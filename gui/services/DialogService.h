@@ -1,6 +1,8 @@
 #pragma once
 // Every dialog the program shows (open, save, folder, message box, beep) goes through this one service,
 // so that tests can answer the dialogs instead of a user.
+#include "services/DialogFolders.h"
+
 #include <QMessageBox>
 #include <QString>
 
@@ -30,9 +32,11 @@ class DialogService {
   virtual void Beep() = 0;
 };
 
-// The real dialogs of the platform.
+// The real dialogs of the platform. Each starts in the folder last used for its kind of file (see DialogFolders).
 class QtDialogService final : public DialogService {
  public:
+  explicit QtDialogService(DialogFolders folders);
+
   QString OpenFile(QWidget* parent, const QString& title, const QString& filter) override;
   QString SaveFile(QWidget* parent, const QString& title, const QString& filter) override;
   QString OutputFile(QWidget* parent, const QString& title, const QString& filter, int* entry) override;
@@ -43,6 +47,9 @@ class QtDialogService final : public DialogService {
 
   // "Films|*.mp4;*.m4v|All(*.*)|*.*" -> "Films (*.mp4 *.m4v);;All(*.*)"
   static QString ToQtFilter(const QString& filter);
+
+ private:
+  DialogFolders folders_;
 };
 
 }  // namespace tessello
