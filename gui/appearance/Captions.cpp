@@ -1,12 +1,19 @@
 #include "appearance/Captions.h"
 
+#include "services/UiText.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QWidget>
 
 #include <opencc/opencc.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 namespace tessello {
@@ -83,6 +90,87 @@ void MapCaptions(QWidget* root, Script to) {
     return arrayA != arrayB ? arrayA < arrayB : IndexOf(a->objectName()) < IndexOf(b->objectName());
   });
   for (QLabel* label : labels) label->setText(MapChinese(label->text(), to));
+}
+
+namespace {
+
+// One text of an object that follows the language: how to read it, how to set it, and under which name its
+// source and the text last shown are kept on the object.
+struct TextSlot {
+  const char* name;
+  std::function<QString()> get;
+  std::function<void(const QString&)> set;
+};
+
+QString InLanguage(const QString& source, Language language, bool mapped) {
+  switch (language) {
+    case Language::kEnglish:
+      return UiText::tr(source.toUtf8().constData());  // English: the installed translation
+    case Language::kTraditional:
+      return mapped ? MapChinese(source, Script::kTraditional) : source;
+    case Language::kSimplified:
+      break;
+  }
+  return source;
+}
+
+void Follow(QObject* object, const TextSlot& slot, Language language, bool mapped) {
+  const QString current = slot.get();
+  const QByteArray sourceKey = QByteArray("tessello.source.") + slot.name;
+  const QByteArray shownKey = QByteArray("tessello.shown.") + slot.name;
+  const QVariant shown = object->property(shownKey.constData());
+  QString source;
+  if (shown.isValid() && shown.toString() == current) {
+    source = object->property(sourceKey.constData()).toString();
+  } else {
+    if (current.isEmpty()) return;
+    source = SourceOfShown(current);  // new, or set by the program since
+  }
+  const QString wanted = InLanguage(source, language, mapped);
+  if (wanted != current) slot.set(wanted);
+  object->setProperty(sourceKey.constData(), source);
+  object->setProperty(shownKey.constData(), wanted);
+}
+
+void FollowWidget(QWidget* widget, Language language) {
+  const bool mapped = IsMappedCaption(widget->objectName());
+  if (auto* label = qobject_cast<QLabel*>(widget)) {
+    Follow(label, {"text", [label] { return label->text(); }, [label](const QString& t) { label->setText(t); }},
+           language, mapped);
+  } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+    Follow(button, {"text", [button] { return button->text(); }, [button](const QString& t) { button->setText(t); }},
+           language, false);
+  } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+    Follow(group, {"title", [group] { return group->title(); }, [group](const QString& t) { group->setTitle(t); }},
+           language, false);
+  } else if (auto* menu = qobject_cast<QMenu*>(widget)) {
+    Follow(menu, {"title", [menu] { return menu->title(); }, [menu](const QString& t) { menu->setTitle(t); }},
+           language, false);
+  }
+  Follow(widget,
+         {"toolTip", [widget] { return widget->toolTip(); }, [widget](const QString& t) { widget->setToolTip(t); }},
+         language, false);
+  if (widget->isWindow()) {
+    Follow(widget,
+           {"windowTitle", [widget] { return widget->windowTitle(); },
+            [widget](const QString& t) { widget->setWindowTitle(t); }},
+           language, false);
+  }
+}
+
+void FollowAction(QAction* action, Language language) {
+  if (action->menu() != nullptr) return;  // a sub-menu's entry follows its menu's title
+  Follow(action, {"text", [action] { return action->text(); }, [action](const QString& t) { action->setText(t); }},
+         language, false);
+}
+
+}  // namespace
+
+void ShowInLanguage(QWidget* root, Language language) {
+  if (root == nullptr) return;
+  FollowWidget(root, language);
+  for (QWidget* widget : root->findChildren<QWidget*>()) FollowWidget(widget, language);
+  for (QAction* action : root->findChildren<QAction*>()) FollowAction(action, language);
 }
 
 }  // namespace tessello

@@ -4,6 +4,8 @@
 // mapped in place, character by character, with OpenCC's Taiwan-standard character sets (s2tw and
 // back with tw2s). Text without Chinese characters passes unchanged.
 
+#include "services/Translations.h"
+
 #include <QString>
 
 class QWidget;
@@ -21,5 +23,12 @@ bool IsMappedCaption(const QString& objectName);
 
 // Maps the caption of every label under root whose name is one of the arrays, in the arrays' order.
 void MapCaptions(QWidget* root, Script to);
+
+// Shows every caption, tool tip, window title and menu entry under root (root included) in the language:
+// English from the installed translation (UseLanguage first), Simplified as the source text, Traditional as
+// the source with the arrays' captions mapped. Each text's source is kept on its widget, so switching back
+// and forth gives every caption back exactly; a text the program changed since is taken as the new source.
+// Text boxes are left alone (what they show is the user's).
+void ShowInLanguage(QWidget* root, Language language);
 
 }  // namespace tessello

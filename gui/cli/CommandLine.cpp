@@ -4,6 +4,7 @@
 #include "cli/CliBatch.h"
 #include "cli/CliText.h"
 #include "cli/CliUsage.h"
+#include "services/Translations.h"
 
 #include <QCoreApplication>
 
@@ -15,6 +16,8 @@ int RunCommandLine(int argc, char** argv) {
   QCoreApplication application(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("Tessello"));
   QCoreApplication::setApplicationVersion(QStringLiteral(TESSELLO_VERSION));
+  // Messages in the terminal's language: Chinese where it asks for Chinese, English everywhere else.
+  UseLanguage(LanguageForLocale(EnvironmentLocale()));
 
   const CliRequest request = ReadCommandLine(QCoreApplication::arguments().mid(1));
   if (!request.error.isEmpty()) {

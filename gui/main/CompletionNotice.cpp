@@ -3,6 +3,7 @@
 #include "appearance/WindowEffects.h"
 #include "main/FinishForm.h"
 #include "services/SoundPlayer.h"
+#include "services/UiText.h"
 
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -29,7 +30,7 @@ void CompletionNotice::Show() {
   if (mainWindow_) tray_->setToolTip(mainWindow_->windowTitle());
   tray_->show();
   iconInTray_ = true;
-  tray_->showMessage(QStringLiteral("Tessello提示"), QStringLiteral("转换已完成"), QSystemTrayIcon::Information);
+  tray_->showMessage(UiText::tr("Tessello提示"), UiText::tr("转换已完成"), QSystemTrayIcon::Information);
   if (!timer2_->isActive()) timer2_->start();
 
   if (!finish_) finish_ = new FinishForm(appDir_, mainWindow_);

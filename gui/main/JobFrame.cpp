@@ -15,6 +15,7 @@
 #include "operations/common/TabPage.h"
 #include "services/DialogService.h"
 #include "services/JobLog.h"
+#include "services/UiText.h"
 
 namespace tessello {
 
@@ -101,15 +102,15 @@ JobFrame::Outcome JobFrame::Run(TabPage& page) {
 QString JobFrame::OutcomeText(Outcome outcome) {
   switch (outcome) {
     case Outcome::Notified:
-      return QStringLiteral("完成");
+      return UiText::tr("完成");
     case Outcome::Refused:
-      return QStringLiteral("拒绝");
+      return UiText::tr("拒绝");
     case Outcome::Failed:
-      return QStringLiteral("失败");
+      return UiText::tr("失败");
     case Outcome::NoOutput:
-      return QStringLiteral("没有生成结果");
+      return UiText::tr("没有生成结果");
     case Outcome::Cancelled:
-      return QStringLiteral("已取消");
+      return UiText::tr("已取消");
   }
   return {};
 }

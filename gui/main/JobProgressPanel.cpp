@@ -2,6 +2,7 @@
 
 #include "controls/xpcmdbutton.h"
 #include "operations/common/JobWatch.h"
+#include "services/UiText.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -59,9 +60,9 @@ JobProgressPanel::JobProgressPanel(QWidget* parent) : QFrame(parent) {
   bar_->setObjectName(QStringLiteral("JobProgressBar"));
   bar_->setRange(0, 100);
   time_ = Line(this, "JobProgressTime");
-  cancel_ = new xpcmdbutton(QStringLiteral("取消"), this);
+  cancel_ = new xpcmdbutton(UiText::tr("取消"), this);
   cancel_->setObjectName(QStringLiteral("JobProgressCancel"));
-  cancel_->setToolTip(QStringLiteral("停止本次任务（Esc），删除它生成的文件"));
+  cancel_->setToolTip(UiText::tr("停止本次任务（Esc），删除它生成的文件"));
   cancel_->setFixedSize(64, 25);
 
   auto* layout = new QVBoxLayout(this);
@@ -77,7 +78,7 @@ JobProgressPanel::JobProgressPanel(QWidget* parent) : QFrame(parent) {
   connect(cancel_, &xpcmdbutton::Click, this, [this] {
     if (watch_ == nullptr || cancelling_) return;
     cancelling_ = true;
-    phase_->setText(QStringLiteral("正在取消…"));
+    phase_->setText(UiText::tr("正在取消…"));
     watch_->Cancel();
   });
   hide();
@@ -89,10 +90,10 @@ void JobProgressPanel::Begin(const QString& title, JobWatch* watch) {
   cancelling_ = false;
   percent_ = -1;
   title_->setText(title);
-  step_->setText(QStringLiteral("正在准备…"));
+  step_->setText(UiText::tr("正在准备…"));
   phase_->clear();
   bar_->setValue(0);
-  time_->setText(QStringLiteral("已用 00:00"));
+  time_->setText(UiText::tr("已用 00:00"));
   job_.start();
   phaseClock_.start();
   connect(watch, &JobWatch::StepStarted, this,
@@ -113,8 +114,8 @@ void JobProgressPanel::End() {
 
 void JobProgressPanel::OnStep(int step, int count, const QString& name) {
   if (cancelling_) return;
-  step_->setText(count >= step ? QStringLiteral("第 %1/%2 步：%3").arg(step).arg(count).arg(name)
-                               : QStringLiteral("第 %1 步：%2").arg(step).arg(name));
+  step_->setText(count >= step ? UiText::tr("第 %1/%2 步：%3").arg(step).arg(count).arg(name)
+                               : UiText::tr("第 %1 步：%2").arg(step).arg(name));
   phase_->clear();
   bar_->setValue(0);
   percent_ = -1;
@@ -131,14 +132,14 @@ void JobProgressPanel::OnProgress(int, const QString& phase, int percent) {
   }
   percent_ = percent;
   bar_->setValue(percent);
-  phase_->setText(percent >= 100 ? QStringLiteral("%1：正在完成…").arg(phase) : phase);
+  phase_->setText(percent >= 100 ? UiText::tr("%1：正在完成…").arg(phase) : phase);
   Tick();
 }
 
 void JobProgressPanel::Tick() {
-  QString text = QStringLiteral("已用 %1").arg(ClockText(job_.elapsed()));
+  QString text = UiText::tr("已用 %1").arg(ClockText(job_.elapsed()));
   if (const std::optional<qint64> left = TimeLeftMs(phaseClock_.elapsed(), phaseStartPercent_, percent_))
-    text += QStringLiteral("，剩余约 %1").arg(ClockText(*left));
+    text += UiText::tr("，剩余约 %1").arg(ClockText(*left));
   time_->setText(text);
 }
 

@@ -26,7 +26,7 @@ class Menus : public QObject {
   // The entry of either menu with that object name.
   QAction* Entry(const QString& name) const;
 
-  // Ticks as the window's switches and script now stand (run before a menu opens).
+  // Ticks as the window's switches and language now stand (run before a menu opens).
   void UpdateTicks();
 
  private:

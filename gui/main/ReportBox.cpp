@@ -1,5 +1,7 @@
 #include "main/ReportBox.h"
 
+#include "services/UiText.h"
+
 #include <QDialog>
 #include <QFontDatabase>
 #include <QRegularExpression>
@@ -11,7 +13,7 @@ ReportBox::ReportBox(QWidget* parent) : QPlainTextEdit(parent) {
   setObjectName(QStringLiteral("Texx"));
   setReadOnly(true);
   setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);  // long paths break too
-  setToolTip(QStringLiteral("双击可放大查看"));
+  setToolTip(UiText::tr("双击可放大查看"));
 }
 
 QString ReportBox::Tidy(const QString& report) {
@@ -49,7 +51,7 @@ void ReportBox::OpenLargeView() {
     largeView_ = new QDialog(window());
     largeView_->setObjectName(QStringLiteral("ReportWindow"));
     largeView_->setAttribute(Qt::WA_DeleteOnClose);
-    largeView_->setWindowTitle(QStringLiteral("源文件属性"));
+    largeView_->setWindowTitle(UiText::tr("源文件属性"));
     auto* view = new QPlainTextEdit(largeView_);
     view->setObjectName(QStringLiteral("ReportText"));
     view->setReadOnly(true);

@@ -2,9 +2,13 @@
 
 #include "main/PrivateProfile.h"
 
+#include <QFileInfo>
+
 namespace tessello {
 
 Settings::Settings(const QString& folder) : file_(folder + QLatin1Char('/') + QLatin1String(kFileName)) {}
+
+bool Settings::Exists() const { return QFileInfo::exists(file_); }
 
 QString Settings::Read(const QString& key) const { return readProfileString(file_, QLatin1String(kSection), key); }
 
@@ -42,6 +46,19 @@ bool Settings::TuoPan() const { return ReadSwitch(kTuoPan); }
 bool Settings::SetTuoPan(bool on) { return WriteSwitch(kTuoPan, on); }
 bool Settings::Fanjian() const { return ReadSwitch(kFanjian); }
 bool Settings::SetFanjian(bool traditional) { return WriteSwitch(kFanjian, traditional); }
+Language Settings::StoredLanguage() const {
+  if (Read(QLatin1String(kLanguage)).trimmed() == QLatin1String("en")) return Language::kEnglish;
+  return Fanjian() ? Language::kTraditional : Language::kSimplified;
+}
+
+bool Settings::SetLanguage(Language language) {
+  if (language == Language::kEnglish) {
+    // Fanjian keeps the last Chinese script, written as 0 or 1 whatever it held before.
+    return SetFanjian(Fanjian()) && Write(QLatin1String(kLanguage), QStringLiteral("en"));
+  }
+  return SetFanjian(language == Language::kTraditional) && Write(QLatin1String(kLanguage), QStringLiteral("zh"));
+}
+
 bool Settings::DanRu() const { return ReadSwitch(kDanRu); }
 bool Settings::SetDanRu(bool on) { return WriteSwitch(kDanRu, on); }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/Translations.h"
+
 #include <QString>
 
 #include <optional>
@@ -22,6 +24,9 @@ class Settings {
   static constexpr const char* kFanjian = "Fanjian";
   static constexpr const char* kDanRu = "DanRu";
   static constexpr const char* kPlayercPath = "PlayercPath";
+  // "en" for English; anything else leaves the language to Fanjian, which stays a valid 0 or 1 for a
+  // program that knows only the two Chinese scripts.
+  static constexpr const char* kLanguage = "Language";
 
   static constexpr int kDefaultTouMin = 4;  // 90 % opacity
   static constexpr int kMinTouMin = 1;
@@ -31,6 +36,8 @@ class Settings {
   explicit Settings(const QString& folder);
 
   QString FilePath() const { return file_; }
+  // False before the first start has written anything.
+  bool Exists() const;
 
   // Any key, as text ("" when missing); a value reads back as it was written.
   QString Read(const QString& key) const;
@@ -49,6 +56,8 @@ class Settings {
   bool SetTuoPan(bool on);
   bool Fanjian() const;  // captions in Traditional Chinese
   bool SetFanjian(bool traditional);
+  Language StoredLanguage() const;
+  bool SetLanguage(Language language);
   bool DanRu() const;  // fade-in of the secondary windows
   bool SetDanRu(bool on);
 

@@ -23,6 +23,7 @@
 #include "services/JobLog.h"
 #include "services/SoundPlayer.h"
 #include "services/TextFiles.h"
+#include "services/UiText.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -118,6 +119,7 @@ frmTabFormLux::frmTabFormLux(Runner& runner, DialogService& dialogs, SoundPlayer
       settings_(runner.Folders().settings),
       context_(runner, state_),
       endProgram_([this] { EndAtOnce(); }) {
+  firstStart_ = !settings_.Exists();
   setObjectName(QStringLiteral("frmTabFormLux"));
   setWindowTitle(QStringLiteral("Tessello"));
   setFixedSize(Twips(kWidthTwips), Twips(kHeightTwips));
@@ -153,7 +155,7 @@ frmTabFormLux::frmTabFormLux(Runner& runner, DialogService& dialogs, SoundPlayer
   connect(frame_, &JobFrame::JobFinished, this, [this](int tab, JobFrame::Outcome outcome, const QString& message) {
     if (!consoleJobs_.remove(tab) || console_ == nullptr) return;
     const QString word = JobFrame::OutcomeText(outcome);
-    console_->Outcome(message.isEmpty() ? word : word + QStringLiteral("：") + message);
+    console_->Outcome(message.isEmpty() ? word : word + UiText::tr("：") + message);
   });
 
   // cSysTray1: the icon the window hides into when the tray switch is on.
@@ -195,13 +197,13 @@ void frmTabFormLux::BuildTitleStrip() {
     lblForm_[i]->setMouseTracking(true);
     lblForm_[i]->installEventFilter(this);
   }
-  small_ = makeImage(this, QStringLiteral("small"), QStringLiteral("最小化"), 10620, 180);
-  go_ = makeImage(this, QStringLiteral("Go"), QStringLiteral("关闭"), 11220, 130);
+  small_ = makeImage(this, QStringLiteral("small"), UiText::tr("最小化"), 10620, 180);
+  go_ = makeImage(this, QStringLiteral("Go"), UiText::tr("关闭"), 11220, 130);
   small_->installEventFilter(this);
   go_->installEventFilter(this);
 
   // The opacity strip's button; the level images and captions come with the opacity commands.
-  image2_ = makeImage(this, QStringLiteral("Image2"), QStringLiteral("透明度"), 240, 6675);
+  image2_ = makeImage(this, QStringLiteral("Image2"), UiText::tr("透明度"), 240, 6675);
   image2_->resize(Twips(255), Twips(255));
   image2_->setScaledContents(true);
   image2_->installEventFilter(this);
@@ -278,12 +280,12 @@ void frmTabFormLux::ShowReport(const QString& report) { texx_->ShowReport(report
 
 void frmTabFormLux::OpenChapterEditor() {
   QWidget* editor = ShowChapterEditor(appDir_, dialogs_, this, fadeSwitch_ == 1);
-  if (editor) MapCaptions(editor, script_);
+  if (editor) ShowInLanguage(editor, language_);
 }
 
 void frmTabFormLux::OpenConverter() {
   QWidget* converter = ShowConverterFrontEnd(runner_, dialogs_, this, fadeSwitch_ == 1);
-  if (converter) MapCaptions(converter, script_);
+  if (converter) ShowInLanguage(converter, language_);
 }
 
 void frmTabFormLux::BuildSidePanel() {
@@ -303,10 +305,10 @@ void frmTabFormLux::BuildSidePanel() {
     b->setGeometry(TwipsRect(x, 240, 495, 495));
     return b;
   };
-  cmdbutton2_ = button(QStringLiteral("cmdbutton2"), QStringLiteral("+"), QStringLiteral("关联播放器"), 120);
-  xpcmdbutton2_ = button(QStringLiteral("xpcmdbutton2"), QStringLiteral(">"), QStringLiteral("源文件浏览"), 720);
+  cmdbutton2_ = button(QStringLiteral("cmdbutton2"), QStringLiteral("+"), UiText::tr("关联播放器"), 120);
+  xpcmdbutton2_ = button(QStringLiteral("xpcmdbutton2"), QStringLiteral(">"), UiText::tr("源文件浏览"), 720);
   xpcmdbutton1_ = button(QStringLiteral("xpcmdbutton1"), QStringLiteral("A"),
-                         QStringLiteral("显示添加文件的属性,并在安装文件夹里生成文本文件"), 2640);
+                         UiText::tr("显示添加文件的属性,并在安装文件夹里生成文本文件"), 2640);
   connect(cmdbutton2_, &xpcmdbutton::Click, this, &frmTabFormLux::ChoosePlayer);
   connect(xpcmdbutton2_, &xpcmdbutton::Click, this, &frmTabFormLux::Play);
   connect(xpcmdbutton1_, &xpcmdbutton::Click, this, &frmTabFormLux::ShowProperties);
@@ -314,13 +316,13 @@ void frmTabFormLux::BuildSidePanel() {
   sText_ = new QLineEdit(picture1_);
   sText_->setObjectName(QStringLiteral("sText"));
   sText_->setGeometry(TwipsRect(1325, 240, 1215, 270));
-  sText_->setToolTip(QStringLiteral("请选择播放器路径"));
+  sText_->setToolTip(UiText::tr("请选择播放器路径"));
   sText_->setReadOnly(true);
   sText_->setFrame(false);
   PaintRole(sText_, QPalette::Base, 0xFFC0C0);
   sText_->hide();
 
-  auto* caption = new QLabel(QStringLiteral("源文件属性"), picture1_);
+  auto* caption = new QLabel(UiText::tr("源文件属性"), picture1_);
   caption->setObjectName(QStringLiteral("Lab1(44)"));
   caption->setGeometry(TwipsRect(120, 855, 3035, 255));
 
@@ -331,10 +333,10 @@ void frmTabFormLux::BuildSidePanel() {
   check1_ = new QCheckBox(picture1_);
   check1_->setObjectName(QStringLiteral("Check1(0)"));
   check1_->setGeometry(TwipsRect(120, 4680, 255, 255));
-  check1_->setToolTip(QStringLiteral("选择此选项用来查看文件转换进度"));
+  check1_->setToolTip(UiText::tr("选择此选项用来查看文件转换进度"));
   check1_->setMouseTracking(true);
   check1_->installEventFilter(this);
-  la3_ = new QLabel(QStringLiteral("启用DOS控制台观看后台进度"), picture1_);
+  la3_ = new QLabel(UiText::tr("启用DOS控制台观看后台进度"), picture1_);
   la3_->setObjectName(QStringLiteral("La3(0)"));
   la3_->setGeometry(TwipsRect(420, 4680, 2800, 255));
   la3_->setToolTip(check1_->toolTip());
@@ -363,10 +365,7 @@ void frmTabFormLux::Load() {
 void frmTabFormLux::ApplyStoredPreferences() {
   if (settings_.QianDuan()) menuCKZ();
   if (settings_.TuoPan()) menuCKTP();
-  if (settings_.Fanjian())
-    menuYYFT();
-  else
-    menuYYJT();
+  SetLanguage(firstStart_ ? LanguageForLocale(EnvironmentLocale()) : settings_.StoredLanguage());
   if (settings_.DanRu()) menuCDRDC();
   sText_->setText(settings_.PlayercPath());
 }
@@ -504,16 +503,17 @@ void frmTabFormLux::menuCKTP() { settings_.SetTuoPan(Toggle(traySwitch_) == 1); 
 
 void frmTabFormLux::menuCDRDC() { settings_.SetDanRu(Toggle(fadeSwitch_) == 1); }
 
-void frmTabFormLux::menuYYFT() {
-  script_ = Script::kTraditional;
-  MapCaptions(this, script_);
-  settings_.SetFanjian(true);
-}
+void frmTabFormLux::menuYYFT() { SetLanguage(Language::kTraditional); }
 
-void frmTabFormLux::menuYYJT() {
-  script_ = Script::kSimplified;
-  MapCaptions(this, script_);
-  settings_.SetFanjian(false);
+void frmTabFormLux::menuYYJT() { SetLanguage(Language::kSimplified); }
+
+void frmTabFormLux::menuYYEN() { SetLanguage(Language::kEnglish); }
+
+void frmTabFormLux::SetLanguage(Language language) {
+  language_ = language;
+  UseLanguage(language);
+  for (QWidget* window : QApplication::topLevelWidgets()) ShowInLanguage(window, language);
+  settings_.SetLanguage(language);
 }
 
 // ---------------------------------------------------------------------------------------------- jobs
@@ -529,7 +529,7 @@ ConsoleWindow* frmTabFormLux::Console() {
 
 void frmTabFormLux::ShowJobLog() {
   const QString text = JobLog(runner_.Folders().scratch).Text();
-  texx_->setPlainText(text.isEmpty() ? QStringLiteral("还没有任务记录。") : text);
+  texx_->setPlainText(text.isEmpty() ? UiText::tr("还没有任务记录。") : text);
   texx_->moveCursor(QTextCursor::End);  // the newest job
 }
 
@@ -551,43 +551,51 @@ void frmTabFormLux::Play() {
     if (source.isEmpty()) return;
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(source)))
       dialogs_.Message(this, QMessageBox::Warning, QStringLiteral("Tessello"),
-                       QStringLiteral("没有可以打开这个文件的程序：") + source);
+                       UiText::tr("没有可以打开这个文件的程序：") + source);
     return;
   }
   // The player is one program and the source its one argument: neither is ever split or given to a shell.
   const QStringList arguments = source.isEmpty() ? QStringList() : QStringList{source};
   if (!QProcess::startDetached(player, arguments))
     dialogs_.Message(this, QMessageBox::Warning, QStringLiteral("Tessello"),
-                     QStringLiteral("无法启动播放器：") + player + QStringLiteral("\n请用“+”重新选择播放器。"));
+                     UiText::tr("无法启动播放器：") + player + UiText::tr("\n请用“+”重新选择播放器。"));
 }
 
 void frmTabFormLux::OpenHelp() {
   const QString help = QDir(appDir_).filePath(QStringLiteral("帮助.html"));
   if (!QFileInfo::exists(help) || !QDesktopServices::openUrl(QUrl::fromLocalFile(help)))
     dialogs_.Message(this, QMessageBox::Warning, QStringLiteral("Tessello"),
-                     QStringLiteral("无法打开帮助文件：") + help);
+                     UiText::tr("无法打开帮助文件：") + help);
 }
 
 void frmTabFormLux::OpenHomePage() {
   if (!QDesktopServices::openUrl(QUrl(QString::fromLatin1(kHomePage))))
     dialogs_.Message(this, QMessageBox::Warning, QStringLiteral("Tessello"),
-                     QStringLiteral("无法打开主页：") + QString::fromLatin1(kHomePage));
+                     UiText::tr("无法打开主页：") + QString::fromLatin1(kHomePage));
 }
 
 void frmTabFormLux::ShowVersion() {
-  dialogs_.Message(this, QMessageBox::Information, QStringLiteral("版本"), VersionText());
+  dialogs_.Message(this, QMessageBox::Information, UiText::tr("版本"), VersionText());
 }
 
 void frmTabFormLux::ChoosePlayer() {
-  const QString player = dialogs_.OpenFile(this, QString(), QStringLiteral("(*.EXE)|*.exe|所有文件(*.*)|*.*"));
+  // Windows offers its .exe files; elsewhere a program is any file that may be run.
+  const bool windows = context_.Profile().programSuffix == QLatin1String(".exe");
+  const QString player = dialogs_.OpenFile(
+      this, QString(), windows ? UiText::tr("(*.EXE)|*.exe|所有文件(*.*)|*.*") : UiText::tr("程序(*)|*"));
   if (player.isEmpty()) return;
+  if (!windows && !QFileInfo(player).isExecutable()) {
+    dialogs_.Message(this, QMessageBox::Warning, QStringLiteral("Tessello"),
+                     UiText::tr("这个文件不是可以运行的程序，没有选作播放器：") + player);
+    return;
+  }
   sText_->setText(player);
   sText_->setCursorPosition(0);
   sText_->show();
   if (!settings_.SetPlayercPath(player))
     dialogs_.Message(this, QMessageBox::Warning, QStringLiteral("Tessello"),
-                     (Settings::Storable(player) ? QStringLiteral("无法把播放器路径保存到 Setting.ini：")
-                                                 : QStringLiteral("播放器路径中含有换行符，无法保存到 Setting.ini：")) +
+                     (Settings::Storable(player) ? UiText::tr("无法把播放器路径保存到 Setting.ini：")
+                                                 : UiText::tr("播放器路径中含有换行符，无法保存到 Setting.ini：")) +
                          player);
 }
 
@@ -628,7 +636,7 @@ void frmTabFormLux::EndAtOnce() {
   }
   const QMessageBox::StandardButton answer = dialogs_.Message(
       this, QMessageBox::Question, QStringLiteral("Tessello"),
-      QStringLiteral("有任务正在运行。要取消它并退出吗？\n取消后，它生成的文件会被删除，原有的文件不变。"),
+      UiText::tr("有任务正在运行。要取消它并退出吗？\n取消后，它生成的文件会被删除，原有的文件不变。"),
       QMessageBox::Yes | QMessageBox::No);
   if (answer != QMessageBox::Yes) return;
   // A job waits for its tool in an event loop: the program ends once every job has stopped its tool and

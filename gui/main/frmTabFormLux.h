@@ -104,6 +104,9 @@ class frmTabFormLux : public QWidget {
   void menuCDRDC();  // "子菜单淡入淡出效果"
   void menuYYFT();   // "繁体中文"
   void menuYYJT();   // "简体中文"
+  void menuYYEN();   // "English"
+  // Shows every open window in the language, brings Qt's own texts along and stores the choice.
+  void SetLanguage(Language language);
 
   // What ends the program (the close image, Alt+C); tests replace it.
   void SetEndProgram(std::function<void()> end) { endProgram_ = std::move(end); }
@@ -113,8 +116,8 @@ class frmTabFormLux : public QWidget {
   int HoveredTab() const { return hoveredTab_; }
   int LastSoundedTab() const { return lastSoundedTab_; }
   int Zcdtou() const { return zcdtou_; }
-  // The script the captions are in (windows opened later map theirs to it).
-  Script CaptionScript() const { return script_; }
+  // The language the window speaks (windows opened later take it too).
+  Language CurrentLanguage() const { return language_; }
 
   // What outlives a job: the current source, the join list, the serials, the chapter table, ...
   RunState& State() { return state_; }
@@ -225,7 +228,8 @@ class frmTabFormLux : public QWidget {
   int hoveredTab_ = 0;
   int lastSoundedTab_ = 0;
   int zcdtou_ = 0;
-  Script script_ = Script::kSimplified;
+  Language language_ = Language::kSimplified;
+  bool firstStart_ = false;  // no Setting.ini yet: the language follows the environment
   int onTopSwitch_ = 0;
   Menus* menus_ = nullptr;
   int traySwitch_ = 0;

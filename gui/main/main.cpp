@@ -8,6 +8,7 @@
 #include "runner/RunFolder.h"
 #include "services/DialogService.h"
 #include "services/SoundPlayer.h"
+#include "services/UiText.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -31,15 +32,15 @@ int main(int argc, char* argv[]) {
   tessello::QtDialogService dialogs(tessello::DialogFolders::In(folders.settings));
   tessello::QtSoundPlayer sounds;
   tessello::frmTabFormLux window(runner, dialogs, sounds);
+  window.Load();  // also brings the language the user chose
   if (!problem.isEmpty()) {
     dialogs.Message(
         nullptr, QMessageBox::Warning, QStringLiteral("Tessello"),
-        QStringLiteral("无法创建文件夹：%1\n设置将无法保存，需要临时文件的任务（如合并三个以上的文件）会失败。"
-                       "请检查该文件夹的上级目录是否可写。")
+        tessello::UiText::tr("无法创建文件夹：%1\n设置将无法保存，需要临时文件的任务（如合并三个以上的文件）会失败。"
+                             "请检查该文件夹的上级目录是否可写。")
             .arg(problem),
         QMessageBox::Ok);
   }
-  window.Load();
   window.show();
   // Opened from the desktop with a file (the desktop entry's %f).
   if (const QStringList arguments = QCoreApplication::arguments(); arguments.size() > 1)

@@ -387,22 +387,41 @@ void MainWindowTest::sidePanel() {
   QCOMPARE(panel->findChild<QLabel*>(QStringLiteral("Lab1(44)"))->text(), QStringLiteral("源文件属性"));
   QVERIFY(w.sText()->isHidden());
 
-  h.dialogs.openAnswers << QStringLiteral("/usr/bin/vlc");
+  // Players are programs: files that may be run.
+  const auto program = [&h](const QString& name, bool runnable) {
+    QFile file(h.app.file(name));
+    file.open(QIODevice::WriteOnly);
+    file.write("#!/bin/sh\n");
+    file.close();
+    if (runnable) file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+    return file.fileName();
+  };
+  const QString player = program(QStringLiteral("vlc"), true);
+  h.dialogs.openAnswers << player;
   emit w.cmdbutton2()->Click();
-  QCOMPARE(w.sText()->text(), QStringLiteral("/usr/bin/vlc"));
+  QCOMPARE(w.sText()->text(), player);
   QVERIFY(!w.sText()->isHidden());  // the user sees which player is set
   QCOMPARE(w.sText()->palette().color(QPalette::Base), QColor(0xC0, 0xC0, 0xFF));
-  QCOMPARE(h.stored(QStringLiteral("PlayercPath")), QStringLiteral("/usr/bin/vlc"));
+  QCOMPARE(h.stored(QStringLiteral("PlayercPath")), player);
   emit w.cmdbutton2()->Click();  // cancelled
-  QCOMPARE(h.stored(QStringLiteral("PlayercPath")), QStringLiteral("/usr/bin/vlc"));
-  // A path with a line break cannot be stored: the user is told, and the stored path stays.
+  QCOMPARE(h.stored(QStringLiteral("PlayercPath")), player);
+  // A file that cannot be run, or a path with a line break (which cannot be stored): the user is told, and
+  // the stored path stays.
   QVERIFY(h.dialogs.messages.isEmpty());
-  h.dialogs.openAnswers << QStringLiteral("/opt/odd\nname/play");
-  emit w.cmdbutton2()->Click();
-  QCOMPARE(h.dialogs.messages.size(), 1);
-  QVERIFY(h.dialogs.messages[0].text.contains(QStringLiteral("换行符")));
-  QVERIFY(h.dialogs.messages[0].text.endsWith(QStringLiteral("/opt/odd\nname/play")));
-  QCOMPARE(h.stored(QStringLiteral("PlayercPath")), QStringLiteral("/usr/bin/vlc"));
+  const struct {
+    QString file;
+    const char* told;
+  } refused[] = {{program(QStringLiteral("notes.txt"), false), "不是可以运行的程序"},
+                 {program(QStringLiteral("odd\nname"), true), "换行符"}};
+  for (const auto& answer : refused) {
+    h.dialogs.messages.clear();
+    h.dialogs.openAnswers << answer.file;
+    emit w.cmdbutton2()->Click();
+    QCOMPARE(h.dialogs.messages.size(), 1);
+    QVERIFY(h.dialogs.messages[0].text.contains(QString::fromUtf8(answer.told)));
+    QVERIFY(h.dialogs.messages[0].text.endsWith(answer.file));
+    QCOMPARE(h.stored(QStringLiteral("PlayercPath")), player);
+  }
 
   QCOMPARE(h.recording().ConsoleWindowStyle(), 0);
   w.Check1()->setChecked(true);
@@ -539,18 +558,12 @@ void MainWindowTest::captionsFollowTheLanguageCommands() {
       window->Load();
     }
   };
-  Window traditional("[Setting]\r\nFanjian=1\r\n");
-  frmTabFormLux& w = *traditional.window;
-  QCOMPARE(w.lblTab(4)->text(), QStringLiteral("轉換"));
-  QCOMPARE(w.lblTab(3)->text(), QStringLiteral("封裝"));
-  QCOMPARE(w.lblTab(0)->text(), QStringLiteral("分割"));
-  QCOMPARE(w.CaptionScript(), Script::kTraditional);
-
   // The design texts, as a window that starts in Simplified shows them.
-  Window simplified("");
+  // (A language applies to every open window, so that one is closed first.)
+  auto simplified = std::make_unique<Window>("");
   QMap<QString, QString> design;  // labels with a name of their own (buttons' inner labels share theirs)
   QStringList seen;
-  for (QLabel* label : simplified.window->findChildren<QLabel*>()) {
+  for (QLabel* label : simplified->window->findChildren<QLabel*>()) {
     const QString name = label->objectName();
     if (name.isEmpty()) continue;
     if (seen.contains(name))
@@ -559,6 +572,14 @@ void MainWindowTest::captionsFollowTheLanguageCommands() {
       design.insert(name, label->text());
     seen.append(name);
   }
+  simplified.reset();
+  Window traditional("[Setting]\r\nFanjian=1\r\n");
+  frmTabFormLux& w = *traditional.window;
+  QCOMPARE(w.lblTab(4)->text(), QStringLiteral("轉換"));
+  QCOMPARE(w.lblTab(3)->text(), QStringLiteral("封裝"));
+  QCOMPARE(w.lblTab(0)->text(), QStringLiteral("分割"));
+  QCOMPARE(w.CurrentLanguage(), Language::kTraditional);
+
   QVERIFY(design.contains(QStringLiteral("Lab1(16)")));  // a page's heading takes part
 
   int changed = 0;

@@ -1,0 +1,185 @@
+// The window in its three languages, with the real pages and the real English translation: the first start
+// takes the environment's language, every text comes back exactly after a round of switches, and English
+// leaves no Chinese on any caption, tool tip or menu entry, each caption whole in its label.
+#include "TestKit.h"
+
+#include "main/Menus.h"
+#include "main/frmTabFormLux.h"
+#include "runner/RecordingRunner.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QAbstractButton>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace tessello;
+using namespace tessello::testkit;
+
+namespace {
+
+struct Window {
+  AppFolder app;
+  ScriptedDialogs dialogs;
+  RecordingSounds sounds;
+  RecordingRunner runner{app.path(), PlatformProfile::Posix()};
+  std::unique_ptr<frmTabFormLux> window;
+
+  // ini: the Setting.ini to start with; none for a first start.
+  explicit Window(const QByteArray* ini) {
+    if (ini != nullptr) {
+      QFile file(app.file(QStringLiteral("Setting.ini")));
+      file.open(QIODevice::WriteOnly);
+      file.write(*ini);
+    }
+    window = std::make_unique<frmTabFormLux>(runner, dialogs, sounds);
+    window->SetEndProgram([] {});
+    window->Load();
+  }
+  ~Window() {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top != window.get() && top->isVisible()) top->close();
+  }
+  QString stored(const QByteArray& key) const {
+    QFile file(app.file(QStringLiteral("Setting.ini")));
+    if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("<no file>");
+    for (const QByteArray& line : file.readAll().split('\n'))
+      if (line.trimmed().startsWith(key + '=')) return QString::fromUtf8(line.trimmed().mid(key.size() + 1));
+    return QStringLiteral("<missing>");
+  }
+};
+
+// Every text a window shows of its own, with where it stands: captions, titles, tool tips and menu entries.
+// Text boxes and lists hold the user's data and are left out.
+QStringList ShownTexts(QWidget* root) {
+  QStringList texts;
+  QList<QWidget*> widgets{root};
+  widgets += root->findChildren<QWidget*>();
+  for (QWidget* widget : std::as_const(widgets)) {
+    const QString where = widget->objectName() + QLatin1Char('/') + QString::fromLatin1(widget->metaObject()->className());
+    if (auto* label = qobject_cast<QLabel*>(widget)) texts << where + QStringLiteral(" text: ") + label->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) texts << where + QStringLiteral(" text: ") + button->text();
+    if (auto* menu = qobject_cast<QMenu*>(widget)) texts << where + QStringLiteral(" title: ") + menu->title();
+    if (!widget->toolTip().isEmpty()) texts << where + QStringLiteral(" tip: ") + widget->toolTip();
+    if (widget->isWindow()) texts << where + QStringLiteral(" title: ") + widget->windowTitle();
+  }
+  for (QAction* action : root->findChildren<QAction*>())
+    if (!action->text().isEmpty()) texts << action->objectName() + QStringLiteral(" entry: ") + action->text();
+  return texts;
+}
+
+QStringList AllShownTexts() {
+  QStringList texts;
+  for (QWidget* top : QApplication::topLevelWidgets()) texts += ShownTexts(top);
+  return texts;
+}
+
+bool HasChinese(const QString& text) {
+  static const QRegularExpression kHan(QStringLiteral("[\\x{3400}-\\x{9fff}\\x{ff01}-\\x{ff5e}\\x{3000}-\\x{303f}]"));
+  return text.contains(kHan);
+}
+
+}  // namespace
+
+class LanguageTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void firstStartFollowsTheEnvironment_data();
+  void firstStartFollowsTheEnvironment();
+  void switchingRoundGivesEveryTextBack();
+  void englishLeavesNoChineseAndEveryCaptionFits();
+};
+
+void LanguageTest::firstStartFollowsTheEnvironment_data() {
+  QTest::addColumn<QByteArray>("lang");
+  QTest::addColumn<int>("language");
+  QTest::addColumn<QString>("fanjian");
+  QTest::addColumn<QString>("stored");
+  QTest::newRow("en_US") << QByteArray("en_US.UTF-8") << int(Language::kEnglish) << "0" << "en";
+  QTest::newRow("C") << QByteArray("C.UTF-8") << int(Language::kEnglish) << "0" << "en";
+  QTest::newRow("zh_TW") << QByteArray("zh_TW.UTF-8") << int(Language::kTraditional) << "1" << "zh";
+  QTest::newRow("zh_HK") << QByteArray("zh_HK.UTF-8") << int(Language::kTraditional) << "1" << "zh";
+  QTest::newRow("zh_CN") << QByteArray("zh_CN.UTF-8") << int(Language::kSimplified) << "0" << "zh";
+  QTest::newRow("zh_SG") << QByteArray("zh_SG") << int(Language::kSimplified) << "0" << "zh";
+}
+
+void LanguageTest::firstStartFollowsTheEnvironment() {
+  QFETCH(QByteArray, lang);
+  QFETCH(int, language);
+  QFETCH(QString, fanjian);
+  QFETCH(QString, stored);
+  const QByteArray before = qgetenv("LANG");
+  qputenv("LANG", lang);
+  {
+    Window first(nullptr);
+    QCOMPARE(int(first.window->CurrentLanguage()), language);
+    QCOMPARE(first.stored("Fanjian"), fanjian);  // valid for a program that knows only the two scripts
+    QCOMPARE(first.stored("Language"), stored);
+    const char* ticked = language == int(Language::kEnglish)       ? "menuYYEN"
+                         : language == int(Language::kTraditional) ? "menuYYFT"
+                                                                   : "menuYYJT";
+    first.window->PopupMenus().UpdateTicks();
+    QVERIFY(first.window->PopupMenus().Entry(QString::fromLatin1(ticked))->isChecked());
+  }
+  // Once stored, the choice holds whatever the environment says.
+  qputenv("LANG", "zh_CN.UTF-8");
+  const QByteArray english("[Setting]\r\nFanjian=1\r\nLanguage=en\r\n");
+  Window later(&english);
+  QCOMPARE(later.window->CurrentLanguage(), Language::kEnglish);
+  qputenv("LANG", before);
+}
+
+void LanguageTest::switchingRoundGivesEveryTextBack() {
+  const QByteArray simplified("[Setting]\r\nFanjian=0\r\n");
+  Window w(&simplified);
+  w.window->OpenChapterEditor();
+  w.window->OpenConverter();
+  const QStringList design = AllShownTexts();
+  QVERIFY(design.size() > 50);
+
+  w.window->menuYYEN();
+  QCOMPARE(w.window->lblTab(0)->text(), QStringLiteral("Split"));
+  QCOMPARE(w.stored("Language"), QStringLiteral("en"));
+  QCOMPARE(w.stored("Fanjian"), QStringLiteral("0"));
+  w.window->menuYYFT();
+  QCOMPARE(w.window->lblTab(4)->text(), QStringLiteral("轉換"));
+  QCOMPARE(w.stored("Fanjian"), QStringLiteral("1"));
+  w.window->menuYYJT();
+  const QStringList back = AllShownTexts();
+  QCOMPARE(back.size(), design.size());
+  for (int i = 0; i < design.size(); ++i) QCOMPARE(back[i], design[i]);
+}
+
+void LanguageTest::englishLeavesNoChineseAndEveryCaptionFits() {
+  const QByteArray english("[Setting]\r\nLanguage=en\r\n");
+  Window w(&english);
+  w.window->OpenChapterEditor();
+  w.window->OpenConverter();
+  QStringList chinese;
+  for (const QString& text : AllShownTexts())
+    if (HasChinese(text)) chinese << text;
+  QVERIFY2(chinese.isEmpty(), qPrintable(chinese.join(QLatin1Char('\n'))));
+
+  QStringList clipped;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    for (const QLabel* label : top->findChildren<QLabel*>()) {
+      const QString text = label->text();
+      if (text.isEmpty() || label->wordWrap() || text.contains(QLatin1Char('\n')) || label->objectName().isEmpty())
+        continue;
+      const int need = label->fontMetrics().horizontalAdvance(text);
+      if (need > label->contentsRect().width())
+        clipped << QStringLiteral("%1 \"%2\" needs %3 px, has %4")
+                       .arg(label->objectName(), text)
+                       .arg(need)
+                       .arg(label->contentsRect().width());
+    }
+  }
+  QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
+}
+
+QTEST_MAIN(LanguageTest)
+#include "test_language.moc"
