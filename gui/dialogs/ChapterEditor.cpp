@@ -3,6 +3,7 @@
 #include "controls/xpcmdbutton.h"
 #include "services/DialogService.h"
 #include "services/Twips.h"
+#include "services/UiText.h"
 
 #include <QFile>
 #include <QLabel>
@@ -16,7 +17,7 @@ namespace tessello {
 
 namespace {
 
-const char kFilter[] = "*.TXT|*.txt|所有文件(*.*)|*.*";
+const char kFilter[] = QT_TRANSLATE_NOOP("UiText", "*.TXT|*.txt|所有文件(*.*)|*.*");
 const char kDefaultTime[] = "00:00:00.000";
 const char kDefaultName[] = "Chapter1";
 
@@ -24,21 +25,21 @@ constexpr int kButtonWidth = 240;
 constexpr int kButtonHeight = 300;
 constexpr int kBoxHeight = 270;
 
-xpcmdbutton* MakeButton(QWidget* parent, const char* name, const char* caption, int left, const char* tip) {
+xpcmdbutton* MakeButton(QWidget* parent, const char* name, const char* caption, int left, const QString& tip) {
   auto* button = new xpcmdbutton(QString::fromUtf8(caption), parent);
   button->setObjectName(QString::fromUtf8(name));
   button->setGeometry(TwipsRect(left, 5160, kButtonWidth, kButtonHeight));
-  if (tip) button->setToolTip(QString::fromUtf8(tip));
+  if (!tip.isEmpty()) button->setToolTip(tip);
   return button;
 }
 
 // A column header: the coloured shape with its centred caption on top.
-void MakeHeader(QWidget* parent, const char* shapeName, const char* labelName, const char* caption, QRect place) {
+void MakeHeader(QWidget* parent, const char* shapeName, const char* labelName, const QString& caption, QRect place) {
   auto* shape = new QLabel(parent);
   shape->setObjectName(QString::fromUtf8(shapeName));
   shape->setGeometry(place);
   shape->setStyleSheet(QStringLiteral("background-color: #7A87B0; border: 1px solid #C0C0C0;"));
-  auto* label = new QLabel(QString::fromUtf8(caption), parent);
+  auto* label = new QLabel(caption, parent);
   label->setObjectName(QString::fromUtf8(labelName));
   label->setGeometry(place);
   label->setAlignment(Qt::AlignCenter);
@@ -58,8 +59,8 @@ QLineEdit* MakeBox(QWidget* parent, const char* name, const char* text, QRect pl
   return box;
 }
 
-QLabel* MakeCaption(QWidget* parent, const char* name, const char* caption, QRect place) {
-  auto* label = new QLabel(QString::fromUtf8(caption), parent);
+QLabel* MakeCaption(QWidget* parent, const char* name, const QString& caption, QRect place) {
+  auto* label = new QLabel(caption, parent);
   label->setObjectName(QString::fromUtf8(name));
   label->setGeometry(place);
   return label;
@@ -69,8 +70,8 @@ QLabel* MakeCaption(QWidget* parent, const char* name, const char* caption, QRec
 
 ChapterEditor::ChapterEditor(const QString& appDir, DialogService& dialogs, QWidget* mainWindow)
     : SkinnedDialog(QStringLiteral("chapter"), appDir, 7290, 6000, mainWindow), dialogs_(dialogs) {
-  MakeHeader(this, "Shape1", "Label1", "起始", TwipsRect(240, 460, 1920, 255));
-  MakeHeader(this, "Shape2", "Label2", "章节", TwipsRect(2170, 460, 4670, 255));
+  MakeHeader(this, "Shape1", "Label1", UiText::tr("起始"), TwipsRect(240, 460, 1920, 255));
+  MakeHeader(this, "Shape2", "Label2", UiText::tr("章节"), TwipsRect(2170, 460, 4670, 255));
 
   list_ = new QListWidget(this);
   list_->setObjectName(QStringLiteral("Lst_data"));
@@ -83,25 +84,26 @@ ChapterEditor::ChapterEditor(const QString& appDir, DialogService& dialogs, QWid
   });
   connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { SelectRow(list_->row(item)); });
 
-  connect(MakeButton(this, "Cmd_up", "U", 360, nullptr), &xpcmdbutton::Click, this, &ChapterEditor::MoveUp);
-  connect(MakeButton(this, "Cmd_down", "D", 600, nullptr), &xpcmdbutton::Click, this, &ChapterEditor::MoveDown);
-  connect(MakeButton(this, "cmd_add", "A", 840, "添加一个章节"), &xpcmdbutton::Click, this, &ChapterEditor::Add);
-  connect(MakeButton(this, "Cmd_clear", "C", 1080, "清空所有的章节列表"), &xpcmdbutton::Click, this,
+  connect(MakeButton(this, "Cmd_up", "U", 360, QString()), &xpcmdbutton::Click, this, &ChapterEditor::MoveUp);
+  connect(MakeButton(this, "Cmd_down", "D", 600, QString()), &xpcmdbutton::Click, this, &ChapterEditor::MoveDown);
+  connect(MakeButton(this, "cmd_add", "A", 840, UiText::tr("添加一个章节")), &xpcmdbutton::Click, this,
+          &ChapterEditor::Add);
+  connect(MakeButton(this, "Cmd_clear", "C", 1080, UiText::tr("清空所有的章节列表")), &xpcmdbutton::Click, this,
           &ChapterEditor::Clear);
 
-  MakeCaption(this, "Label3", "起始时间", TwipsRect(1560, 5190, 840, kBoxHeight));
+  MakeCaption(this, "Label3", UiText::tr("起始时间"), TwipsRect(1560, 5190, 840, kBoxHeight));
   time_ = MakeBox(this, "Txt_id", kDefaultTime, TwipsRect(2400, 5190, 1185, kBoxHeight));
-  MakeCaption(this, "Label4", "章节名称", TwipsRect(3600, 5190, 840, kBoxHeight));
+  MakeCaption(this, "Label4", UiText::tr("章节名称"), TwipsRect(3600, 5190, 840, kBoxHeight));
   name_ = MakeBox(this, "Txt_xm", kDefaultName, TwipsRect(4440, 5190, 1260, kBoxHeight));
 
-  modify_ = MakeButton(this, "modification", "M", 5760, "修改一个章节");
-  delete_ = MakeButton(this, "cmd_dele", "R", 6000, "删除一个章节");
+  modify_ = MakeButton(this, "modification", "M", 5760, UiText::tr("修改一个章节"));
+  delete_ = MakeButton(this, "cmd_dele", "R", 6000, UiText::tr("删除一个章节"));
   connect(modify_, &xpcmdbutton::Click, this, &ChapterEditor::Modify);
   connect(delete_, &xpcmdbutton::Click, this, &ChapterEditor::Delete);
   SetRowButtonsEnabled(false);
-  connect(MakeButton(this, "load", "l", 6240, "读取已创建好的章节文本"), &xpcmdbutton::Click, this,
+  connect(MakeButton(this, "load", "l", 6240, UiText::tr("读取已创建好的章节文本")), &xpcmdbutton::Click, this,
           &ChapterEditor::Load);
-  connect(MakeButton(this, "save", "S", 6480, "保存创建的章节列表到文本"), &xpcmdbutton::Click, this,
+  connect(MakeButton(this, "save", "S", 6480, UiText::tr("保存创建的章节列表到文本")), &xpcmdbutton::Click, this,
           &ChapterEditor::Save);
 
   lblForm3()->raise();
@@ -191,16 +193,16 @@ void ChapterEditor::Clear() {
 }
 
 void ChapterEditor::Load() {
-  const QString path = dialogs_.OpenFile(this, QString(), QString::fromUtf8(kFilter));
+  const QString path = dialogs_.OpenFile(this, QString(), UiText::tr(kFilter));
   if (path.isEmpty()) return;  // the list on screen stays
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
-    Message(QStringLiteral("无法读取章节文件：") + path + QStringLiteral("\n") + file.errorString());
+    Message(UiText::tr("无法读取章节文件：") + path + QStringLiteral("\n") + file.errorString());
     return;
   }
   const QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError) {
-    Message(QStringLiteral("无法读取章节文件：") + path + QStringLiteral("\n") + file.errorString());
+    Message(UiText::tr("无法读取章节文件：") + path + QStringLiteral("\n") + file.errorString());
     return;
   }
   static const QRegularExpression kLineEnd(QStringLiteral("\r\n|\r|\n"));
@@ -223,19 +225,19 @@ void ChapterEditor::Save() {
   // A row read from a file may hold a time mp4box would refuse; name it instead of writing it.
   for (int i = 0; i < chapters_.size(); ++i) {
     if (!IsChapterTime(chapters_[i].time)) {
-      Message(QStringLiteral("第%1个章节（%2）的时间“%3”不是hh:mm:ss.ccc的格式，请修改后再保存")
+      Message(UiText::tr("第%1个章节（%2）的时间“%3”不是hh:mm:ss.ccc的格式，请修改后再保存")
                   .arg(i + 1)
                   .arg(chapters_[i].name, chapters_[i].time.trimmed()));
       return;
     }
   }
-  const QString path = dialogs_.SaveFile(this, QString(), QString::fromUtf8(kFilter));
+  const QString path = dialogs_.SaveFile(this, QString(), UiText::tr(kFilter));
   if (path.isEmpty()) return;
   const QByteArray text = ChapterListText(chapters_);
   QSaveFile file(path);
   // A full disk shows as a short write, not as an error; the file that stood there stays until all is written.
   if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-    Message(QStringLiteral("无法写入章节文件：") + path + QStringLiteral("\n") + file.errorString());
+    Message(UiText::tr("无法写入章节文件：") + path + QStringLiteral("\n") + file.errorString());
     return;
   }
   emit ListSaved(path);
@@ -248,7 +250,7 @@ void ChapterEditor::ResetBoxes() {
 
 void ChapterEditor::WarnTime() {
   dialogs_.Message(this, QMessageBox::Critical, QStringLiteral("Tessello"),
-                   QStringLiteral("请按照hh:mm:ss.ccc的格式添加时间"));
+                   UiText::tr("请按照hh:mm:ss.ccc的格式添加时间"));
   time_->setText(QString::fromUtf8(kDefaultTime));
 }
 

@@ -6,6 +6,7 @@
 #include "operations/split/SplitPage.h"
 #include "services/SkinPictureFile.h"
 #include "services/Twips.h"
+#include "services/UiText.h"
 
 #include <QApplication>
 #include <QBitmap>
@@ -130,7 +131,7 @@ ChapterPicker::ChapterPicker(const ChapterTable& table, const QString& appDir, Q
   close_ = new QLabel(this);
   close_->setObjectName(QStringLiteral("Go1"));
   close_->setGeometry(TwipsRect(3840, 100, 300, 345));
-  close_->setToolTip(QStringLiteral("关闭"));
+  close_->setToolTip(UiText::tr("关闭"));
   const QPixmap closePicture = Skin(appDir, QStringLiteral("close.gif"));
   if (closePicture.isNull()) {
     close_->setText(QStringLiteral("×"));
@@ -143,9 +144,9 @@ ChapterPicker::ChapterPicker(const ChapterTable& table, const QString& appDir, Q
   Shape(this, QStringLiteral("Shape1"), 120, 495);
   Shape(this, QStringLiteral("Shape3"), 600, 1335);
   Shape(this, QStringLiteral("Shape2"), 1920, 2205);
-  Header(this, QStringLiteral("Label3"), QStringLiteral("编号"), 120, 495);
-  Header(this, QStringLiteral("Label1"), QStringLiteral("章节"), 840, 735);
-  Header(this, QStringLiteral("Label2"), QStringLiteral("起始"), 2520, 855);
+  Header(this, QStringLiteral("Label3"), UiText::tr("编号"), 120, 495);
+  Header(this, QStringLiteral("Label1"), UiText::tr("章节"), 840, 735);
+  Header(this, QStringLiteral("Label2"), UiText::tr("起始"), 2520, 855);
 
   list_ = new QListWidget(this);
   list_->setObjectName(QStringLiteral("Lst_data"));

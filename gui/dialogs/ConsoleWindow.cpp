@@ -4,6 +4,7 @@
 #include "controls/xpcmdbutton.h"
 #include "services/DialogService.h"
 #include "services/Twips.h"
+#include "services/UiText.h"
 
 #include <QClipboard>
 #include <QFontDatabase>
@@ -25,7 +26,7 @@ namespace tessello {
 
 namespace {
 
-const char kFilter[] = "文本文件(*.txt)|*.txt|所有文件(*.*)|*.*";
+const char kFilter[] = QT_TRANSLATE_NOOP("UiText", "文本文件(*.txt)|*.txt|所有文件(*.*)|*.*");
 
 // Window parts, in pixels.
 constexpr int kHeader = 29;      // the skin's title band
@@ -80,10 +81,10 @@ QImage StretchedSkin(const QImage& skin, QSize size) {
   return image;
 }
 
-xpcmdbutton* MakeButton(QWidget* parent, const char* name, const char* caption, const char* tip) {
-  auto* button = new xpcmdbutton(QString::fromUtf8(caption), parent);
+xpcmdbutton* MakeButton(QWidget* parent, const char* name, const QString& caption, const QString& tip) {
+  auto* button = new xpcmdbutton(caption, parent);
   button->setObjectName(QString::fromLatin1(name));
-  button->setToolTip(QString::fromUtf8(tip));
+  button->setToolTip(tip);
   return button;
 }
 
@@ -101,13 +102,13 @@ ConsoleWindow::ConsoleWindow(const QString& appDir, DialogService& dialogs, QWid
       cancelFormat_(Format("#F2C66D", true)) {
   // Kept between jobs: closing hides the window.
   setAttribute(Qt::WA_DeleteOnClose, false);
-  setWindowTitle(QStringLiteral("控制台"));
+  setWindowTitle(UiText::tr("控制台"));
   setMinimumSize(420, 240);
   skin_ = LoadSkinPicture(appDir, QStringLiteral("SKIN"), QStringLiteral("SUI.gif"))
               .toImage()
               .convertToFormat(QImage::Format_RGB32);
 
-  lblForm3()->setText(QStringLiteral("控制台"));
+  lblForm3()->setText(UiText::tr("控制台"));
   lblForm3()->setIndent(kMargin);
   lblForm3()->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
 
@@ -126,10 +127,11 @@ ConsoleWindow::ConsoleWindow(const QString& appDir, DialogService& dialogs, QWid
     connect(button, &xpcmdbutton::Click, this, slot);
     buttons_.append(button);
   };
-  add(MakeButton(this, "copy", "复制", "复制选中的文字，未选中时复制全部"), &ConsoleWindow::Copy);
-  add(MakeButton(this, "save", "保存...", "把全部文字保存到文本文件"), &ConsoleWindow::Save);
-  add(MakeButton(this, "clear", "清除", "清除全部文字"), &ConsoleWindow::Clear);
-  add(MakeButton(this, "close", "关闭", "隐藏窗口，文字保留"), [this] { close(); });
+  add(MakeButton(this, "copy", UiText::tr("复制"), UiText::tr("复制选中的文字，未选中时复制全部")),
+      &ConsoleWindow::Copy);
+  add(MakeButton(this, "save", UiText::tr("保存..."), UiText::tr("把全部文字保存到文本文件")), &ConsoleWindow::Save);
+  add(MakeButton(this, "clear", UiText::tr("清除"), UiText::tr("清除全部文字")), &ConsoleWindow::Clear);
+  add(MakeButton(this, "close", UiText::tr("关闭"), UiText::tr("隐藏窗口，文字保留")), [this] { close(); });
 
   grip_ = new QSizeGrip(this);
   grip_->setObjectName(QStringLiteral("grip"));
@@ -148,7 +150,7 @@ void ConsoleWindow::BeginJob(const QString& title) {
 }
 
 void ConsoleWindow::CommandLine(int step, const QString& commandText) {
-  AddLine(QStringLiteral("[第 %1 步] ").arg(step) + commandText, commandFormat_);
+  AddLine(UiText::tr("[第 %1 步] ").arg(step) + commandText, commandFormat_);
 }
 
 void ConsoleWindow::ToolText(const QString& text) {
@@ -186,13 +188,15 @@ void ConsoleWindow::ToolText(const QString& text) {
 }
 
 void ConsoleWindow::ToolEnded(int exitCode) {
-  AddLine(QStringLiteral("退出码 %1").arg(exitCode), exitCode == 0 ? exitFormat_ : failFormat_);
+  AddLine(UiText::tr("退出码 %1").arg(exitCode), exitCode == 0 ? exitFormat_ : failFormat_);
 }
 
 void ConsoleWindow::Outcome(const QString& line) {
-  const QTextCharFormat& format = line.startsWith(QStringLiteral("完成"))     ? doneFormat_
-                                  : line.startsWith(QStringLiteral("已取消")) ? cancelFormat_
-                                                                              : failFormat_;
+  // The line starts with the job's outcome word (JobFrame::OutcomeText), in the language in use.
+  const auto startsWith = [&line](const char* word) {
+    return line.startsWith(QString::fromUtf8(word)) || line.startsWith(UiText::tr(word));
+  };
+  const QTextCharFormat& format = startsWith("完成") ? doneFormat_ : startsWith("已取消") ? cancelFormat_ : failFormat_;
   AddLine(line, format);
 }
 
@@ -202,7 +206,7 @@ void ConsoleWindow::Copy() {
 }
 
 void ConsoleWindow::Save() {
-  const QString path = dialogs_.SaveFile(this, QStringLiteral("保存控制台文字"), QString::fromUtf8(kFilter));
+  const QString path = dialogs_.SaveFile(this, UiText::tr("保存控制台文字"), UiText::tr(kFilter));
   if (path.isEmpty()) return;
   QString text = PlainText();
   if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n'))) text += QLatin1Char('\n');
@@ -211,7 +215,7 @@ void ConsoleWindow::Save() {
   // A full disk shows as a short write; the file that stood there stays until all is written.
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
     dialogs_.Message(this, QMessageBox::Critical, QStringLiteral("Tessello"),
-                     QStringLiteral("无法保存文件：") + path + QStringLiteral("\n") + file.errorString());
+                     UiText::tr("无法保存文件：") + path + QStringLiteral("\n") + file.errorString());
   }
 }
 

@@ -10,6 +10,7 @@
 #include "runner/Runner.h"
 #include "services/DialogService.h"
 #include "services/Twips.h"
+#include "services/UiText.h"
 #include "services/ValiText.h"
 
 #include <QColor>
@@ -27,17 +28,17 @@ namespace tessello {
 
 namespace {
 
-const char kFilter[] = "(*.TXT)|*.txt|所有文件(*.*)|*.*";
+const char kFilter[] = QT_TRANSLATE_NOOP("UiText", "(*.TXT)|*.txt|所有文件(*.*)|*.*");
 const char kMaxDiff[] = "0.1";
 constexpr int kFps = 0;
 constexpr int kMaxDiffBox = 1;
 constexpr int kFrames = 2;
 
-xpcmdbutton* MakeButton(QWidget* parent, const char* name, const char* caption, int left, int top, const char* tip) {
+xpcmdbutton* MakeButton(QWidget* parent, const char* name, const char* caption, int left, int top, const QString& tip) {
   auto* button = new xpcmdbutton(QString::fromUtf8(caption), parent);
   button->setObjectName(QString::fromUtf8(name));
   button->setGeometry(TwipsRect(left, top, 495, 495));
-  button->setToolTip(QString::fromUtf8(tip));
+  button->setToolTip(tip);
   return button;
 }
 
@@ -54,8 +55,8 @@ QLineEdit* MakeBox(QWidget* parent, const QString& name, QRect place, const char
   return box;
 }
 
-void MakeLabel(QWidget* parent, const char* name, const char* caption, QRect place) {
-  auto* label = new QLabel(QString::fromUtf8(caption), parent);
+void MakeLabel(QWidget* parent, const char* name, const QString& caption, QRect place) {
+  auto* label = new QLabel(caption, parent);
   label->setObjectName(QString::fromUtf8(name));
   label->setGeometry(place);
   // A caption wider than its place takes a smaller font rather than lose its end.
@@ -79,12 +80,12 @@ ConverterFrontEnd::ConverterFrontEnd(Runner& runner, DialogService& dialogs, QWi
     : SkinnedDialog(QStringLiteral("converter"), runner.AppDir(), 7170, 6000, mainWindow),
       runner_(runner),
       dialogs_(dialogs) {
-  MakeLabel(this, "Label1", "timecode  v1 v2 互换器", TwipsRect(2640, 480, 2400, 270));
+  MakeLabel(this, "Label1", UiText::tr("timecode  v1 v2 互换器"), TwipsRect(2640, 480, 2400, 270));
 
-  auto* clear = MakeButton(this, "c1", "-", 600, 1080, "删除文件");
-  auto* add = MakeButton(this, "c2", "+", 1200, 1080, "添加文件");
-  auto* out = MakeButton(this, "c3", "......", 6120, 1080, "输出文件");
-  start_ = MakeButton(this, "c4", "S", 600, 5040, "转换视频源文件");
+  auto* clear = MakeButton(this, "c1", "-", 600, 1080, UiText::tr("删除文件"));
+  auto* add = MakeButton(this, "c2", "+", 1200, 1080, UiText::tr("添加文件"));
+  auto* out = MakeButton(this, "c3", "......", 6120, 1080, UiText::tr("输出文件"));
+  start_ = MakeButton(this, "c4", "S", 600, 5040, UiText::tr("转换视频源文件"));
   start_->hide();
   connect(clear, &xpcmdbutton::Click, this, &ConverterFrontEnd::ClearFields);
   connect(add, &xpcmdbutton::Click, this, &ConverterFrontEnd::ChooseInput);
@@ -94,16 +95,16 @@ ConverterFrontEnd::ConverterFrontEnd(Runner& runner, DialogService& dialogs, QWi
   input_ = MakeBox(this, QStringLiteral("Text1"), TwipsRect(2040, 1080, 3960, 240), "#7781B8");
   output_ = MakeBox(this, QStringLiteral("Text2"), TwipsRect(3840, 1320, 2160, 240), "#8791CB");
 
-  MakeLabel(this, "Label2", "转换选择：", TwipsRect(720, 2335, 1300, 270));
+  MakeLabel(this, "Label2", UiText::tr("转换选择："), TwipsRect(720, 2335, 1300, 270));
   direction_ = new QComboBox(this);
   direction_->setObjectName(QStringLiteral("Combo1"));
   direction_->setGeometry(TwipsRect(2040, 2280, 1560, 315));
   direction_->setStyleSheet(QStringLiteral("QComboBox { background-color: #C0C0FF; border: none; }"));
   direction_->addItems({QString::fromLatin1(kV1ToV2), QString::fromLatin1(kV2ToV1)});
 
-  MakeLabel(this, "Label3", "Assumed FPS：", TwipsRect(720, 3000, 1300, 270));
-  MakeLabel(this, "Label5", "Max diff：", TwipsRect(720, 3720, 1300, 270));
-  MakeLabel(this, "Label4", "# of Frames：", TwipsRect(720, 4440, 1300, 270));
+  MakeLabel(this, "Label3", UiText::tr("Assumed FPS："), TwipsRect(720, 3000, 1300, 270));
+  MakeLabel(this, "Label5", UiText::tr("Max diff："), TwipsRect(720, 3720, 1300, 270));
+  MakeLabel(this, "Label4", UiText::tr("# of Frames："), TwipsRect(720, 4440, 1300, 270));
   const int tops[3] = {2940, 3660, 4380};
   for (int i = 0; i < 3; ++i) {
     numbers_[i] = MakeBox(this, QStringLiteral("Text3(%1)").arg(i), TwipsRect(2040, tops[i], 1560, 270), "#C0C0FF");
@@ -136,14 +137,14 @@ void ConverterFrontEnd::ApplyDirection(const QString& direction) {
 }
 
 void ConverterFrontEnd::ChooseInput() {
-  const QString chosen = dialogs_.OpenFile(this, QString(), QString::fromUtf8(kFilter));
+  const QString chosen = dialogs_.OpenFile(this, QString(), UiText::tr(kFilter));
   if (!chosen.isEmpty()) openName_ = chosen;  // a cancelled dialog keeps its last name
   ShowPath(input_, openName_);
   UpdateStartButton();
 }
 
 void ConverterFrontEnd::ChooseOutput() {
-  const QString chosen = dialogs_.SaveFile(this, QString(), QString::fromUtf8(kFilter));
+  const QString chosen = dialogs_.SaveFile(this, QString(), UiText::tr(kFilter));
   if (!chosen.isEmpty()) saveName_ = chosen;
   ShowPath(output_, saveName_);
   UpdateStartButton();
@@ -168,7 +169,7 @@ void ConverterFrontEnd::Start() {
   const QString input = input_->text();
   const QString output = output_->text();
   if (input.isEmpty() || output.isEmpty()) {
-    Refuse(QStringLiteral("请选择要转换的时间码文件和输出文件"));
+    Refuse(UiText::tr("请选择要转换的时间码文件和输出文件"));
     return;
   }
   if (const QString refusal = DoubleQuotePathError(input); !refusal.isEmpty()) {
@@ -185,7 +186,7 @@ void ConverterFrontEnd::Start() {
   const QString fps = numbers_[kFps]->text();
   const QString maxDiff = numbers_[kMaxDiffBox]->text();
   if (toV2 ? !IsFrameCount(frames) : !(IsFrameRate(fps) && IsTolerance(maxDiff))) {
-    Refuse(QStringLiteral("请输入数值"));
+    Refuse(UiText::tr("请输入数值"));
     return;
   }
   const ToolCommands tools(runner_.Profile(), runner_.AppDir());
@@ -193,7 +194,7 @@ void ConverterFrontEnd::Start() {
       toV2 ? tools.HorlexFrames(input, output, frames) : tools.HorlexRate(input, output, fps, maxDiff);
   const qint64 processId = runner_.StartTool(command, kWindowHidden);
   if (processId == 0) {
-    Refuse(QStringLiteral("无法启动Horlex：") + runner_.LastStartError());
+    Refuse(UiText::tr("无法启动Horlex：") + runner_.LastStartError());
     return;
   }
   input_->clear();
@@ -232,10 +233,10 @@ void ConverterFrontEnd::Report(int exitCode) {
   const QString message = HorlexOutcomeText(exitCode);
   if (exitCode == 0) {
     dialogs_.Message(this, QMessageBox::Information, QStringLiteral("Tessello"),
-                     QStringLiteral("时间码转换完成。\nHorlex：") + message);
+                     UiText::tr("时间码转换完成。\nHorlex：") + message);
   } else {
     dialogs_.Message(this, QMessageBox::Critical, QStringLiteral("Tessello"),
-                     QStringLiteral("时间码转换失败（Horlex 退出码 %1）。\nHorlex：").arg(exitCode) + message);
+                     UiText::tr("时间码转换失败（Horlex 退出码 %1）。\nHorlex：").arg(exitCode) + message);
   }
   emit ConversionEnded(exitCode, message);
 }
