@@ -93,7 +93,7 @@ class Reader {
     for (const char* name : names) {
       if (Has(name)) given.append(QStringLiteral("--") + QLatin1String(name));
     }
-    if (given.size() > 1) Fail(CliText::tr("%1 只能选一个").arg(given.join(QStringLiteral("、"))));
+    if (given.size() > 1) Fail(CliText::tr("%1 只能选一个").arg(given.join(CliText::tr("、"))));
     return given.size() <= 1;
   }
   bool NeedFiles(int least, int most = -1) {

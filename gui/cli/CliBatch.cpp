@@ -181,7 +181,7 @@ void Batch::Report(const CliJob& job, const JobResult& result) {
     return;
   }
   const QString message = result.message.isEmpty() ? CliText::tr("没有生成任何文件") : result.message;
-  Error(QStringLiteral("%1：%2：%3").arg(OutcomeText(result.outcome), job.subject, message));
+  Error(CliText::tr("%1：%2：%3").arg(OutcomeText(result.outcome), job.subject, message));
 }
 
 int Batch::Run() {
