@@ -2,6 +2,7 @@
 
 #include "commands/MediaAnswers.h"
 #include "runner/Runner.h"
+#include "services/UiText.h"
 
 namespace tessello {
 
@@ -20,7 +21,7 @@ FrameRateChoice ChooseStreamFrameRate(const QString& typed, const std::optional<
     return {FrameRateChoice::From::kMediaInfo, *answer, {}};
   return {FrameRateChoice::From::kNothing,
           {},
-          QStringLiteral("无法从“%1”读出帧率，请在帧率框中填写帧率（例如 25 或 29.97）。").arg(source)};
+          UiText::tr("无法从“%1”读出帧率，请在帧率框中填写帧率（例如 25 或 29.97）。").arg(source)};
 }
 
 FrameRateChoice VideoFrameRate(Runner& runner, const QString& typed, const QString& video) {

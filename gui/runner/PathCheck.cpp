@@ -1,18 +1,20 @@
 #include "runner/PathCheck.h"
 
+#include "services/UiText.h"
+
 namespace tessello {
 
 bool HasDoubleQuote(const QString& path) { return path.contains(QLatin1Char('"')); }
 
 QString DoubleQuotePathError(const QString& path) {
   if (!HasDoubleQuote(path)) return {};
-  return QStringLiteral("路径中含有双引号（\"），无法交给工具处理，请改名后再试：") + path;
+  return UiText::tr("路径中含有双引号（\"），无法交给工具处理，请改名后再试：") + path;
 }
 
 QString WildcardNameError(const QString& path) {
   const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
   if (!name.contains(QLatin1Char('*')) && !name.contains(QLatin1Char('?'))) return {};
-  return QStringLiteral("文件名中含有通配符（* 或 ?），无法收集输出文件，请改名后再试：") + path;
+  return UiText::tr("文件名中含有通配符（* 或 ?），无法收集输出文件，请改名后再试：") + path;
 }
 
 }  // namespace tessello

@@ -6,6 +6,7 @@
 #include "runner/RenameMoves.h"
 #include "runner/TextHelpers.h"
 #include "runner/XcopyPlan.h"
+#include "services/UiText.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -361,7 +362,7 @@ ToolExit ProcessRunner::CopyViaBatch(const QString& source, const QString& desti
   if (!file.open(QIODevice::WriteOnly) || file.write(line) != line.size() || !file.flush() || !file.commit()) {
     // An earlier file.bat would copy some other file over some other destination: never run it.
     QFile::remove(batch);
-    return {1, QStringLiteral("无法写入 ") + batch};
+    return {1, UiText::tr("无法写入 ") + batch};
   }
   const qint64 pid = StartTool(batch, kWindowHidden);
   if (pid == 0) return {127, LastStartError()};

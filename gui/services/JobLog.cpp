@@ -1,5 +1,7 @@
 #include "services/JobLog.h"
 
+#include "services/UiText.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -118,8 +120,8 @@ void JobLog::Command(const QString& commandText) {
 
 void JobLog::CommandEnded(int exitCode, const QString& lastToolLine) {
   if (!open_) return;
-  QString line = QStringLiteral("退出码 %1").arg(exitCode);
-  if (!lastToolLine.trimmed().isEmpty()) line += QStringLiteral("：") + lastToolLine.trimmed();
+  QString line = UiText::tr("退出码 %1").arg(exitCode);
+  if (!lastToolLine.trimmed().isEmpty()) line += UiText::tr("：") + lastToolLine.trimmed();
   AddLines(QString(6, QLatin1Char(' ')), line);
 }
 
@@ -128,8 +130,7 @@ bool JobLog::End(const QString& outcome, const QString& message) {
   open_ = false;
   if (!message.trimmed().isEmpty()) AddLines(QStringLiteral("  "), message.trimmed());
   const QString seconds = QString::number(static_cast<double>(clock_.elapsed()) / 1000.0, 'f', 1);
-  lines_.append(QString::fromLatin1(kTail) + OneLine(outcome) + QStringLiteral(" (") + seconds +
-                QStringLiteral(" 秒)"));
+  lines_.append(QString::fromLatin1(kTail) + OneLine(outcome) + QStringLiteral(" (") + seconds + UiText::tr(" 秒)"));
   const QByteArray block = (lines_.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
   lines_.clear();
   QDir().mkpath(folder_);

@@ -9,6 +9,7 @@
 #include "runner/TextHelpers.h"
 #include "runner/ToolProgress.h"
 #include "services/FilePattern.h"
+#include "services/UiText.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -100,7 +101,7 @@ void JobRun::Open() {
   if (folder_ || !tools.IsolatesRuns()) return;
   QString problem;
   folder_ = RunFolder::Create(tools.Folders().scratch, QStringLiteral("run"), &problem);
-  if (!folder_) throw JobFailed(QStringLiteral("无法建立本次任务的临时文件夹（%1），没有运行任何工具。").arg(problem));
+  if (!folder_) throw JobFailed(UiText::tr("无法建立本次任务的临时文件夹（%1），没有运行任何工具。").arg(problem));
   tools.PushRunFolder(folder_->Path());
 }
 
@@ -116,7 +117,7 @@ QString JobRun::Staged(const QString& output) {
   const QFileInfo info(output);
   const QString temporary = TemporarySibling(info.path(), info.fileName());
   if (!folder_->Journal(temporary))
-    throw JobFailed(QStringLiteral("无法写入本次任务的记录（%1），本次任务已停止。").arg(folder_->Path()));
+    throw JobFailed(UiText::tr("无法写入本次任务的记录（%1），本次任务已停止。").arg(folder_->Path()));
   // The tools' own partial files, copies and undo records are named after the file they write.
   MayMake(temporary + QLatin1Char('*'));
   staged_.append({temporary, output});
@@ -128,7 +129,7 @@ void JobRun::MayMake(const QString& pattern) {
   const QFileInfo info(pattern);
   const QString partials = info.path() + QStringLiteral("/.") + info.fileName() + QLatin1Char('*');
   if (folder_ && !(folder_->JournalPattern(pattern) && folder_->JournalPattern(partials)))
-    throw JobFailed(QStringLiteral("无法写入本次任务的记录（%1），本次任务已停止。").arg(folder_->Path()));
+    throw JobFailed(UiText::tr("无法写入本次任务的记录（%1），本次任务已停止。").arg(folder_->Path()));
 }
 
 void JobRun::Commit() {
@@ -136,7 +137,7 @@ void JobRun::Commit() {
     if (!StampOf(staging.temporary)) continue;  // the tool made nothing: the promise says so
     if (std::rename(QFile::encodeName(staging.temporary).constData(), QFile::encodeName(staging.output).constData()) !=
         0) {
-      throw JobFailed(QStringLiteral("无法把结果保存为“%1”：%2。原来的文件没有改变。")
+      throw JobFailed(UiText::tr("无法把结果保存为“%1”：%2。原来的文件没有改变。")
                           .arg(staging.output, QString::fromLocal8Bit(std::strerror(errno))));
     }
     folder_->Forget(staging.temporary);
@@ -227,27 +228,27 @@ QString JobRun::BrokenPromise() const {
 
 QString StepFailureMessage(const StepFailure& failure) {
   if (!failure.started) {
-    QString text = QStringLiteral("无法启动工具：%1\n请确认它在程序的 TOOLS 文件夹中并且可以执行。本次任务已停止。")
+    QString text = UiText::tr("无法启动工具：%1\n请确认它在程序的 TOOLS 文件夹中并且可以执行。本次任务已停止。")
                        .arg(failure.program);
     if (!failure.startError.isEmpty()) text += QStringLiteral("\n(%1)").arg(failure.startError);
     return text;
   }
-  QString text = QStringLiteral("第 %1 步失败：%2 处理“%3”时出错（退出码 %4），本次任务已停止。")
+  QString text = UiText::tr("第 %1 步失败：%2 处理“%3”时出错（退出码 %4），本次任务已停止。")
                      .arg(failure.step)
                      .arg(failure.program, failure.file)
                      .arg(failure.exit.exitCode);
-  if (!failure.exit.errorLine.isEmpty()) text += QStringLiteral("\n工具的提示：") + failure.exit.errorLine;
+  if (!failure.exit.errorLine.isEmpty()) text += UiText::tr("\n工具的提示：") + failure.exit.errorLine;
   return text;
 }
 
 QString BrokenPromiseMessage(const QString& pattern, const QString& toolLine) {
-  QString text = QStringLiteral("任务没有完成：没有生成“%1”。").arg(pattern);
-  if (!toolLine.isEmpty()) text += QStringLiteral("\n工具的提示：") + toolLine;
+  QString text = UiText::tr("任务没有完成：没有生成“%1”。").arg(pattern);
+  if (!toolLine.isEmpty()) text += UiText::tr("\n工具的提示：") + toolLine;
   return text;
 }
 
 QString SkippedStepsMessage(const QStringList& reasons) {
-  return QStringLiteral("任务没有全部完成，以下步骤没有执行：\n") + reasons.join(QLatin1Char('\n'));
+  return UiText::tr("任务没有全部完成，以下步骤没有执行：\n") + reasons.join(QLatin1Char('\n'));
 }
 
 }  // namespace tessello

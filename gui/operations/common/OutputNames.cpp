@@ -1,6 +1,7 @@
 #include "operations/common/OutputNames.h"
 
 #include "runner/PathCheck.h"
+#include "services/UiText.h"
 
 #include <QDir>
 #include <QFile>
@@ -81,11 +82,11 @@ QString OutputRefusal(const QString& output, const QStringList& inputs, const QS
   if (const QString quote = DoubleQuotePathError(output); !quote.isEmpty()) return quote;
   for (const QString& input : inputs) {
     if (!input.isEmpty() && SameFile(output, input))
-      return QStringLiteral("输出文件就是输入文件，写入会毁掉它，请另选一个输出文件：") + output;
+      return UiText::tr("输出文件就是输入文件，写入会毁掉它，请另选一个输出文件：") + output;
   }
   for (const QString& scratch : scratchFiles) {
     if (SameFile(output, scratch))
-      return QStringLiteral("输出文件是程序自己的临时文件，任务中会被覆盖或删除，请另选一个输出文件：") + output;
+      return UiText::tr("输出文件是程序自己的临时文件，任务中会被覆盖或删除，请另选一个输出文件：") + output;
   }
   return {};
 }

@@ -18,8 +18,8 @@ struct TwipsBox {
 struct PageControl {
   QString name;
   QString caption;
-  QString toolTip;
-  TwipsBox place;  // an empty box: the control is never shown (a path box kept only for its text)
+  const char* toolTip = nullptr;  // the source text (UiText), translated when the control is made
+  TwipsBox place;                 // an empty box: the control is never shown (a path box kept only for its text)
 };
 
 struct PageLayout {

@@ -3,12 +3,13 @@
 #include "operations/common/JobRun.h"
 #include "operations/common/JobWatch.h"
 #include "operations/common/TabJob.h"
+#include "services/UiText.h"
 
 namespace tessello {
 
 QString CancelledMessage(int removedFiles) {
-  if (removedFiles == 0) return QStringLiteral("已取消。原有的文件没有改变。");
-  return QStringLiteral("已取消。本次任务生成的 %1 个文件已删除，原有的文件没有改变。").arg(removedFiles);
+  if (removedFiles == 0) return UiText::tr("已取消。原有的文件没有改变。");
+  return UiText::tr("已取消。本次任务生成的 %1 个文件已删除，原有的文件没有改变。").arg(removedFiles);
 }
 
 namespace {
@@ -48,8 +49,8 @@ JobResult RunJobSteps(TabJob& job, JobContext& context, JobWatch* watch) {
   } catch (const JobFailed& failed) {
     return Stopped(JobOutcome::kFailed, failed.Message(), run, watch);
   } catch (const std::exception& error) {
-    return Stopped(JobOutcome::kFailed,
-                   QStringLiteral("任务出错，已停止：%1").arg(QString::fromLocal8Bit(error.what())), run, watch);
+    return Stopped(JobOutcome::kFailed, UiText::tr("任务出错，已停止：%1").arg(QString::fromLocal8Bit(error.what())),
+                   run, watch);
   }
 }
 

@@ -5,6 +5,7 @@
 #include "operations/common/RunState.h"
 #include "services/TextFiles.h"
 #include "services/Twips.h"
+#include "services/UiText.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -18,7 +19,7 @@ QRect Pixels(const TwipsBox& box) { return TwipsRect(box.x, box.y, box.width, bo
 xpcmdbutton* MakeButton(QWidget* page, const PageControl& control) {
   auto* button = new xpcmdbutton(control.caption, page);
   button->setObjectName(control.name);
-  button->setToolTip(control.toolTip);
+  if (control.toolTip) button->setToolTip(UiText::tr(control.toolTip));
   button->setGeometry(Pixels(control.place));
   return button;
 }
@@ -45,7 +46,7 @@ TabPage::TabPage(const PageLayout& layout, JobContext& context, DialogService& d
   add_ = MakeButton(this, layout.add);
   output_ = MakeButton(this, layout.output);
   start_ = MakeButton(this, {QStringLiteral("Co1(%1)").arg(layout.index), QStringLiteral("S"),
-                             QStringLiteral("转换视频源文件"), layout.start});
+                             QT_TRANSLATE_NOOP("UiText", "转换视频源文件"), layout.start});
   start_->hide();
 
   busy_ = new QLabel(this);

@@ -9,6 +9,7 @@
 #include "runner/Runner.h"
 #include "services/DialogService.h"
 #include "services/Twips.h"
+#include "services/UiText.h"
 #include "services/ValiText.h"
 
 #include <QButtonGroup>
@@ -21,8 +22,8 @@ namespace tessello {
 
 namespace {
 
-const char* const kSourceFilter = "(*.SRT;*.TTXT;*.AVI;*.MP4;*.H264)|*.srt;*.ttxt;*.avi;*.mp4;*.h264|所有文件(*.*)|*.*";
-const char* const kOutputFilter = "(*.MP4)|*.mp4|(*.3GP)|*.3gp|(*.AVI)|*.avi|所有文件(*.*)|*.*";
+const char* const kSourceFilter = "(*.SRT;*.TTXT;*.AVI;*.MP4;*.H264)|*.srt;*.ttxt;*.avi;*.mp4;*.h264|";
+const char* const kOutputFilter = "(*.MP4)|*.mp4|(*.3GP)|*.3gp|(*.AVI)|*.avi|";
 enum OutputEntry { kMp4Entry = 1, kThreeGpEntry = 2, kAviEntry = 3 };
 
 // Colours as the form gives them, 0xBBGGRR.
@@ -34,9 +35,14 @@ constexpr int kLabelHeight = 255;
 constexpr int kBoxHeight = 285;
 constexpr int kOptionSize = 255;
 
-QLabel* MakeLabel(QWidget* page, const QString& name, const char* caption, int x, int y, int width,
+// Each filter ends with "All files", in the language in use.
+QString WithAllFiles(const char* filter) {
+  return QString::fromUtf8(filter) + UiText::tr("所有文件(*.*)") + QStringLiteral("|*.*");
+}
+
+QLabel* MakeLabel(QWidget* page, const QString& name, const QString& caption, int x, int y, int width,
                   int height = kLabelHeight) {
-  auto* label = new QLabel(QString::fromUtf8(caption), page);
+  auto* label = new QLabel(caption, page);
   label->setObjectName(name);
   label->setGeometry(TwipsRect(x, y, width, height));
   label->setWordWrap(height > kLabelHeight);
@@ -65,19 +71,20 @@ ConvertPage::ConvertPage(const PageLayout& layout, JobContext& context, DialogSe
 
   const int width = 6015 - 435 - 120;  // to the panel's right edge
   MakeLabel(this, QStringLiteral("Lab1(27)"),
-            "1.AviRaw选项：将AVI内的X264ABR视频流抽出后封入MP4容器/直接将H264视频流封入AVI容器", 435, 960, width,
-            2 * kLabelHeight);
+            UiText::tr("1.AviRaw选项：将AVI内的X264ABR视频流抽出后封入MP4容器/直接将H264视频流封入AVI容器"), 435, 960,
+            width, 2 * kLabelHeight);
   // The note wraps before the frame-rate caption to its right.
-  MakeLabel(this, QStringLiteral("Lab1(28)"), "注意：如需改帧率，请在右面的编辑框内输入所要数值", 435, 1486, 2700,
-            2 * kLabelHeight);
-  MakeLabel(this, QStringLiteral("Lab1(29)"), "重设帧率：", 3240, 1600, 1080);
-  MakeLabel(this, QStringLiteral("Lab1(30)"), "2.AR选项:更改MP4（AVC/H264 Visual 的SAR）数值", 435, 2085, width);
-  MakeLabel(this, QStringLiteral("Lab1(31)"), "设置SAR值：", 435, 2445, 1080);
-  MakeLabel(this, QStringLiteral("Label33"), "：", 1980, 2440, 225);
-  MakeLabel(this, QStringLiteral("Lab1(32)"), "原SAR数值显示：", 3120, 2445, 1440);
-  MakeLabel(this, QStringLiteral("Lab1(33)"), "3.Hint选项:将MP4格式和流媒体间转换", 435, 2955, width);
-  MakeLabel(this, QStringLiteral("Lab1(34)"), "4.3Gpp选项：移除MP4所有文件信息，将MP4格式转换3GPP格式", 435, 3720,
+  MakeLabel(this, QStringLiteral("Lab1(28)"), UiText::tr("注意：如需改帧率，请在右面的编辑框内输入所要数值"), 435, 1486,
+            2700, 2 * kLabelHeight);
+  MakeLabel(this, QStringLiteral("Lab1(29)"), UiText::tr("重设帧率："), 3240, 1600, 1080);
+  MakeLabel(this, QStringLiteral("Lab1(30)"), UiText::tr("2.AR选项:更改MP4（AVC/H264 Visual 的SAR）数值"), 435, 2085,
             width);
+  MakeLabel(this, QStringLiteral("Lab1(31)"), UiText::tr("设置SAR值："), 435, 2445, 1080);
+  MakeLabel(this, QStringLiteral("Label33"), UiText::tr("："), 1980, 2440, 225);
+  MakeLabel(this, QStringLiteral("Lab1(32)"), UiText::tr("原SAR数值显示："), 3120, 2445, 1440);
+  MakeLabel(this, QStringLiteral("Lab1(33)"), UiText::tr("3.Hint选项:将MP4格式和流媒体间转换"), 435, 2955, width);
+  MakeLabel(this, QStringLiteral("Lab1(34)"), UiText::tr("4.3Gpp选项：移除MP4所有文件信息，将MP4格式转换3GPP格式"), 435,
+            3720, width);
 
   numbers_[0] = MakeBox(this, QStringLiteral("T1(0)"), 4320, 1540, 1215);
   numbers_[1] = MakeBox(this, QStringLiteral("T1(1)"), 1515, 2395, 375);
@@ -94,9 +101,10 @@ ConvertPage::ConvertPage(const PageLayout& layout, JobContext& context, DialogSe
     unsigned background;
   };
   const Option options[3] = {
-      {480, 3233, 840, 3270, "复合为RTP轨道", kHintOptionBackground},
-      {3600, 3233, 3970, 3270, "清除所有hint轨道", kHintOptionBackground},
-      {480, 4015, 960, 4050, "转换为3GPP格式（不符合3GP规范的媒体流可能会被移除）", kBoxBackground},
+      {480, 3233, 840, 3270, QT_TRANSLATE_NOOP("UiText", "复合为RTP轨道"), kHintOptionBackground},
+      {3600, 3233, 3970, 3270, QT_TRANSLATE_NOOP("UiText", "清除所有hint轨道"), kHintOptionBackground},
+      {480, 4015, 960, 4050, QT_TRANSLATE_NOOP("UiText", "转换为3GPP格式（不符合3GP规范的媒体流可能会被移除）"),
+       kBoxBackground},
   };
   optionGroup_ = new QButtonGroup(this);
   for (int i = 0; i < 3; ++i) {
@@ -110,7 +118,7 @@ ConvertPage::ConvertPage(const PageLayout& layout, JobContext& context, DialogSe
     optionGroup_->addButton(option, i);
     options_[i] = option;
     const int captionWidth = 6015 - o.captionX - 60;
-    optionLabels_[i] = MakeLabel(this, QStringLiteral("La2(%1)").arg(i), o.caption, o.captionX, o.captionY,
+    optionLabels_[i] = MakeLabel(this, QStringLiteral("La2(%1)").arg(i), UiText::tr(o.caption), o.captionX, o.captionY,
                                  i == 2 ? captionWidth : 2400);
   }
 
@@ -137,7 +145,7 @@ std::unique_ptr<TabJob> ConvertPage::MakeJob() {
 }
 
 void ConvertPage::ChooseSource() {
-  const QString file = Dialogs().OpenFile(this, QString(), QString::fromUtf8(kSourceFilter));
+  const QString file = Dialogs().OpenFile(this, QString(), WithAllFiles(kSourceFilter));
   // A cancelled dialog keeps the file it last returned: the source stays as it was.
   if (file.isEmpty()) return;
   Context().State().CurrentSource = file;
@@ -155,7 +163,7 @@ void ConvertPage::ChooseOutput() {
   else if (from == QLatin1String("h264"))
     outputEntry_ = kAviEntry;
   // The dialog starts without a name: a cancel leaves no output.
-  ShowPath(OutputBox(), Dialogs().OutputFile(this, QString(), QString::fromUtf8(kOutputFilter), &outputEntry_));
+  ShowPath(OutputBox(), Dialogs().OutputFile(this, QString(), WithAllFiles(kOutputFilter), &outputEntry_));
 }
 
 void ConvertPage::Reset() {

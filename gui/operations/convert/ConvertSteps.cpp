@@ -9,6 +9,7 @@
 #include "operations/common/OutputNames.h"
 #include "runner/Runner.h"
 #include "runner/TextHelpers.h"
+#include "services/UiText.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -74,16 +75,16 @@ bool IsAspectSide(const QString& text) {
 ConvertJob::ConvertJob(ConvertRecord record) : record_(std::move(record)), conversion_(ChooseConversion(record_)) {}
 
 QString ConvertJob::Refusal(const JobContext& context) const {
-  if (record_.source.isEmpty() || record_.output.isEmpty()) return QStringLiteral("请先选择源文件和输出文件。");
+  if (record_.source.isEmpty() || record_.output.isEmpty()) return UiText::tr("请先选择源文件和输出文件。");
   if (const QString refusal = SourceRefusal(record_.source, false); !refusal.isEmpty()) return refusal;
   if (!record_.frameRate.isEmpty() && !IsFrameRate(record_.frameRate))
-    return QStringLiteral("重设帧率必须是大于 0 的数字（例如 25 或 23.976），现在是“%1”。").arg(record_.frameRate);
+    return UiText::tr("重设帧率必须是大于 0 的数字（例如 25 或 23.976），现在是“%1”。").arg(record_.frameRate);
   for (const QString& side : {record_.sarWidth, record_.sarHeight}) {
     if (!side.isEmpty() && !IsAspectSide(side))
-      return QStringLiteral("SAR 值的两边都必须是 1 到 65535 之间的整数，现在是“%1”。").arg(side);
+      return UiText::tr("SAR 值的两边都必须是 1 到 65535 之间的整数，现在是“%1”。").arg(side);
   }
   if (conversion_ == Conversion::kNone) {
-    return QStringLiteral(
+    return UiText::tr(
                "所选文件和选项不对应任何转换，没有运行任何工具：\n源文件：%1\n输出文件：%2\n"
                "可用的转换：AVI→MP4、H264→AVI、MP4→3GP（选中 3GPP 选项）、"
                "MP4→MP4（填写两个 SAR 值，或选中一个 hint 选项）。")
@@ -125,7 +126,7 @@ void ConvertJob::RunSteps(JobRun& run) {
       const QString stream = run.ScratchPath(QLatin1String(kAviRawStreamName));
       // A stream left by an earlier run must never be muxed in place of this source's.
       QFile::remove(stream);
-      if (QFile::exists(stream)) Stop(QStringLiteral("无法删除上次留下的临时文件：%1").arg(stream));
+      if (QFile::exists(stream)) Stop(UiText::tr("无法删除上次留下的临时文件：%1").arg(stream));
       const ScratchStream scratch(stream);
       run.Promise(finalOutput);
       run.RunTool(box.AviRaw(source, run.ScratchPath(QLatin1String(kAviRawOutputName))), source);
@@ -134,7 +135,7 @@ void ConvertJob::RunSteps(JobRun& run) {
     }
     case Conversion::kPixelAspect: {
       const std::optional<QList<int>> ids = TrackIds(runner.Output(QLatin1String(MediaQuery::kVideoId), source));
-      if (!ids || ids->isEmpty()) Stop(QStringLiteral("没有在源文件中找到视频轨道，无法更改 SAR：%1").arg(source));
+      if (!ids || ids->isEmpty()) Stop(UiText::tr("没有在源文件中找到视频轨道，无法更改 SAR：%1").arg(source));
       run.Promise(finalOutput);
       run.RunTool(box.Par(source, QString::number(ids->first()), record_.sarWidth, record_.sarHeight, output), source);
       return;

@@ -10,6 +10,7 @@
 #include "runner/TextHelpers.h"
 #include "services/DialogService.h"
 #include "services/Twips.h"
+#include "services/UiText.h"
 #include "services/ValiText.h"
 
 #include <QApplication>
@@ -33,20 +34,25 @@ constexpr int kNarrowAudioWidth = 1850;
 const char* const kAddFilter =
     "H264 Video(mp4;264;h264;26l;h26l)|*.mp4;*.h264;*.264;*.h26l;*.26l;|MPEG-4 Video (cmp;m4v)|*.cmp;*.m4v;|"
     "MPEG-4 Audio (aac)|*.aac;|MPEG-1/2 Audio (mp3)|*.mp3;|Subtitles(srt;ttxt;sub)|*.srt;*.ttxt;*.sub;|"
-    "Chapters;timecode (txt)|*.txt|所有文件(*.*)|*.*";
+    "Chapters;timecode (txt)|*.txt|";
 
-QLabel* Caption(QWidget* page, const QString& name, const char* text, int x, int y) {
-  auto* label = new QLabel(QString::fromUtf8(text), page);
+// Each filter ends with "All files", in the language in use.
+QString WithAllFiles(const char* filter) {
+  return QString::fromUtf8(filter) + UiText::tr("所有文件(*.*)") + QStringLiteral("|*.*");
+}
+
+QLabel* Caption(QWidget* page, const QString& name, const QString& text, int x, int y) {
+  auto* label = new QLabel(text, page);
   label->setObjectName(name);
   label->move(Twips(x), Twips(y));
   label->adjustSize();
   return label;
 }
 
-QPushButton* SideButton(QWidget* page, const char* name, const char* tip, int x, int y) {
+QPushButton* SideButton(QWidget* page, const char* name, const QString& tip, int x, int y) {
   auto* button = new QPushButton(QStringLiteral("↓"), page);
   button->setObjectName(QString::fromLatin1(name));
-  button->setToolTip(QString::fromUtf8(tip));
+  button->setToolTip(tip);
   button->setGeometry(TwipsRect(x, y, 300, 285));
   return button;
 }
@@ -55,7 +61,7 @@ QPushButton* SideButton(QWidget* page, const char* name, const char* tip, int x,
 
 MuxPage::MuxPage(JobContext& context, DialogService& dialogs, QWidget* parent)
     : TabPage(TabLayout(kMux), context, dialogs, parent) {
-  Caption(this, QStringLiteral("Lab1(16)"), "将多个媒体流封至MP4：", 360, 840);
+  Caption(this, QStringLiteral("Lab1(16)"), UiText::tr("将多个媒体流封至MP4："), 360, 840);
 
   // The boxes: x 1680, one row each; background 0xFFC0C0, no border but the delay's.
   const struct {
@@ -63,17 +69,21 @@ MuxPage::MuxPage(JobContext& context, DialogService& dialogs, QWidget* parent)
     int width;
     const char* label;
     const char* caption;
-  } rows[] = {{1200, 3855, "Lab1(17)", "视频流路径"},      {1920, kFullAudioWidth, "Lab1(19)", "音频流路径"},
-              {1920, kNarrowAudioWidth, nullptr, nullptr}, {2280, 1215, "Lab1(20)", "延迟"},
-              {2640, 3855, "Lab1(21)", "字幕档路径"},      {3360, 3855, "Lab1(23)", "章节档路径"},
-              {4080, 1455, "Lab1(25)", "时间戳路径"}};
+  } rows[] = {{1200, 3855, "Lab1(17)", QT_TRANSLATE_NOOP("UiText", "视频流路径")},
+              {1920, kFullAudioWidth, "Lab1(19)", QT_TRANSLATE_NOOP("UiText", "音频流路径")},
+              {1920, kNarrowAudioWidth, nullptr, nullptr},
+              {2280, 1215, "Lab1(20)", QT_TRANSLATE_NOOP("UiText", "延迟")},
+              {2640, 3855, "Lab1(21)", QT_TRANSLATE_NOOP("UiText", "字幕档路径")},
+              {3360, 3855, "Lab1(23)", QT_TRANSLATE_NOOP("UiText", "章节档路径")},
+              {4080, 1455, "Lab1(25)", QT_TRANSLATE_NOOP("UiText", "时间戳路径")}};
   for (int i = 0; i < 7; ++i) {
     auto* box = new QLineEdit(this);
     box->setObjectName(QStringLiteral("TextT1(%1)").arg(i));
     box->setGeometry(TwipsRect(i == 2 ? 3720 : 1680, rows[i].y, rows[i].width, kBoxHeight));
     box->setFrame(i == 3);
     box->setStyleSheet(QStringLiteral("QLineEdit { background: #C0C0FF; }"));  // 0xFFC0C0 as BGR
-    if (rows[i].label) Caption(this, QString::fromLatin1(rows[i].label), rows[i].caption, 360, rows[i].y + 15);
+    if (rows[i].label)
+      Caption(this, QString::fromLatin1(rows[i].label), UiText::tr(rows[i].caption), 360, rows[i].y + 15);
     textT1_[static_cast<size_t>(i)] = box;
   }
   TextT1(2)->hide();
@@ -83,16 +93,16 @@ MuxPage::MuxPage(JobContext& context, DialogService& dialogs, QWidget* parent)
   combo1_->setEditable(true);
   combo1_->addItems({"23.98", "24.0", "25.0", "29.97", "30.0", "50.0", "59.94", "60.0"});
   combo1_->setCurrentIndex(-1);
-  combo1_->setToolTip(QStringLiteral("手动设置影片帧率"));
+  combo1_->setToolTip(UiText::tr("手动设置影片帧率"));
   combo1_->setGeometry(TwipsRect(1680, 1560, 1455, 300));
-  Caption(this, QStringLiteral("Lab1(18)"), "帧率", 360, 1590);
+  Caption(this, QStringLiteral("Lab1(18)"), UiText::tr("帧率"), 360, 1590);
 
   // The delay: whole seconds, digits only (typed or pasted), with its spinner.
   TextT1(3)->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,7}")), this));
   ValiTextFilter::Install(TextT1(3), QStringLiteral("0123456789"), Dialogs());
   auto* upDown = new QWidget(this);
   upDown->setObjectName(QStringLiteral("UpDown1"));
-  upDown->setToolTip(QStringLiteral("设置音频流的延迟,单位秒"));
+  upDown->setToolTip(UiText::tr("设置音频流的延迟,单位秒"));
   upDown->setGeometry(TwipsRect(2880, 2295, 255, 270));
   up_ = new QToolButton(upDown);
   up_->setObjectName(QStringLiteral("UpDown1Up"));
@@ -105,12 +115,12 @@ MuxPage::MuxPage(JobContext& context, DialogService& dialogs, QWidget* parent)
   connect(up_, &QToolButton::clicked, this, &MuxPage::DelayUp);
   connect(down_, &QToolButton::clicked, this, &MuxPage::DelayDown);
 
-  command3_ = SideButton(this, "Command3", "字幕编辑和转换", 2880, 3000);
-  Caption(this, QStringLiteral("Lab1(22)"), "字幕编辑", 3240, 3030);
-  command1_ = SideButton(this, "Command1", "创建章节文本", 2860, 3720);
-  Caption(this, QStringLiteral("Lab1(24)"), "创建章节", 3240, 3750);
-  command2_ = SideButton(this, "Command2", "V1 V2转换", 5280, 4080);
-  Caption(this, QStringLiteral("Lab1(26)"), "时间戳转换器", 3240, 4110);
+  command3_ = SideButton(this, "Command3", UiText::tr("字幕编辑和转换"), 2880, 3000);
+  Caption(this, QStringLiteral("Lab1(22)"), UiText::tr("字幕编辑"), 3240, 3030);
+  command1_ = SideButton(this, "Command1", UiText::tr("创建章节文本"), 2860, 3720);
+  Caption(this, QStringLiteral("Lab1(24)"), UiText::tr("创建章节"), 3240, 3750);
+  command2_ = SideButton(this, "Command2", UiText::tr("V1 V2转换"), 5280, 4080);
+  Caption(this, QStringLiteral("Lab1(26)"), UiText::tr("时间戳转换器"), 3240, 4110);
   connect(command1_, &QPushButton::clicked, this, [this] {
     emit ChapterEditorRequested();
     SendTabKey();
@@ -122,7 +132,7 @@ MuxPage::MuxPage(JobContext& context, DialogService& dialogs, QWidget* parent)
   connect(OutputButton(), &xpcmdbutton::Click, this, &MuxPage::ChooseOutput);
 }
 
-void MuxPage::ChooseFile() { AddFile(Dialogs().OpenFile(this, QString(), QString::fromUtf8(kAddFilter))); }
+void MuxPage::ChooseFile() { AddFile(Dialogs().OpenFile(this, QString(), WithAllFiles(kAddFilter))); }
 
 void MuxPage::AddFile(const QString& file) {
   Context().State().CurrentSource = file;
@@ -158,7 +168,7 @@ void MuxPage::AddFile(const QString& file) {
 }
 
 void MuxPage::ChooseOutput() {
-  const QString output = Dialogs().SaveFile(this, QString(), QStringLiteral("Video(*.MP4)|*.mp4|所有文件(*.*)|*.*"));
+  const QString output = Dialogs().SaveFile(this, QString(), WithAllFiles("Video(*.MP4)|*.mp4|"));
   ShowPath(OutputBox(), output);
 }
 
@@ -186,7 +196,7 @@ void MuxPage::StartSubtitleEditor() {
   if (runner.StartTool(tools.SubResync(), kWindowNormal) == 0) {
     Dialogs().Message(
         this, QMessageBox::Warning, QStringLiteral("Tessello"),
-        QStringLiteral("无法启动字幕编辑器：") + tools.SubResync() + QStringLiteral("\n") + runner.LastStartError());
+        UiText::tr("无法启动字幕编辑器：") + tools.SubResync() + QStringLiteral("\n") + runner.LastStartError());
     return;
   }
   SendTabKey();

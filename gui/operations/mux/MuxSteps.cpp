@@ -7,6 +7,7 @@
 #include "operations/common/JobRun.h"
 #include "operations/common/OutputNames.h"
 #include "runner/Runner.h"
+#include "services/UiText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -55,8 +56,8 @@ bool IsTypedFrameRate(const QString& text) {
 
 QString MuxJob::Refusal(const JobContext& context) const {
   const MuxRecord& r = record_;
-  if (r.video.isEmpty()) return QStringLiteral("请先添加视频流文件（视频流路径为空），本次没有运行任何工具。");
-  if (r.output.isEmpty()) return QStringLiteral("请先选择输出文件。");
+  if (r.video.isEmpty()) return UiText::tr("请先添加视频流文件（视频流路径为空），本次没有运行任何工具。");
+  if (r.output.isEmpty()) return UiText::tr("请先选择输出文件。");
   const QStringList inputs = {r.video, r.audio, r.audio2, r.subtitles, r.chapters, r.timecodes};
   for (const QString& input : inputs) {
     if (const QString refusal = SourceRefusal(input, false); !refusal.isEmpty()) return refusal;
@@ -67,16 +68,15 @@ QString MuxJob::Refusal(const JobContext& context) const {
       !refusal.isEmpty())
     return refusal;
   if (!r.frameRate.isEmpty() && !IsTypedFrameRate(r.frameRate))
-    return QStringLiteral("帧率“%1”无效：请输入 0 到 1000 之间的数值，例如 25 或 29.97。").arg(r.frameRate);
+    return UiText::tr("帧率“%1”无效：请输入 0 到 1000 之间的数值，例如 25 或 29.97。").arg(r.frameRate);
   if (!r.delay.isEmpty()) {
     bool ok = false;
     const qint64 seconds = r.delay.toLongLong(&ok);
     if (!ok || r.delay.contains(QRegularExpression(QStringLiteral("[^0-9]"))) || seconds > kMaxMuxDelaySeconds)
-      return QStringLiteral("音频延迟“%1”无效：请输入 0 到 %2 之间的整数秒数。").arg(r.delay).arg(kMaxMuxDelaySeconds);
+      return UiText::tr("音频延迟“%1”无效：请输入 0 到 %2 之间的整数秒数。").arg(r.delay).arg(kMaxMuxDelaySeconds);
   }
   if (!r.timecodes.isEmpty() && !TimecodeHeaderVersion(r.timecodeHeader))
-    return QStringLiteral("时间戳文件的第一行不是“# timecode format v1”或“# timecode format v2”，无法使用：") +
-           r.timecodes;
+    return UiText::tr("时间戳文件的第一行不是“# timecode format v1”或“# timecode format v2”，无法使用：") + r.timecodes;
   return {};
 }
 

@@ -3,6 +3,7 @@
 #include "operations/tags/CoverPreview.h"
 #include "operations/tags/TagsRecord.h"
 #include "services/Twips.h"
+#include "services/UiText.h"
 
 #include <QImageReader>
 #include <QImageWriter>
@@ -64,7 +65,7 @@ void PrepareCover(TagsRecord& record, const QString& chosen) {
     record.pictureHolder = std::move(holder);
   } else {
     record.picture.clear();
-    record.pictureProblem = QStringLiteral("封面图片“%1”无法转换为 PNG：%2").arg(chosen, problem);
+    record.pictureProblem = UiText::tr("封面图片“%1”无法转换为 PNG：%2").arg(chosen, problem);
   }
 }
 

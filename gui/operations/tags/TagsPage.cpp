@@ -11,6 +11,7 @@
 #include "runner/PathCheck.h"
 #include "services/DialogService.h"
 #include "services/Twips.h"
+#include "services/UiText.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -57,18 +58,23 @@ struct TagRow {
   int captionX;
 };
 
-constexpr std::array<TagRow, kTagBoxes> kRows = {{{37, "年份:", 375},
-                                                  {38, "类型:", 360},
-                                                  {39, "作者:", 360},
-                                                  {40, "专辑:", 360},
-                                                  {41, "分组:", 360},
-                                                  {42, "艺术家:", 360},
-                                                  {43, "添加备注 :", 360}}};
+constexpr std::array<TagRow, kTagBoxes> kRows = {{{37, QT_TRANSLATE_NOOP("UiText", "年份:"), 375},
+                                                  {38, QT_TRANSLATE_NOOP("UiText", "类型:"), 360},
+                                                  {39, QT_TRANSLATE_NOOP("UiText", "作者:"), 360},
+                                                  {40, QT_TRANSLATE_NOOP("UiText", "专辑:"), 360},
+                                                  {41, QT_TRANSLATE_NOOP("UiText", "分组:"), 360},
+                                                  {42, QT_TRANSLATE_NOOP("UiText", "艺术家:"), 360},
+                                                  {43, QT_TRANSLATE_NOOP("UiText", "添加备注 :"), 360}}};
 constexpr std::array<int, kTagBoxes> kRowTops = {1275, 1635, 1995, 2355, 2715, 3075, 3480};
 
-const QString kVideoFilter = QStringLiteral("Video(*.MP4)|*.mp4|所有文件(*.*)|*.*");
-const QString kPictureFilter = QStringLiteral(
-    "Picture(*.JPG;*.JPEG;*.BMP;*.ICO;*.EMF;*.WMF)|*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf|所有文件(*.*)|*.*");
+const char* const kVideoFilter = "Video(*.MP4)|*.mp4|";
+const char* const kPictureFilter =
+    "Picture(*.JPG;*.JPEG;*.BMP;*.ICO;*.EMF;*.WMF)|*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf|";
+
+// Each filter ends with "All files", in the language in use.
+QString WithAllFiles(const char* filter) {
+  return QString::fromUtf8(filter) + UiText::tr("所有文件(*.*)") + QStringLiteral("|*.*");
+}
 
 // The enlarge button's own picture: a small magnifying glass.
 QPixmap EnlargeGlyph(QSize size) {
@@ -94,10 +100,10 @@ TagsPage::TagsPage(const PageLayout& layout, JobContext& context, DialogService&
   hoverArea_->installEventFilter(this);
   hoverArea_->lower();
 
-  MakeLabel(this, QStringLiteral("Lab1(35)"), QStringLiteral("将标签写入MP4文件："), TwipsRect(360, 960, 2700, 255));
+  MakeLabel(this, QStringLiteral("Lab1(35)"), UiText::tr("将标签写入MP4文件："), TwipsRect(360, 960, 2700, 255));
   for (int i = 0; i < kTagBoxes; ++i) {
     const TagRow& row = kRows[i];
-    MakeLabel(this, QStringLiteral("Lab1(%1)").arg(row.caption), QString::fromUtf8(row.text),
+    MakeLabel(this, QStringLiteral("Lab1(%1)").arg(row.caption), UiText::tr(row.text),
               TwipsRect(row.captionX, kRowTops[i] + 15, 1320 - row.captionX - 30, 255));
     QWidget* box = nullptr;
     if (i == kTagBoxes - 1) {
@@ -117,7 +123,7 @@ TagsPage::TagsPage(const PageLayout& layout, JobContext& context, DialogService&
   }
 
   coverCaption_ =
-      MakeLabel(this, QStringLiteral("Lab1(36)"), QStringLiteral("添加图片:"), TwipsRect(3240, 1200, 1200, 255));
+      MakeLabel(this, QStringLiteral("Lab1(36)"), UiText::tr("添加图片:"), TwipsRect(3240, 1200, 1200, 255));
   coverBox_ = MakeLabel(this, QStringLiteral("Picture3"), QString(), TwipsRect(3480, 1560, 2175, 2295));
   coverBox_->setAutoFillBackground(true);
   coverBox_->setFrameShape(QFrame::Box);
@@ -127,17 +133,17 @@ TagsPage::TagsPage(const PageLayout& layout, JobContext& context, DialogService&
   enlarge_ = MakeLabel(coverBox_, QStringLiteral("Picture2"), QString(),
                        QRect(QPoint(Twips(2040), 0), QSize(Twips(135), Twips(135))));
   enlarge_->setPixmap(EnlargeGlyph(enlarge_->size()));
-  enlarge_->setToolTip(QStringLiteral("放大图片详细查看"));
+  enlarge_->setToolTip(UiText::tr("放大图片详细查看"));
   enlarge_->setCursor(Qt::PointingHandCursor);
   enlarge_->installEventFilter(this);
 
   erase_ = new QCheckBox(this);
   erase_->setObjectName(QStringLiteral("Check1(1)"));
   erase_->setGeometry(TwipsRect(360, 4080, 255, 255));
-  erase_->setToolTip(QStringLiteral("删除已添加的标签"));
+  erase_->setToolTip(UiText::tr("删除已添加的标签"));
   erase_->setMouseTracking(true);
   erase_->installEventFilter(this);
-  eraseCaption_ = MakeLabel(this, QStringLiteral("La3(1)"), QStringLiteral("擦除所有MP4的标签以及图片"),
+  eraseCaption_ = MakeLabel(this, QStringLiteral("La3(1)"), UiText::tr("擦除所有MP4的标签以及图片"),
                             TwipsRect(840, 4095, 3600, 255));
   eraseCaption_->setToolTip(erase_->toolTip());
 
@@ -149,10 +155,10 @@ TagsPage::TagsPage(const PageLayout& layout, JobContext& context, DialogService&
     connect(action, &QAction::triggered, this, slot);
     return action;
   };
-  add_ = entry("menuTJTP", QStringLiteral("添加图片"), &TagsPage::ChooseCover);
-  enlargeEntry_ = entry("menuFD", QStringLiteral("放大图片"), &TagsPage::EnlargeCover);
-  copy_ = entry("menuFZ", QStringLiteral("复制图片"), &TagsPage::CopyCover);
-  remove_ = entry("menuSCTP", QStringLiteral("删除图片"), &TagsPage::RemoveCover);
+  add_ = entry("menuTJTP", UiText::tr("添加图片"), &TagsPage::ChooseCover);
+  enlargeEntry_ = entry("menuFD", UiText::tr("放大图片"), &TagsPage::EnlargeCover);
+  copy_ = entry("menuFZ", UiText::tr("复制图片"), &TagsPage::CopyCover);
+  remove_ = entry("menuSCTP", UiText::tr("删除图片"), &TagsPage::RemoveCover);
 
   connect(AddButton(), &xpcmdbutton::Click, this, &TagsPage::ChooseSource);
   connect(OutputButton(), &xpcmdbutton::Click, this, &TagsPage::ChooseOutput);
@@ -162,14 +168,14 @@ TagsPage::TagsPage(const PageLayout& layout, JobContext& context, DialogService&
 }
 
 void TagsPage::ChooseSource() {
-  const QString file = Dialogs().OpenFile(this, QString(), kVideoFilter);
+  const QString file = Dialogs().OpenFile(this, QString(), WithAllFiles(kVideoFilter));
   if (file.isEmpty()) return;
   Context().State().CurrentSource = file;
   ShowPath(SourceBox(), file);
 }
 
 void TagsPage::ChooseOutput() {
-  const QString file = Dialogs().SaveFile(this, QString(), kVideoFilter);
+  const QString file = Dialogs().SaveFile(this, QString(), WithAllFiles(kVideoFilter));
   if (file.isEmpty()) return;
   ShowPath(OutputBox(), file);
 }
@@ -229,7 +235,7 @@ void TagsPage::SetCoverEntriesEnabled(bool enabled) {
 }
 
 void TagsPage::ChooseCover() {
-  const QString file = Dialogs().OpenFile(this, QString(), kPictureFilter);
+  const QString file = Dialogs().OpenFile(this, QString(), WithAllFiles(kPictureFilter));
   if (!file.isEmpty()) TakeCover(file);
 }
 
@@ -241,7 +247,7 @@ bool TagsPage::TakeCover(const QString& path) {
   const CoverPreview read = ReadCoverPreview(path, coverBox_->size());
   if (read.image.isNull()) {
     Dialogs().Message(this, QMessageBox::Warning, QStringLiteral("Tessello"),
-                      QStringLiteral("无法读取图片“%1”（%2），封面保持不变。").arg(path, read.error));
+                      UiText::tr("无法读取图片“%1”（%2），封面保持不变。").arg(path, read.error));
     return false;
   }
   Context().State().OpenFileName = path;
@@ -258,7 +264,7 @@ void TagsPage::EnlargeCover() {
   const bool shown = viewer_ ? viewer_(path) : QDesktopServices::openUrl(QUrl::fromLocalFile(path));
   if (!shown) {
     Dialogs().Message(this, QMessageBox::Information, QStringLiteral("Tessello"),
-                      QStringLiteral("没有找到可以显示图片的程序，无法放大查看：%1").arg(path));
+                      UiText::tr("没有找到可以显示图片的程序，无法放大查看：%1").arg(path));
   }
 }
 
@@ -289,7 +295,7 @@ bool TagsPage::CoverBoxEvent(QEvent* event) {
         coverBox_->setToolTip(path);
       } else {
         SetCoverBoxColours(kCoverBoxHoverColour, kHoverCaptionColour);
-        coverBox_->setToolTip(QStringLiteral("点击右键添加图片"));
+        coverBox_->setToolTip(UiText::tr("点击右键添加图片"));
       }
       return false;
     }

@@ -4,6 +4,7 @@
 #include "operations/common/JobContext.h"
 #include "operations/common/JobRun.h"
 #include "operations/common/OutputNames.h"
+#include "services/UiText.h"
 
 #include <QFile>
 
@@ -23,7 +24,7 @@ bool TagsRecord::NothingToWrite() const {
 TagsJob::TagsJob(TagsRecord record) : record_(std::move(record)) {}
 
 QString TagsJob::Refusal(const JobContext& context) const {
-  if (record_.source.isEmpty() || record_.output.isEmpty()) return QStringLiteral("请先选择源文件和输出文件。");
+  if (record_.source.isEmpty() || record_.output.isEmpty()) return UiText::tr("请先选择源文件和输出文件。");
   if (!record_.pictureProblem.isEmpty()) return record_.pictureProblem;
   if (const QString refusal = SourceRefusal(record_.source, false); !refusal.isEmpty()) return refusal;
   if (const QString refusal = SourceRefusal(record_.picture, false); !refusal.isEmpty()) return refusal;
@@ -32,8 +33,7 @@ QString TagsJob::Refusal(const JobContext& context) const {
                                         {context.ScratchPath(QStringLiteral("file.bat"))});
   if (!refusal.isEmpty()) return refusal;
   if (record_.NothingToWrite())
-    return QStringLiteral(
-               "没有要写入的内容：标签都是空的，没有封面图片，也没有勾选擦除。没有复制文件，输出“%1”保持原样。")
+    return UiText::tr("没有要写入的内容：标签都是空的，没有封面图片，也没有勾选擦除。没有复制文件，输出“%1”保持原样。")
         .arg(record_.output);
   return {};
 }
