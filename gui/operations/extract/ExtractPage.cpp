@@ -10,6 +10,7 @@
 #include "services/DialogService.h"
 #include "services/OutputFolder.h"
 #include "services/Twips.h"
+#include "services/UiText.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -61,20 +62,32 @@ ExtractPage::ExtractPage(JobContext& context, DialogService& dialogs, QWidget* p
 
   warning_ = MakeLabel(this, QStringLiteral("Label58"), QString(), TwipsRect(2160, 800, 3600, kLine));
 
-  MakeLabel(this, QStringLiteral("Lab1(11)"), QStringLiteral("移除：（将指定的轨道流移出容器）"),
+  MakeLabel(this, QStringLiteral("Lab1(11)"), UiText::tr("移除：（将指定的轨道流移出容器）"),
             TwipsRect(kLeft, 1140, 4800, kLine));
-  MakeLabel(this, QStringLiteral("Lab1(12)"), QStringLiteral("抽取：（将指定的轨道流抽出保存）"),
+  MakeLabel(this, QStringLiteral("Lab1(12)"), UiText::tr("抽取：（将指定的轨道流抽出保存）"),
             TwipsRect(kLeft, 1860, 4800, kLine));
-  const char* const rowHeadings[] = {"抽取MP4的字幕流/章节流：", "抽取MP4的音频流/时间戳：", "抽取MP4的视频流："};
+  const char* const rowHeadings[] = {QT_TRANSLATE_NOOP("UiText", "抽取MP4的字幕流/章节流："),
+                                     QT_TRANSLATE_NOOP("UiText", "抽取MP4的音频流/时间戳："),
+                                     QT_TRANSLATE_NOOP("UiText", "抽取MP4的视频流：")};
   for (int row = 0; row < 3; ++row) {
-    MakeLabel(this, QStringLiteral("Lab1(%1)").arg(13 + row), QString::fromUtf8(rowHeadings[row]),
+    MakeLabel(this, QStringLiteral("Lab1(%1)").arg(13 + row), UiText::tr(rowHeadings[row]),
               TwipsRect(kIndent, 2160 + row * 720, 4800, kLine));
   }
 
-  const char* const captions[] = {
-      "移除MP4的视频流", "移除MP4的音频流", "SRT", "TTXT", "TXT", "MP4", "RAW", "TXT", "MP4", "AVI", "RAW"};
+  // The format names are the same in every language: they pass through UiText::tr unchanged.
+  const char* const captions[] = {QT_TRANSLATE_NOOP("UiText", "移除MP4的视频流"),
+                                  QT_TRANSLATE_NOOP("UiText", "移除MP4的音频流"),
+                                  "SRT",
+                                  "TTXT",
+                                  "TXT",
+                                  "MP4",
+                                  "RAW",
+                                  "TXT",
+                                  "MP4",
+                                  "AVI",
+                                  "RAW"};
   for (int k = 0; k < 11; ++k)
-    captions_.append(MakeLabel(this, QStringLiteral("La1(%1)").arg(k), QString::fromUtf8(captions[k]), QRect()));
+    captions_.append(MakeLabel(this, QStringLiteral("La1(%1)").arg(k), UiText::tr(captions[k]), QRect()));
 
   removeGroup_ = new QButtonGroup(this);
   for (int k = 0; k < 2; ++k) {
@@ -161,7 +174,8 @@ void ExtractPage::resizeEvent(QResizeEvent* event) {
 }
 
 void ExtractPage::ChooseSource() {
-  const QString chosen = Dialogs().OpenFile(this, QString(), QStringLiteral("Video(*.MP4)|*.mp4|所有文件(*.*)|*.*"));
+  const QString chosen = Dialogs().OpenFile(
+      this, QString(), QStringLiteral("Video(*.MP4)|*.mp4|") + UiText::tr("所有文件(*.*)") + QStringLiteral("|*.*"));
   // A cancel keeps the name the dialog showed last.
   if (!chosen.isEmpty()) dialogFileName_ = chosen;
   const QString file = dialogFileName_;
@@ -185,7 +199,7 @@ void ExtractPage::ShowDurationWarning(const QString& source) {
       WholeMilliseconds(runner.Output(QString::fromLatin1(MediaQuery::kAudioDuration), source));
   if (!video || !audio) return;
   const qint64 seconds = std::llabs(*video - *audio) / 1000;
-  if (seconds != 0) warning_->setText(QStringLiteral("注意：视频和音频相差%1秒").arg(seconds));
+  if (seconds != 0) warning_->setText(UiText::tr("注意：视频和音频相差%1秒").arg(seconds));
 }
 
 }  // namespace tessello

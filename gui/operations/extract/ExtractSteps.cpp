@@ -11,6 +11,7 @@
 #include "runner/PathCheck.h"
 #include "runner/Runner.h"
 #include "runner/TextHelpers.h"
+#include "services/UiText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -25,7 +26,7 @@ namespace {
 // The track ids of one kind, or why there are none.
 struct Tracks {
   QList<int> ids;
-  QString missing;  // "没有视频轨道", or MediaInfo's answer when it was no id list
+  QString missing;  // "源文件没有视频轨道", or MediaInfo's answer when it was no id list
 };
 
 // One run of the job's steps, in the order the tab has always run them.
@@ -45,9 +46,16 @@ class Steps {
                            record_.Has(kVideoMp4) || record_.Has(kVideoAvi) || record_.Has(kVideoRaw);
     const bool needAudio = record_.remove == RemoveChoice::kAudio || record_.Has(kAudioMp4) || record_.Has(kAudioRaw);
     const bool needText = record_.Has(kTextSrt) || record_.Has(kTextTtxt);
-    if (needVideo) video_ = Ask(MediaQuery::kVideoId, QStringLiteral("视频"));
-    if (needAudio) audio_ = Ask(MediaQuery::kAudioId, QStringLiteral("音频"));
-    if (needText) text_ = Ask(MediaQuery::kTextId, QStringLiteral("字幕"));
+    // Whole sentences for each kind, so that a translation can put the words in its own order.
+    if (needVideo)
+      video_ = Ask(MediaQuery::kVideoId, UiText::tr("MediaInfo 没有给出视频轨道的编号（%1）"),
+                   UiText::tr("源文件没有视频轨道"));
+    if (needAudio)
+      audio_ = Ask(MediaQuery::kAudioId, UiText::tr("MediaInfo 没有给出音频轨道的编号（%1）"),
+                   UiText::tr("源文件没有音频轨道"));
+    if (needText)
+      text_ = Ask(MediaQuery::kTextId, UiText::tr("MediaInfo 没有给出字幕轨道的编号（%1）"),
+                  UiText::tr("源文件没有字幕轨道"));
 
     Remove();
     if (record_.Has(kChapters)) Chapters();
@@ -55,20 +63,19 @@ class Steps {
     if (needText) TextTracks();
     if (needAudio) AudioTracks();
     if (record_.Has(kVideoMp4))
-      VideoStep(TrackOption::kSingle, QStringLiteral("dumpV"), QStringLiteral(".mp4"),
-                QStringLiteral("抽取视频流（MP4）"));
+      VideoStep(TrackOption::kSingle, QStringLiteral("dumpV"), QStringLiteral(".mp4"), UiText::tr("抽取视频流（MP4）"));
     if (record_.Has(kVideoAvi))
-      VideoStep(TrackOption::kAvi, QStringLiteral("dumpV"), QStringLiteral(".avi"),
-                QStringLiteral("抽取视频流（AVI）"));
-    if (record_.Has(kVideoRaw)) VideoStep(TrackOption::kRaw, QString(), QString(), QStringLiteral("抽取视频流（RAW）"));
+      VideoStep(TrackOption::kAvi, QStringLiteral("dumpV"), QStringLiteral(".avi"), UiText::tr("抽取视频流（AVI）"));
+    if (record_.Has(kVideoRaw)) VideoStep(TrackOption::kRaw, QString(), QString(), UiText::tr("抽取视频流（RAW）"));
   }
 
  private:
-  Tracks Ask(const char* query, const QString& kind) {
+  // noIds takes MediaInfo's answer as %1.
+  Tracks Ask(const char* query, const QString& noIds, const QString& none) {
     const QString answer = run_.runner().Qkg(run_.runner().Output(QString::fromLatin1(query), record_.source));
     const std::optional<QList<int>> ids = TrackIds(answer);
-    if (!ids) return {{}, QStringLiteral("MediaInfo 没有给出%1轨道的编号（%2）").arg(kind, answer)};
-    if (ids->isEmpty()) return {{}, QStringLiteral("源文件没有%1轨道").arg(kind)};
+    if (!ids) return {{}, noIds.arg(answer)};
+    if (ids->isEmpty()) return {{}, none};
     return {*ids, {}};
   }
 
@@ -84,7 +91,7 @@ class Steps {
     return profile_.Join(record_.outputFolder, QString::number(serial) + end);
   }
   void Skip(const QString& step, const Tracks& tracks, const QString& withdrawn = {}) {
-    run_.Skip(QStringLiteral("%1：%2。").arg(step, tracks.missing), withdrawn);
+    run_.Skip(UiText::tr("%1：%2。").arg(step, tracks.missing), withdrawn);
   }
 
   // -rem of every track of the kind in one call: the stand-in and MP4Box take -rem repeatedly.
@@ -95,7 +102,7 @@ class Steps {
     }
     const bool video = record_.remove == RemoveChoice::kVideo;
     const Tracks& tracks = video ? video_ : audio_;
-    const QString step = video ? QStringLiteral("移除视频流") : QStringLiteral("移除音频流");
+    const QString step = video ? UiText::tr("移除视频流") : UiText::tr("移除音频流");
     if (tracks.ids.isEmpty()) {
       Skip(step, tracks);
       Advance();
@@ -116,8 +123,7 @@ class Steps {
     run_.Promise(output);
     const QString staged = run_.Staged(output);
     if (!WriteChapterListOf(run_.runner(), record_.source, staged)) {
-      throw JobFailed(
-          QStringLiteral("无法读出“%1”的章节或写入章节文件“%2”，本次任务已停止。").arg(record_.source, output));
+      throw JobFailed(UiText::tr("无法读出“%1”的章节或写入章节文件“%2”，本次任务已停止。").arg(record_.source, output));
     }
     // A file without chapters gives a list of one empty line: no file is better than an empty one. The
     // serial was free, so the file is this run's own.
@@ -125,7 +131,7 @@ class Steps {
     if (list.open(QIODevice::ReadOnly) && list.readAll().trimmed().isEmpty()) {
       list.close();
       QFile::remove(staged);
-      run_.Skip(QStringLiteral("抽取章节流（TXT）：源文件没有章节，没有生成“%1”。").arg(output), output);
+      run_.Skip(UiText::tr("抽取章节流（TXT）：源文件没有章节，没有生成“%1”。").arg(output), output);
     }
     Advance();
   }
@@ -133,7 +139,7 @@ class Steps {
   // Both formats run side by side; each is waited for.
   void Timecodes() {
     if (video_.ids.isEmpty()) {
-      Skip(QStringLiteral("抽取时间戳（TXT）"), video_);
+      Skip(UiText::tr("抽取时间戳（TXT）"), video_);
       Advance();
       return;
     }
@@ -151,7 +157,7 @@ class Steps {
 
   // An SRT and a TTXT of one track share one number.
   void TextTracks() {
-    if (text_.ids.isEmpty()) Skip(QStringLiteral("抽取字幕流"), text_);
+    if (text_.ids.isEmpty()) Skip(UiText::tr("抽取字幕流"), text_);
     for (const int id : text_.ids) {
       const int serial = Serial();
       if (record_.Has(kTextSrt)) Track(TrackOption::kSrt, id, Out(serial, QStringLiteral(".srt")));
@@ -162,7 +168,7 @@ class Steps {
 
   void AudioTracks() {
     const bool extracts = record_.Has(kAudioMp4) || record_.Has(kAudioRaw);
-    if (extracts && audio_.ids.isEmpty()) Skip(QStringLiteral("抽取音频流"), audio_);
+    if (extracts && audio_.ids.isEmpty()) Skip(UiText::tr("抽取音频流"), audio_);
     for (const int id : audio_.ids) {
       if (!extracts) {  // only the remove step asked for the ids: the serial still moves on per track
         Advance();
@@ -235,12 +241,12 @@ class Steps {
 bool ExtractJob::CollectsRawStreams() const { return record_.Has(kAudioRaw) || record_.Has(kVideoRaw); }
 
 QString ExtractJob::Refusal(const JobContext&) const {
-  if (record_.source.isEmpty() || record_.outputFolder.isEmpty()) return QStringLiteral("请先选择源文件和输出文件夹。");
+  if (record_.source.isEmpty() || record_.outputFolder.isEmpty()) return UiText::tr("请先选择源文件和输出文件夹。");
   if (QString refusal = SourceRefusal(record_.source, CollectsRawStreams()); !refusal.isEmpty()) return refusal;
   if (QString refusal = DoubleQuotePathError(record_.outputFolder); !refusal.isEmpty()) return refusal;
-  if (!QFileInfo(record_.source).isFile()) return QStringLiteral("找不到源文件“%1”。").arg(record_.source);
+  if (!QFileInfo(record_.source).isFile()) return UiText::tr("找不到源文件“%1”。").arg(record_.source);
   if (!QFileInfo(record_.outputFolder).isDir())
-    return QStringLiteral("输出文件夹“%1”不存在，请重新选择。").arg(record_.outputFolder);
+    return UiText::tr("输出文件夹“%1”不存在，请重新选择。").arg(record_.outputFolder);
   return {};
 }
 

@@ -1,5 +1,7 @@
 #include "operations/join/JoinListFile.h"
 
+#include "services/UiText.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -42,10 +44,10 @@ QString DecodeJoinList(const QByteArray& bytes) {
 JoinListText ReadJoinList(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly))
-    return {{}, QStringLiteral("无法读取列表文件“%1”：%2。列表保持不变。").arg(path, file.errorString())};
+    return {{}, UiText::tr("无法读取列表文件“%1”：%2。列表保持不变。").arg(path, file.errorString())};
   const QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError)
-    return {{}, QStringLiteral("读取列表文件“%1”时出错：%2。列表保持不变。").arg(path, file.errorString())};
+    return {{}, UiText::tr("读取列表文件“%1”时出错：%2。列表保持不变。").arg(path, file.errorString())};
   return {JoinListLines(DecodeJoinList(bytes)), {}};
 }
 
@@ -54,12 +56,12 @@ QString WriteJoinList(const QString& path, const QStringList& paths) {
   for (const QString& line : paths) {
     const QByteArray encoded = line.toLocal8Bit();
     if (QString::fromLocal8Bit(encoded) != line)
-      return QStringLiteral("系统的文字编码无法保存这个路径，列表没有导出：%1").arg(line);
+      return UiText::tr("系统的文字编码无法保存这个路径，列表没有导出：%1").arg(line);
     bytes += encoded + "\r\n";
   }
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-    return QStringLiteral("无法写入列表文件“%1”：%2").arg(path, file.errorString());
+    return UiText::tr("无法写入列表文件“%1”：%2").arg(path, file.errorString());
   return {};
 }
 

@@ -10,6 +10,7 @@
 #include "runner/TextHelpers.h"
 #include "services/DialogService.h"
 #include "services/Twips.h"
+#include "services/UiText.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -26,8 +27,8 @@ namespace tessello {
 
 namespace {
 
-const QString kVideoFilter = QStringLiteral("Video(*.MP4)|*.mp4|所有文件(*.*)|*.*");
-const QString kListFilter = QStringLiteral("*.SYS|*.sys|所有文件(*.*)|*.*");
+const char* const kVideoFilter = "Video(*.MP4)|*.mp4|";
+const char* const kListFilter = "*.SYS|*.sys|";
 const QColor kDarkGrey(64, 64, 64);
 
 xpcmdbutton* SmallButton(QWidget* page, const char* name, const QString& caption, int x, bool enabled) {
@@ -55,11 +56,16 @@ void SetTextColour(QWidget* widget, const QColor& colour) {
   widget->setPalette(palette);
 }
 
-QAction* MenuEntry(QMenu* menu, const char* name, const char* caption, bool enabled) {
-  QAction* action = menu->addAction(QString::fromUtf8(caption));
+QAction* MenuEntry(QMenu* menu, const char* name, const QString& caption, bool enabled) {
+  QAction* action = menu->addAction(caption);
   action->setObjectName(QString::fromUtf8(name));
   action->setEnabled(enabled);
   return action;
+}
+
+// "All files" ends every filter of the page; made as the dialog opens, in the language in use then.
+QString WithAllFiles(const char* filter) {
+  return QString::fromLatin1(filter) + UiText::tr("所有文件(*.*)") + QStringLiteral("|*.*");
 }
 
 bool OpenInFileManager(const QString& folder) {
@@ -80,7 +86,7 @@ JoinPage::JoinPage(JobContext& context, DialogService& dialogs, QWidget* parent)
   hoverArea_->installEventFilter(this);
   hoverArea_->lower();
 
-  heading_ = new QLabel(QStringLiteral("将2个或多个MP4文件并成一个文件："), this);
+  heading_ = new QLabel(UiText::tr("将2个或多个MP4文件并成一个文件："), this);
   heading_->setObjectName(QStringLiteral("Lab1(10)"));
   heading_->move(Twips(360), Twips(960));
   heading_->adjustSize();
@@ -106,11 +112,11 @@ JoinPage::JoinPage(JobContext& context, DialogService& dialogs, QWidget* parent)
   force_ = new QCheckBox(this);
   force_->setObjectName(QStringLiteral("Check1(2)"));
   force_->setGeometry(TwipsRect(360, 4200, 255, 255));
-  force_->setToolTip(QStringLiteral("强制合并不一致的档案（如不同的帧率、AR等等）"));
+  force_->setToolTip(UiText::tr("强制合并不一致的档案（如不同的帧率、AR等等）"));
   force_->setChecked(true);
   force_->setMouseTracking(true);
   force_->installEventFilter(this);
-  forceLabel_ = new QLabel(QStringLiteral("强制合并视频文件"), this);
+  forceLabel_ = new QLabel(UiText::tr("强制合并视频文件"), this);
   forceLabel_->setObjectName(QStringLiteral("La3(2)"));
   forceLabel_->move(Twips(840), Twips(4220));
   forceLabel_->adjustSize();
@@ -119,16 +125,16 @@ JoinPage::JoinPage(JobContext& context, DialogService& dialogs, QWidget* parent)
 
   menu_ = new QMenu(this);
   menu_->setObjectName(QStringLiteral("menuBG"));
-  menuBGS_ = MenuEntry(menu_, "menuBGS", "上移文件", false);
-  menuBGX_ = MenuEntry(menu_, "menuBGX", "下移文件", false);
-  menuBGSC_ = MenuEntry(menu_, "menuBGSC", "删除文件", false);
+  menuBGS_ = MenuEntry(menu_, "menuBGS", UiText::tr("上移文件"), false);
+  menuBGX_ = MenuEntry(menu_, "menuBGX", UiText::tr("下移文件"), false);
+  menuBGSC_ = MenuEntry(menu_, "menuBGSC", UiText::tr("删除文件"), false);
   menu_->addSeparator()->setObjectName(QStringLiteral("FG3"));
-  QAction* clearEntry = MenuEntry(menu_, "menuBGQ", "清空列表", true);
-  QAction* importEntry = MenuEntry(menu_, "menuBGDR", "导入列表.....", true);
-  QAction* exportEntry = MenuEntry(menu_, "menuBGDC", "导出列表.....", true);
+  QAction* clearEntry = MenuEntry(menu_, "menuBGQ", UiText::tr("清空列表"), true);
+  QAction* importEntry = MenuEntry(menu_, "menuBGDR", UiText::tr("导入列表....."), true);
+  QAction* exportEntry = MenuEntry(menu_, "menuBGDC", UiText::tr("导出列表....."), true);
   menu_->addSeparator()->setObjectName(QStringLiteral("FG4"));
-  menuBLLWJ_ = MenuEntry(menu_, "menuBLLWJ", "浏览文件夹", false);
-  menuBWJSX_ = MenuEntry(menu_, "menuBWJSX", "所选文件属性", false);
+  menuBLLWJ_ = MenuEntry(menu_, "menuBLLWJ", UiText::tr("浏览文件夹"), false);
+  menuBWJSX_ = MenuEntry(menu_, "menuBWJSX", UiText::tr("所选文件属性"), false);
 
   connect(AddButton(), &xpcmdbutton::Click, this, &JoinPage::AddFile);
   connect(OutputButton(), &xpcmdbutton::Click, this, &JoinPage::ChooseOutput);
@@ -238,7 +244,7 @@ void JoinPage::Warn(const QString& text) {
 }
 
 void JoinPage::AddFile() {
-  const QString file = Dialogs().OpenFile(this, QString(), kVideoFilter);
+  const QString file = Dialogs().OpenFile(this, QString(), WithAllFiles(kVideoFilter));
   Context().State().CurrentSource = file;
   SourceBox()->setText(file);
   if (file.isEmpty()) {
@@ -252,7 +258,7 @@ void JoinPage::AddFile() {
 }
 
 void JoinPage::ChooseOutput() {
-  QString output = Dialogs().SaveFile(this, QString(), kVideoFilter);
+  QString output = Dialogs().SaveFile(this, QString(), WithAllFiles(kVideoFilter));
   if (output.isEmpty()) output = OutputBox()->text();  // a cancelled dialog keeps the name it held
   ShowPath(OutputBox(), output);
 }
@@ -275,13 +281,13 @@ bool JoinPage::LoadJoinList(const QString& path) {
 }
 
 void JoinPage::ImportList() {
-  const QString path = Dialogs().OpenFile(this, QString(), kListFilter);
+  const QString path = Dialogs().OpenFile(this, QString(), WithAllFiles(kListFilter));
   if (!path.isEmpty()) LoadJoinList(path);
   QC();
 }
 
 void JoinPage::ExportList() {
-  const QString path = Dialogs().SaveFile(this, QString(), kListFilter);
+  const QString path = Dialogs().SaveFile(this, QString(), WithAllFiles(kListFilter));
   if (path.isEmpty()) return;
   if (const QString error = WriteJoinList(path, Files()); !error.isEmpty()) Warn(error);
 }
@@ -300,7 +306,7 @@ void JoinPage::DropFiles(const QStringList& paths) {
 
 void JoinPage::BrowseFolder() {
   if (fileFolder_.isEmpty()) return;
-  if (!openFolder_(fileFolder_)) Warn(QStringLiteral("无法在文件管理器中打开文件夹：%1").arg(fileFolder_));
+  if (!openFolder_(fileFolder_)) Warn(UiText::tr("无法在文件管理器中打开文件夹：%1").arg(fileFolder_));
 }
 
 void JoinPage::ShowProperties() {

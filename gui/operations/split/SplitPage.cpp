@@ -14,6 +14,7 @@
 #include "services/SkinPictureFile.h"
 #include "services/TextFiles.h"
 #include "services/Twips.h"
+#include "services/UiText.h"
 #include "services/ValiText.h"
 
 #include <QButtonGroup>
@@ -66,21 +67,21 @@ SplitPage::SplitPage(JobContext& context, DialogService& dialogs, QWidget* paren
 }
 
 void SplitPage::BuildRows() {
-  MakeLabel(this, QStringLiteral("Lab1(0)"), QStringLiteral("按容量分割MP4："), 360, 1080, 2400);
+  MakeLabel(this, QStringLiteral("Lab1(0)"), UiText::tr("按容量分割MP4："), 360, 1080, 2400);
   option9_ = MakeOption(this, QStringLiteral("Option9"), 1320, 1335, QColor(117, 130, 170));
   MakeLabel(this, QStringLiteral("Label3"), QStringLiteral("kb"), 3240, 1365, 600);
-  MakeLabel(this, QStringLiteral("Lab1(1)"), QStringLiteral("最大容量值"), 4200, 1080, 1500);
+  MakeLabel(this, QStringLiteral("Lab1(1)"), UiText::tr("最大容量值"), 4200, 1080, 1500);
   label48_ = MakeLabel(this, QStringLiteral("Label48"), QString(), 4200, 1365, 1700);
 
-  MakeLabel(this, QStringLiteral("Lab1(3)"), QStringLiteral("按时间分割MP4："), 360, 1920, 2400);
+  MakeLabel(this, QStringLiteral("Lab1(3)"), UiText::tr("按时间分割MP4："), 360, 1920, 2400);
   option10_ = MakeOption(this, QStringLiteral("Option10"), 1320, 2160, QColor(145, 157, 202));
   MakeLabel(this, QStringLiteral("Lab1(7)"), QStringLiteral("time"), 3240, 2190, 600);
-  MakeLabel(this, QStringLiteral("Lab1(6)"), QStringLiteral("最大时间值"), 4200, 1920, 1500);
+  MakeLabel(this, QStringLiteral("Lab1(6)"), UiText::tr("最大时间值"), 4200, 1920, 1500);
   label49_ = MakeLabel(this, QStringLiteral("Label49"), QString(), 4200, 2190, 1700);
 
-  MakeLabel(this, QStringLiteral("Lab1(45)"), QStringLiteral("按章节分割MP4："), 360, 2760, 2400);
+  MakeLabel(this, QStringLiteral("Lab1(45)"), UiText::tr("按章节分割MP4："), 360, 2760, 2400);
   option12_ = MakeOption(this, QStringLiteral("Option12"), 1320, 3000, QColor(166, 176, 218));
-  MakeLabel(this, QStringLiteral("Lab1(2)"), QStringLiteral("第"), 1800, 3030, 300);
+  MakeLabel(this, QStringLiteral("Lab1(2)"), UiText::tr("第"), 1800, 3030, 300);
   ctn_ = MakeLabel(this, QStringLiteral("ctn"), QString(), 2210, 3000, 900, 270);
   ctn_->setAlignment(Qt::AlignCenter);
   ctn_->setAutoFillBackground(true);
@@ -90,16 +91,16 @@ void SplitPage::BuildRows() {
   MakeLabel(this, QStringLiteral("Lab1(4)"), QStringLiteral("Chapter"), 3240, 3030, 900);
   chaptergy_ = MakeLabel(this, QStringLiteral("chaptergy"), QString(), 4200, 2940, 975, 375);
   chaptergy_->setScaledContents(true);
-  chapterLab_ = MakeLabel(this, QStringLiteral("chapterLab"), QStringLiteral("章节表"), 4430, 3035, 615, 285);
+  chapterLab_ = MakeLabel(this, QStringLiteral("chapterLab"), UiText::tr("章节表"), 4430, 3035, 615, 285);
   chapterLab_->setAttribute(Qt::WA_TranslucentBackground);
   chaptergy_->installEventFilter(this);
   chapterLab_->installEventFilter(this);
   ShowChapterButton(false);
 
-  MakeLabel(this, QStringLiteral("Lab1(5)"), QStringLiteral("按时间截取MP4："), 360, 3600, 2400);
+  MakeLabel(this, QStringLiteral("Lab1(5)"), UiText::tr("按时间截取MP4："), 360, 3600, 2400);
   option11_ = MakeOption(this, QStringLiteral("Option11"), 1320, 3880, QColor(187, 196, 228));
-  MakeLabel(this, QStringLiteral("Lab1(8)"), QStringLiteral("起始"), 1800, 3915, 600);
-  MakeLabel(this, QStringLiteral("Lab1(9)"), QStringLiteral("终止"), 3840, 3915, 600);
+  MakeLabel(this, QStringLiteral("Lab1(8)"), UiText::tr("起始"), 1800, 3915, 600);
+  MakeLabel(this, QStringLiteral("Lab1(9)"), UiText::tr("终止"), 3840, 3915, 600);
 
   modes_ = new QButtonGroup(this);
   for (QRadioButton* option : {option9_, option10_, option11_, option12_}) modes_->addButton(option);
@@ -201,7 +202,8 @@ void SplitPage::SelectNoMode() {
 }
 
 void SplitPage::ChooseSource() {
-  const QString file = Dialogs().OpenFile(this, QString(), QStringLiteral("Video(*.MP4)|*.mp4|所有文件(*.*)|*.*"));
+  const QString file = Dialogs().OpenFile(
+      this, QString(), QStringLiteral("Video(*.MP4)|*.mp4|") + UiText::tr("所有文件(*.*)") + QStringLiteral("|*.*"));
   if (file.isEmpty()) return;  // a cancelled dialog keeps the source chosen before
   if (const QString refusal = SourceRefusal(file, true); !refusal.isEmpty()) {
     Dialogs().Message(this, QMessageBox::Warning, QStringLiteral("Tessello"), refusal);

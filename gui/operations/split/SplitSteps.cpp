@@ -7,6 +7,7 @@
 #include "operations/split/SplitTimes.h"
 #include "runner/Runner.h"
 #include "runner/TextHelpers.h"
+#include "services/UiText.h"
 
 #include <QFile>
 
@@ -37,15 +38,15 @@ bool MixedBox(const QString& text) {
   return digit && other;
 }
 
-QString TooLarge() { return QStringLiteral("输入的时间值太大，无法处理，本次没有运行任何工具。"); }
+QString TooLarge() { return UiText::tr("输入的时间值太大，无法处理，本次没有运行任何工具。"); }
 
 // The kilobytes box as a positive 64-bit number; an empty text when it is one.
 QString SizeRefusal(const QString& text) {
-  if (text.isEmpty()) return QStringLiteral("请在“按容量分割”一栏输入每段的最大容量（KB）。");
+  if (text.isEmpty()) return UiText::tr("请在“按容量分割”一栏输入每段的最大容量（KB）。");
   bool ok = false;
   const qint64 kilobytes = text.toLongLong(&ok);
-  if (!ok) return QStringLiteral("容量值“%1”太大，无法处理。").arg(text);
-  if (kilobytes <= 0) return QStringLiteral("每段的最大容量必须大于 0 KB。");
+  if (!ok) return UiText::tr("容量值“%1”太大，无法处理。").arg(text);
+  if (kilobytes <= 0) return UiText::tr("每段的最大容量必须大于 0 KB。");
   return {};
 }
 
@@ -79,16 +80,15 @@ SplitJob::SplitJob(SplitRecord record) : record_(std::move(record)) {}
 
 QString SplitJob::Refusal(const JobContext&) const {
   const SplitRecord& r = record_;
-  if (r.source.isEmpty() || r.folder.isEmpty()) return QStringLiteral("请先选择源文件和输出文件夹。");
+  if (r.source.isEmpty() || r.folder.isEmpty()) return UiText::tr("请先选择源文件和输出文件夹。");
   if (const QString refusal = SourceRefusal(r.source, true); !refusal.isEmpty()) return refusal;
   if (r.folder.contains(QLatin1Char('"')))
-    return QStringLiteral("输出文件夹“%1”的路径中含有双引号，无法使用。").arg(r.folder);
+    return UiText::tr("输出文件夹“%1”的路径中含有双引号，无法使用。").arg(r.folder);
   // Checked before any piece is cut, so that no piece is made that could not be moved there.
   if (::access(QFile::encodeName(r.folder).constData(), W_OK | X_OK) != 0 && errno != ENOENT)
-    return QStringLiteral("输出文件夹“%1”不能写入（%2），请换一个文件夹。")
+    return UiText::tr("输出文件夹“%1”不能写入（%2），请换一个文件夹。")
         .arg(r.folder, QString::fromLocal8Bit(std::strerror(errno)));
-  if (r.choice == SplitChoice::kNone)
-    return QStringLiteral("请先选择一种分割方式：按容量、按时间、按章节或按时间截取。");
+  if (r.choice == SplitChoice::kNone) return UiText::tr("请先选择一种分割方式：按容量、按时间、按章节或按时间截取。");
   if (r.choice == SplitChoice::kSize) {
     if (const QString refusal = SizeRefusal(r.te3[0]); !refusal.isEmpty()) return refusal;
   }
@@ -96,7 +96,7 @@ QString SplitJob::Refusal(const JobContext&) const {
   const int firstBox = r.choice == SplitChoice::kDuration ? 1 : r.choice == SplitChoice::kRange ? 4 : 10;
   for (int i = firstBox; i < 10 && i < firstBox + (firstBox == 1 ? 3 : 6); ++i) {
     if (MixedBox(r.te3[static_cast<size_t>(i)]))
-      return QStringLiteral("时间框中的“%1”不是数字，请只填数字。").arg(r.te3[static_cast<size_t>(i)]);
+      return UiText::tr("时间框中的“%1”不是数字，请只填数字。").arg(r.te3[static_cast<size_t>(i)]);
   }
   return {};
 }
@@ -113,14 +113,14 @@ SplitJob::Plan SplitJob::PlanCuts(qint64 durationMs) const {
 
   switch (r.choice) {
     case SplitChoice::kNone:
-      return refuse(QStringLiteral("请先选择一种分割方式：按容量、按时间、按章节或按时间截取。"));
+      return refuse(UiText::tr("请先选择一种分割方式：按容量、按时间、按章节或按时间截取。"));
     case SplitChoice::kSize:
       plan.cuts.append({SplitMode::kBySize, r.te3[0]});
       break;
     case SplitChoice::kDuration: {
       const std::optional<qint64> a = HmsToSeconds(r.te3[1], r.te3[2], r.te3[3]);
       if (!a) return refuse(TooLarge());
-      if (*a == 0) return refuse(QStringLiteral("请在“按时间分割”一栏输入每段的时长（时:分:秒）。"));
+      if (*a == 0) return refuse(UiText::tr("请在“按时间分割”一栏输入每段的时长（时:分:秒）。"));
       plan.cuts.append({SplitMode::kByDuration, QString::number(*a)});
       break;
     }
@@ -128,21 +128,21 @@ SplitJob::Plan SplitJob::PlanCuts(qint64 durationMs) const {
       const std::optional<qint64> b = HmsToSeconds(r.te3[4], r.te3[5], r.te3[6]);
       const std::optional<qint64> c = HmsToSeconds(r.te3[7], r.te3[8], r.te3[9]);
       if (!b || !c) return refuse(TooLarge());
-      if (*c <= *b) return refuse(QStringLiteral("终止时间 %1 必须在起始时间 %2 之后。").arg(Clock(*c), Clock(*b)));
+      if (*c <= *b) return refuse(UiText::tr("终止时间 %1 必须在起始时间 %2 之后。").arg(Clock(*c), Clock(*b)));
       if (*c > lastSecond)
-        return refuse(QStringLiteral("终止时间 %1 超出了“%2”的时长（%3 秒）。")
+        return refuse(UiText::tr("终止时间 %1 超出了“%2”的时长（%3 秒）。")
                           .arg(Clock(*c), r.source, QString::number(static_cast<double>(durationMs) / 1000.0, 'f', 3)));
       plan.cuts.append({SplitMode::kRange, Range(*b, *c)});
       break;
     }
     case SplitChoice::kChapter: {
-      if (r.chapterChoice.isEmpty()) return refuse(QStringLiteral("请先点“章节表”选择要截取的章节。"));
+      if (r.chapterChoice.isEmpty()) return refuse(UiText::tr("请先点“章节表”选择要截取的章节。"));
       const auto ranges = ChapterRanges(r.chapters, r.chapterChoice, durationSeconds);
-      if (!ranges) return refuse(QStringLiteral("章节表中没有第 %1 章。").arg(r.chapterChoice));
+      if (!ranges) return refuse(UiText::tr("章节表中没有第 %1 章。").arg(r.chapterChoice));
       if (ranges->isEmpty()) {
         return refuse(r.chapterChoice == QLatin1String("all")
-                          ? QStringLiteral("“%1”没有可以截取的章节。").arg(r.source)
-                          : QStringLiteral("第 %1 章不足一秒，它的内容在下一章的片段中。").arg(r.chapterChoice));
+                          ? UiText::tr("“%1”没有可以截取的章节。").arg(r.source)
+                          : UiText::tr("第 %1 章不足一秒，它的内容在下一章的片段中。").arg(r.chapterChoice));
       }
       for (const auto& range : *ranges) plan.cuts.append({SplitMode::kRange, Range(range.first, range.second)});
       break;
@@ -157,7 +157,7 @@ void SplitJob::RunSteps(JobRun& run) {
   const std::optional<qint64> durationMs =
       WholeMilliseconds(context.runner().Output(QString::fromLatin1(MediaQuery::kGeneralDuration), record_.source));
   if (!durationMs || *durationMs <= 0)
-    throw JobRefused(QStringLiteral("无法读出“%1”的时长，本次没有运行任何工具。").arg(record_.source));
+    throw JobRefused(UiText::tr("无法读出“%1”的时长，本次没有运行任何工具。").arg(record_.source));
   const Plan plan = PlanCuts(*durationMs);
   if (!plan.refusal.isEmpty()) throw JobRefused(plan.refusal);
 
