@@ -1,5 +1,6 @@
 #include "appearance/Captions.h"
 
+#include "controls/FittedLabel.h"
 #include "services/UiText.h"
 
 #include <QAbstractButton>
@@ -135,7 +136,22 @@ void Follow(QObject* object, const TextSlot& slot, Language language, bool mappe
 void FollowWidget(QWidget* widget, Language language) {
   const bool mapped = IsMappedCaption(widget->objectName());
   if (auto* label = qobject_cast<QLabel*>(widget)) {
-    Follow(label, {"text", [label] { return label->text(); }, [label](const QString& t) { label->setText(t); }},
+    // A button's own caption label follows through the button, which places it.
+    const QWidget* owner = label->parentWidget();
+    const bool buttonCaption = owner != nullptr && owner->metaObject()->indexOfProperty("Caption") >= 0;
+    if (!buttonCaption) {
+      Follow(label,
+             {"text", [label] { return label->text(); },
+              [label](const QString& t) {
+                label->setText(t);
+                if (label->property(kFitsCaptionProperty).toBool()) label->adjustSize();
+              }},
+             language, mapped);
+    }
+  } else if (widget->metaObject()->indexOfProperty("Caption") >= 0) {
+    Follow(widget,
+           {"Caption", [widget] { return widget->property("Caption").toString(); },
+            [widget](const QString& t) { widget->setProperty("Caption", t); }},
            language, mapped);
   } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
     Follow(button, {"text", [button] { return button->text(); }, [button](const QString& t) { button->setText(t); }},

@@ -562,7 +562,8 @@ void frmTabFormLux::Play() {
 }
 
 void frmTabFormLux::OpenHelp() {
-  const QString help = QDir(appDir_).filePath(QStringLiteral("帮助.html"));
+  const QString help = QDir(appDir_).filePath(language_ == Language::kEnglish ? QStringLiteral("帮助_en.html")
+                                                                               : QStringLiteral("帮助.html"));
   if (!QFileInfo::exists(help) || !QDesktopServices::openUrl(QUrl::fromLocalFile(help)))
     dialogs_.Message(this, QMessageBox::Warning, QStringLiteral("Tessello"),
                      UiText::tr("无法打开帮助文件：") + help);

@@ -8,7 +8,6 @@
 #include "runner/RunFolder.h"
 #include "services/DialogService.h"
 #include "services/SoundPlayer.h"
-#include "services/UiText.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -36,8 +35,9 @@ int main(int argc, char* argv[]) {
   if (!problem.isEmpty()) {
     dialogs.Message(
         nullptr, QMessageBox::Warning, QStringLiteral("Tessello"),
-        tessello::UiText::tr("无法创建文件夹：%1\n设置将无法保存，需要临时文件的任务（如合并三个以上的文件）会失败。"
-                             "请检查该文件夹的上级目录是否可写。")
+        QCoreApplication::translate("UiText",
+                                    "无法创建文件夹：%1\n设置将无法保存，需要临时文件的任务（如合并三个以上的文件）会失败。"
+                                    "请检查该文件夹的上级目录是否可写。")
             .arg(problem),
         QMessageBox::Ok);
   }

@@ -7,12 +7,15 @@
 #include "operations/mux/MuxPage.h"
 #include "operations/split/SplitPage.h"
 #include "operations/tags/TagsPage.h"
+#include "services/UiText.h"
 
 namespace tessello {
 
 QString TabCaption(int index) {
-  static const char* const captions[kTabCount] = {"分割", "合并", "抽出", "封装", "转换", "标签"};
-  return index >= 0 && index < kTabCount ? QString::fromUtf8(captions[index]) : QString();
+  static const char* const captions[kTabCount] = {
+      QT_TRANSLATE_NOOP("UiText", "分割"), QT_TRANSLATE_NOOP("UiText", "合并"), QT_TRANSLATE_NOOP("UiText", "抽出"),
+      QT_TRANSLATE_NOOP("UiText", "封装"), QT_TRANSLATE_NOOP("UiText", "转换"), QT_TRANSLATE_NOOP("UiText", "标签")};
+  return index >= 0 && index < kTabCount ? UiText::tr(captions[index]) : QString();
 }
 
 TabPage* MakeTabPage(int index, JobContext& context, DialogService& dialogs, QWidget* parent) {

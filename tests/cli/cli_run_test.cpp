@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -43,7 +44,9 @@ class CommandLine : public ::testing::Test {
   Outcome Run(const QStringList& arguments, const QString& folder = {}) {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) environment.remove(QLatin1String(name));
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LC_ALL", "LC_MESSAGES"})
+      environment.remove(QLatin1String(name));
+    environment.insert(QStringLiteral("LANG"), language_);  // the messages speak the terminal's language
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(folder.isEmpty() ? work_ : folder);
     process.start(app_ + QStringLiteral("/tessello"), arguments);
@@ -83,6 +86,7 @@ class CommandLine : public ::testing::Test {
 
   QTemporaryDir root_;
   QString app_, work_;
+  QString language_ = QStringLiteral("zh_CN.UTF-8");  // the messages below are checked in the source language
 };
 
 TEST_F(CommandLine, SplitABatchIntoOneFolderWithTheTabsSerials) {
@@ -198,6 +202,26 @@ TEST_F(CommandLine, InfoPrintsTheReportAndUsageErrorsNameTheirCause) {
   o = Run({"--help"});
   EXPECT_EQ(o.exitCode, 0);
   EXPECT_TRUE(o.out.contains(QStringLiteral("timecode")));
+}
+
+// Messages follow the terminal's language: English unless it asks for Chinese, the jobs' refusals and the
+// command line's own texts alike.
+TEST_F(CommandLine, MessagesSpeakTheTerminalsLanguage) {
+  static const QRegularExpression kHan(QStringLiteral("[\\x{4e00}-\\x{9fff}]"));
+  Clip(QStringLiteral("a.mp4"), 1);
+  const struct {
+    const char* lang;
+    bool chinese;
+  } cases[] = {{"en_US.UTF-8", false}, {"C", false}, {"zh_CN.UTF-8", true}, {"zh_TW.UTF-8", true}};
+  for (const auto& c : cases) {
+    language_ = QString::fromLatin1(c.lang);
+    for (const QStringList& arguments : {QStringList{"info", "missing.mp4"}, QStringList{"split", "a.mp4"},
+                                         QStringList{"join", "-o", "out.mp4", "a.mp4", "missing.mp4"}}) {
+      const Outcome o = Run(arguments);
+      EXPECT_EQ(o.exitCode, 2) << c.lang << ": " << o.err.toStdString();
+      EXPECT_EQ(o.err.contains(kHan), c.chinese) << c.lang << ": " << o.err.toStdString();
+    }
+  }
 }
 
 // The Windows texts of one case per tab, for source files whose names are Windows paths (on this system

@@ -160,8 +160,9 @@ void LanguageTest::englishLeavesNoChineseAndEveryCaptionFits() {
   w.window->OpenChapterEditor();
   w.window->OpenConverter();
   QStringList chinese;
-  for (const QString& text : AllShownTexts())
-    if (HasChinese(text)) chinese << text;
+  for (const QString& text : AllShownTexts())  // the Chinese scripts' entries name themselves
+    if (HasChinese(text) && !text.startsWith(QLatin1String("menuYYJT ")) && !text.startsWith(QLatin1String("menuYYFT ")))
+      chinese << text;
   QVERIFY2(chinese.isEmpty(), qPrintable(chinese.join(QLatin1Char('\n'))));
 
   QStringList clipped;

@@ -1,6 +1,7 @@
 #include "operations/join/JoinPage.h"
 
 #include "commands/MediaProperties.h"
+#include "controls/FittedLabel.h"
 #include "controls/xpcmdbutton.h"
 #include "operations/common/JobContext.h"
 #include "operations/common/RunState.h"
@@ -89,7 +90,7 @@ JoinPage::JoinPage(JobContext& context, DialogService& dialogs, QWidget* parent)
   heading_ = new QLabel(UiText::tr("将2个或多个MP4文件并成一个文件："), this);
   heading_->setObjectName(QStringLiteral("Lab1(10)"));
   heading_->move(Twips(360), Twips(960));
-  heading_->adjustSize();
+  FitToCaption(heading_);
 
   list_ = new JoinListBox(this);
   list_->setObjectName(QStringLiteral("Lst_data"));
@@ -119,7 +120,7 @@ JoinPage::JoinPage(JobContext& context, DialogService& dialogs, QWidget* parent)
   forceLabel_ = new QLabel(UiText::tr("强制合并视频文件"), this);
   forceLabel_->setObjectName(QStringLiteral("La3(2)"));
   forceLabel_->move(Twips(840), Twips(4220));
-  forceLabel_->adjustSize();
+  FitToCaption(forceLabel_);
   forceLabel_->setToolTip(force_->toolTip());
   SetTextColour(forceLabel_, Qt::black);
 

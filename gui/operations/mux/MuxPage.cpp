@@ -2,6 +2,7 @@
 
 #include "commands/ChapterList.h"
 #include "commands/ToolCommands.h"
+#include "controls/FittedLabel.h"
 #include "controls/xpcmdbutton.h"
 #include "operations/common/JobContext.h"
 #include "operations/common/RunState.h"
@@ -45,7 +46,7 @@ QLabel* Caption(QWidget* page, const QString& name, const QString& text, int x, 
   auto* label = new QLabel(text, page);
   label->setObjectName(name);
   label->move(Twips(x), Twips(y));
-  label->adjustSize();
+  FitToCaption(label);
   return label;
 }
 
