@@ -336,7 +336,7 @@ def draw_back():
                                 fill=(110, 122, 170, 255))
         # Word mark between the tab strip and the pages.
         d.text((PAGE[0] * s + 2 * s, 44 * s), "Tessello", font=latin(26 * s), fill=INK + (255,))
-        d.text((PAGE[0] * s + 150 * s, 56 * s), "MP4 工具箱", font=cjk(13 * s), fill=(80, 92, 136, 255))
+        # (the subtitle beside it is a caption of the window, so that it speaks the user's language)
         # The opacity strip's tray along the bottom left.
         d.rounded_rectangle([10 * s, 442 * s, 176 * s, 472 * s], radius=8 * s, fill=(255, 255, 255, 70),
                             outline=(130, 142, 186, 200), width=s)

@@ -1646,5 +1646,9 @@ Available conversions: AVI→MP4, H264→AVI, MP4→3GP (with the 3GPP option), 
         <source>标签</source>
         <translation>Tags</translation>
     </message>
+    <message>
+        <source>MP4 工具箱</source>
+        <translation>MP4 Toolbox</translation>
+    </message>
 </context>
 </TS>

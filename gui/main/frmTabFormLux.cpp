@@ -3,6 +3,7 @@
 #include "appearance/Captions.h"
 
 #include "commands/MediaProperties.h"
+#include "controls/FittedLabel.h"
 #include "controls/xpcmdbutton.h"
 #include "dialogs/ChapterEditor.h"
 #include "dialogs/ChapterPicker.h"
@@ -201,6 +202,17 @@ void frmTabFormLux::BuildTitleStrip() {
   go_ = makeImage(this, QStringLiteral("Go"), UiText::tr("关闭"), 11220, 130);
   small_->installEventFilter(this);
   go_->installEventFilter(this);
+
+  // The subtitle beside the word mark the background shows, in the user's language.
+  auto* subtitle = new QLabel(UiText::tr("MP4 工具箱"), this);
+  subtitle->setObjectName(QStringLiteral("subtitle"));
+  QFont subtitleFont = subtitle->font();
+  subtitleFont.setPixelSize(13);
+  subtitle->setFont(subtitleFont);
+  PaintRole(subtitle, QPalette::WindowText, 0x885C50);  // (80, 92, 136) as BGR
+  subtitle->move(201, 55);
+  FitToCaption(subtitle);
+  subtitle->setAttribute(Qt::WA_TransparentForMouseEvents);  // the title strip's drag reaches through it
 
   // The opacity strip's button; the level images and captions come with the opacity commands.
   image2_ = makeImage(this, QStringLiteral("Image2"), UiText::tr("透明度"), 240, 6675);
