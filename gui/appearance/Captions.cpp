@@ -13,7 +13,6 @@
 
 #include <opencc/opencc.h>
 
-#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -53,7 +52,7 @@ const Converter& ConverterTo(Script to) {
   return to == Script::kTraditional ? traditional : simplified;
 }
 
-// The arrays in the order they are mapped.
+// The caption arrays that Traditional maps.
 const char* const kArrays[] = {"Lab1", "lblTab", "La1", "La2", "La3"};
 
 int ArrayOf(const QString& objectName) {
@@ -63,11 +62,6 @@ int ArrayOf(const QString& objectName) {
   for (int i = 0; i < 5; ++i)
     if (match.captured(1) == QLatin1String(kArrays[i])) return i;
   return -1;
-}
-
-int IndexOf(const QString& objectName) {
-  const qsizetype open = objectName.indexOf(QLatin1Char('('));
-  return objectName.mid(open + 1, objectName.size() - open - 2).toInt();
 }
 
 }  // namespace
@@ -81,17 +75,6 @@ QString MapChinese(const QString& text, Script to) {
 }
 
 bool IsMappedCaption(const QString& objectName) { return ArrayOf(objectName) >= 0; }
-
-void MapCaptions(QWidget* root, Script to) {
-  QList<QLabel*> labels;
-  for (QLabel* label : root->findChildren<QLabel*>())
-    if (IsMappedCaption(label->objectName())) labels.append(label);
-  std::stable_sort(labels.begin(), labels.end(), [](const QLabel* a, const QLabel* b) {
-    const int arrayA = ArrayOf(a->objectName()), arrayB = ArrayOf(b->objectName());
-    return arrayA != arrayB ? arrayA < arrayB : IndexOf(a->objectName()) < IndexOf(b->objectName());
-  });
-  for (QLabel* label : labels) label->setText(MapChinese(label->text(), to));
-}
 
 namespace {
 

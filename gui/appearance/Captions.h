@@ -1,8 +1,8 @@
 #pragma once
-// Simplified/Traditional caption switching. The captions of five label arrays of the main window
-// (Lab1, lblTab, La1, La2, La3, found by their object names, so pages built later take part) are
-// mapped in place, character by character, with OpenCC's Taiwan-standard character sets (s2tw and
-// back with tw2s). Text without Chinese characters passes unchanged.
+// Captions in the chosen language. In Traditional, the captions of five label arrays of the main window
+// (Lab1, lblTab, La1, La2, La3, found by their object names, so pages built later take part) are mapped
+// character by character with OpenCC's Taiwan-standard character sets (s2tw, and tw2s back). Text without
+// Chinese characters passes unchanged.
 
 #include "services/Translations.h"
 
@@ -20,9 +20,6 @@ QString MapChinese(const QString& text, Script to);
 
 // True for an object name of the caption arrays: Lab1(i), lblTab(i), La1(i), La2(i), La3(i).
 bool IsMappedCaption(const QString& objectName);
-
-// Maps the caption of every label under root whose name is one of the arrays, in the arrays' order.
-void MapCaptions(QWidget* root, Script to);
 
 // Shows every caption, tool tip, window title and menu entry under root (root included) in the language:
 // English from the installed translation (UseLanguage first), Simplified as the source text, Traditional as
