@@ -4,8 +4,12 @@
 // menu tree; the ticks follow the switches they stand for. The picture and join list menus belong to their
 // pages.
 
+#include "services/Translations.h"
+
 #include <QObject>
 #include <QString>
+
+#include <functional>
 
 class QAction;
 class QMenu;
@@ -13,13 +17,24 @@ class QWidget;
 
 namespace tessello {
 
-class frmTabFormLux;
+// What the entries do and what their ticks show; the window fills it in.
+struct MenuCommands {
+  std::function<void()> toggleOpacityStrip;
+  std::function<void(Language)> setLanguage;
+  std::function<void()> switchOnTop, switchTray, switchFade;
+  std::function<void()> showProperties, showJobLog;
+  std::function<void()> openHelp, openHomePage, showVersion;
+  std::function<void()> minimise, endProgram;
+  std::function<Language()> language;
+  std::function<bool()> onTop, toTray, fadeIn;
+};
 
 class Menus : public QObject {
   Q_OBJECT
 
  public:
-  explicit Menus(frmTabFormLux& window);
+  // The menus belong to `parent`, the main window.
+  Menus(QWidget& parent, MenuCommands commands);
 
   QMenu* MainMenu() const { return menu_; }        // `menu`
   QMenu* ControlMenu() const { return control_; }  // `control`
@@ -31,8 +46,10 @@ class Menus : public QObject {
 
  private:
   QAction* Add(QMenu* menu, const char* name, const char* caption);
+  // Adds an entry that runs `command` when chosen.
+  QAction* Add(QMenu* menu, const char* name, const char* caption, const std::function<void()>& command);
 
-  frmTabFormLux& window_;
+  MenuCommands commands_;
   QMenu* menu_;
   QMenu* control_;
 };

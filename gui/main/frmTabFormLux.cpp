@@ -171,7 +171,7 @@ frmTabFormLux::frmTabFormLux(Runner& runner, DialogService& dialogs, SoundPlayer
   });
 
   BuildTitleStrip();
-  menus_ = new Menus(*this);
+  menus_ = new Menus(*this, MenuCommandsOf());
   connect(this, &frmTabFormLux::MainMenuRequested, this, [this](QPoint at) { menus_->MainMenu()->popup(at); });
   connect(this, &frmTabFormLux::ControlMenuRequested, this, [this](QPoint at) { menus_->ControlMenu()->popup(at); });
   BuildTabs(pages ? pages : PageFactory(MakeTabPage));
@@ -186,6 +186,27 @@ frmTabFormLux::frmTabFormLux(Runner& runner, DialogService& dialogs, SoundPlayer
 }
 
 frmTabFormLux::~frmTabFormLux() { qApp->removeEventFilter(keyPreview_); }
+
+MenuCommands frmTabFormLux::MenuCommandsOf() {
+  MenuCommands c;
+  c.toggleOpacityStrip = [this] { ToggleOpacityStrip(); };
+  c.setLanguage = [this](Language language) { SetLanguage(language); };
+  c.switchOnTop = [this] { menuCKZ(); };
+  c.switchTray = [this] { menuCKTP(); };
+  c.switchFade = [this] { menuCDRDC(); };
+  c.showProperties = [this] { ShowProperties(); };
+  c.showJobLog = [this] { ShowJobLog(); };
+  c.openHelp = [this] { OpenHelp(); };
+  c.openHomePage = [this] { OpenHomePage(); };
+  c.showVersion = [this] { ShowVersion(); };
+  c.minimise = [this] { MinimiseWindow(); };
+  c.endProgram = [this] { EndProgram(); };
+  c.language = [this] { return CurrentLanguage(); };
+  c.onTop = [this] { return OnTop(); };
+  c.toTray = [this] { return ToTray(); };
+  c.fadeIn = [this] { return FadeIn(); };
+  return c;
+}
 
 // ---------------------------------------------------------------------------------------------- layout
 
@@ -575,10 +596,9 @@ void frmTabFormLux::Play() {
 
 void frmTabFormLux::OpenHelp() {
   const QString help = QDir(appDir_).filePath(language_ == Language::kEnglish ? QStringLiteral("帮助_en.html")
-                                                                               : QStringLiteral("帮助.html"));
+                                                                              : QStringLiteral("帮助.html"));
   if (!QFileInfo::exists(help) || !QDesktopServices::openUrl(QUrl::fromLocalFile(help)))
-    dialogs_.Message(this, QMessageBox::Warning, QStringLiteral("Tessello"),
-                     UiText::tr("无法打开帮助文件：") + help);
+    dialogs_.Message(this, QMessageBox::Warning, QStringLiteral("Tessello"), UiText::tr("无法打开帮助文件：") + help);
 }
 
 void frmTabFormLux::OpenHomePage() {
@@ -647,10 +667,10 @@ void frmTabFormLux::EndAtOnce() {
     QCoreApplication::exit(0);
     return;
   }
-  const QMessageBox::StandardButton answer = dialogs_.Message(
-      this, QMessageBox::Question, QStringLiteral("Tessello"),
-      UiText::tr("有任务正在运行。要取消它并退出吗？\n取消后，它生成的文件会被删除，原有的文件不变。"),
-      QMessageBox::Yes | QMessageBox::No);
+  const QMessageBox::StandardButton answer =
+      dialogs_.Message(this, QMessageBox::Question, QStringLiteral("Tessello"),
+                       UiText::tr("有任务正在运行。要取消它并退出吗？\n取消后，它生成的文件会被删除，原有的文件不变。"),
+                       QMessageBox::Yes | QMessageBox::No);
   if (answer != QMessageBox::Yes) return;
   // A job waits for its tool in an event loop: the program ends once every job has stopped its tool and
   // removed what it made, never while a tool still writes.

@@ -29,6 +29,7 @@ namespace tessello {
 
 class xpcmdbutton;
 class Menus;
+struct MenuCommands;
 class Runner;
 class BusyAnimation;
 class CompletionNotice;
@@ -170,6 +171,8 @@ class frmTabFormLux : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  // What the popup menus' entries do.
+  MenuCommands MenuCommandsOf();
   void BuildTitleStrip();
   void BuildTabs(const PageFactory& pages);
   void BuildSidePanel();
