@@ -6,13 +6,15 @@ Run by hand after changing the artwork; the files it writes are committed and th
 Needs Python 3 with Pillow (Debian: python3-pil) for the pictures; the sounds use only the standard library.
 
 Outputs:
-    assets/SKIN/*          the skin pictures the windows load at run time
+    assets/SKIN/*          the skin pictures the windows load at run time, and beside most of them
+                           <name>@2x.png, the same picture drawn at twice the pixels for 2x screens
     assets/AUDIO/*.WAV     tab switch, minimise and completion sounds
     assets/icon/*          the program icon and the twelve busy-animation frames (compiled into the program)
     gui/controls/xpcmdbutton.bmp   the push button's five-cell strip (compiled into the button)
 
 Pictures that a window cuts to its outline use pure white (255, 255, 255) for everything outside it; inside the
-outline no pixel is pure white, so near-white highlights stay part of the window.
+outline no pixel is pure white, so near-white highlights stay part of the window. A 2x picture's outline is its
+1x outline with every pixel doubled, so the window's mask is the same whichever of the two it is taken from.
 """
 
 import math
@@ -192,26 +194,34 @@ def edge_pixels(mask):
     return out
 
 
-def outline(img, mask, colour, inner=None):
-    """A 1-pixel border along the mask's edge, and optionally a second, inner ring."""
+def outline(img, mask, colour, inner=None, k=1):
+    """A 1-pixel border along the mask's edge, and optionally a second, inner ring. `img` is drawn at k times the
+    mask's size: each pixel of the border is then a k x k block."""
     p = img.load()
+
+    def paint(x, y, colour_of):
+        for yy in range(y * k, y * k + k):
+            for xx in range(x * k, x * k + k):
+                p[xx, yy] = colour_of(p[xx, yy])
+
     edge = edge_pixels(mask)
     for x, y in edge:
-        p[x, y] = colour
+        paint(x, y, lambda _: colour)
     if inner:
         m2 = mask.copy()
         q = m2.load()
         for x, y in edge:
             q[x, y] = 0
         for x, y in edge_pixels(m2):
-            p[x, y] = mix(p[x, y], inner, 0.55)
+            paint(x, y, lambda c: mix(c, inner, 0.55))
 
 
-def overlay(base, draw_fn):
-    """Draws anti-aliased shapes: draw_fn(ImageDraw, scale) on a supersampled transparent layer, composited."""
+def overlay(base, draw_fn, k=1):
+    """Draws anti-aliased shapes: draw_fn(ImageDraw, scale) on a supersampled transparent layer, composited.
+    `base` is drawn at k pixels per pixel of the shapes' coordinates."""
     w, h = base.size
     layer = Image.new("RGBA", (w * SS, h * SS), (0, 0, 0, 0))
-    draw_fn(ImageDraw.Draw(layer), SS)
+    draw_fn(ImageDraw.Draw(layer), SS * k)
     layer = layer.resize((w, h), Image.LANCZOS)
     out = base.convert("RGBA")
     out.alpha_composite(layer)
@@ -219,7 +229,13 @@ def overlay(base, draw_fn):
 
 
 def tessellation(d, s, box, size, colour, alpha):
-    """A faint grid of triangles (the program's motif) inside box = (x0, y0, x1, y1)."""
+    """A faint grid of triangles (the program's motif) inside box = (x0, y0, x1, y1). Each triangle is drawn on a
+    piece of the layer around it and put back: Pillow draws a wide outline through scratch pictures the size of
+    the whole target, which on a large layer takes minutes."""
+    layer = d._image
+    lw, lh = layer.size
+    width = max(1, s // 2)
+    pad = width + 2
     x0, y0, x1, y1 = box
     hgt = size * math.sqrt(3) / 2
     row = 0
@@ -229,7 +245,15 @@ def tessellation(d, s, box, size, colour, alpha):
         x = x0 - size + off
         while x < x1 + size:
             pts = [(x * s, (y + hgt) * s), ((x + size / 2) * s, y * s), ((x + size) * s, (y + hgt) * s)]
-            d.polygon(pts, outline=colour + (alpha,), width=max(1, s // 2))
+            left = max(0, math.floor(min(p[0] for p in pts)) - pad)
+            top = max(0, math.floor(min(p[1] for p in pts)) - pad)
+            right = min(lw, math.ceil(max(p[0] for p in pts)) + pad + 1)
+            bottom = min(lh, math.ceil(max(p[1] for p in pts)) + pad + 1)
+            if left < right and top < bottom:
+                piece = layer.crop((left, top, right, bottom))
+                ImageDraw.Draw(piece).polygon([(a - left, b - top) for a, b in pts], outline=colour + (alpha,),
+                                              width=width)
+                layer.paste(piece, (left, top))
             x += size
         y += hgt
         row += 1
@@ -283,6 +307,31 @@ def verify_shape(path, mask):
                 raise SystemExit(f"{path}: pixel {x},{y} breaks the white outline rule")
 
 
+def at2x(path):
+    """<name>@2x.png beside <name>.<ext>: the name under which Qt reads a picture as two device pixels per pixel."""
+    return os.path.splitext(path)[0] + "@2x.png"
+
+
+def save_shaped(img, mask, path, k=1):
+    """The 1x picture as a GIF; at k = 2 the picture as <name>@2x.png, exact (PNG), with the 1x outline doubled."""
+    if k == 1:
+        save_shaped_gif(img, mask, path)
+        return
+    big = mask.resize((mask.width * k, mask.height * k), Image.NEAREST)
+    img = img.convert("RGB")
+    no_pure_white(img, big)
+    Image.composite(img, Image.new("RGB", img.size, WHITE), big).save(at2x(path), optimize=False)
+    verify_shape(at2x(path), big)
+
+
+def save_transparent(img, path, k=1):
+    """The 1x picture as a GIF with one transparent index; at k = 2 as <name>@2x.png keeping its soft edges."""
+    if k == 1:
+        save_transparent_gif(img, path)
+    else:
+        img.convert("RGBA").save(at2x(path), optimize=False)
+
+
 def save_transparent_gif(img, path):
     """GIF with a transparent index where the picture's alpha is below one half."""
     rgba = img.convert("RGBA")
@@ -316,11 +365,11 @@ PANEL = (px(7990), px(1400), px(3275), px(5230))
 HEADER_H = 38
 
 
-def draw_back():
+def draw_back(k=1):
     w, h = MAIN_W, MAIN_H
     mask = rounded_mask(w, h, 12)
-    img = two_stop(w, h, BODY_TOP, BODY_BOTTOM)
-    img.paste(two_stop(w, HEADER_H, HEADER_TOP, HEADER_BOTTOM), (0, 0))
+    img = two_stop(w * k, h * k, BODY_TOP, BODY_BOTTOM)
+    img.paste(two_stop(w * k, HEADER_H * k, HEADER_TOP, HEADER_BOTTOM), (0, 0))
 
     def details(d, s):
         tessellation(d, s, (0, HEADER_H, w, h), 26, (255, 255, 255), 34)
@@ -341,10 +390,9 @@ def draw_back():
         d.rounded_rectangle([10 * s, 442 * s, 176 * s, 472 * s], radius=8 * s, fill=(255, 255, 255, 70),
                             outline=(130, 142, 186, 200), width=s)
 
-    img = overlay(img, details)
-    outline(img, mask, FRAME, inner=(236, 240, 252))
-    save_shaped_gif(img, mask, os.path.join(SKIN, "back.gif"))
-    return img, mask
+    img = overlay(img, details, k)
+    outline(img, mask, FRAME, inner=(236, 240, 252), k=k)
+    save_shaped(img, mask, os.path.join(SKIN, "back.gif"), k)
 
 
 def draw_page_backgrounds():
@@ -359,9 +407,9 @@ def draw_page_backgrounds():
     overlay(panel, sheen).save(os.path.join(SKIN, "back0.bmp"))
 
 
-def tab_picture(top, bottom, border, highlight):
+def tab_picture(top, bottom, border, highlight, k=1):
     w, h = px(1260), px(390)  # 84 x 26
-    img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    img = Image.new("RGBA", (w * k, h * k), (0, 0, 0, 0))
 
     def shape(d, s):
         d.rounded_rectangle([0, 0, w * s - 1, (h + 8) * s], radius=7 * s, fill=border + (255,))
@@ -372,18 +420,18 @@ def tab_picture(top, bottom, border, highlight):
             c = mix(top, bottom, i / (h * s))
             d.line([(s + 3 * s if i < 4 * s else s, i), (w * s - 1 - (4 * s if i < 4 * s else s), i)], fill=c + (255,))
         d.line([(5 * s, 2 * s), (w * s - 5 * s, 2 * s)], fill=highlight + (255,), width=s)
-    return overlay(img, shape)
+    return overlay(img, shape, k)
 
 
-def draw_tabs():
-    save_transparent_gif(tab_picture((150, 162, 205), (122, 135, 176), FRAME, (190, 200, 232)),
-                         os.path.join(SKIN, "backTab.gif"))
-    save_transparent_gif(tab_picture((246, 248, 254), (206, 214, 240), FRAME, ACCENT),
-                         os.path.join(SKIN, "currentTab.gif"))
+def draw_tabs(k=1):
+    save_transparent(tab_picture((150, 162, 205), (122, 135, 176), FRAME, (190, 200, 232), k),
+                     os.path.join(SKIN, "backTab.gif"), k)
+    save_transparent(tab_picture((246, 248, 254), (206, 214, 240), FRAME, ACCENT, k),
+                     os.path.join(SKIN, "currentTab.gif"), k)
 
 
-def icon_button(w, h, top, bottom, border, glyph, glow=None):
-    img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+def icon_button(w, h, top, bottom, border, glyph, glow=None, k=1):
+    img = Image.new("RGBA", (w * k, h * k), (0, 0, 0, 0))
 
     def shape(d, s):
         if glow:
@@ -396,10 +444,10 @@ def icon_button(w, h, top, bottom, border, glyph, glow=None):
         d._image.paste(grad, (inner[0], inner[1]), m)
         d.line([(4 * s, 3 * s), ((w - 4) * s, 3 * s)], fill=(255, 255, 255, 90), width=s)
         glyph(d, s)
-    return overlay(img, shape)
+    return overlay(img, shape, k)
 
 
-def draw_window_buttons():
+def draw_window_buttons(k=1):
     cw, ch = 20, 23   # close picture (also the secondary windows' close image, 300 x 345 twips)
     sw, sh = 20, 20
 
@@ -411,21 +459,21 @@ def draw_window_buttons():
     def bar(d, s):
         d.rounded_rectangle([6 * s, 12 * s, (sw - 6) * s, 14.2 * s], radius=s, fill=(253, 253, 253, 255))
 
-    save_transparent_gif(icon_button(cw, ch, (222, 104, 88), (170, 50, 42), (110, 30, 30), cross),
-                         os.path.join(SKIN, "close.gif"))
-    save_transparent_gif(icon_button(cw, ch, (250, 140, 112), (214, 74, 56), (130, 36, 30), cross, glow=ACCENT),
-                         os.path.join(SKIN, "closeover.gif"))
-    save_transparent_gif(icon_button(sw, sh, (128, 142, 196), (84, 97, 150), FRAME, bar),
-                         os.path.join(SKIN, "small.gif"))
-    save_transparent_gif(icon_button(sw, sh, (160, 176, 230), (104, 124, 190), FRAME, bar, glow=ACCENT),
-                         os.path.join(SKIN, "smallover.gif"))
+    save_transparent(icon_button(cw, ch, (222, 104, 88), (170, 50, 42), (110, 30, 30), cross, k=k),
+                     os.path.join(SKIN, "close.gif"), k)
+    save_transparent(icon_button(cw, ch, (250, 140, 112), (214, 74, 56), (130, 36, 30), cross, ACCENT, k),
+                     os.path.join(SKIN, "closeover.gif"), k)
+    save_transparent(icon_button(sw, sh, (128, 142, 196), (84, 97, 150), FRAME, bar, k=k),
+                     os.path.join(SKIN, "small.gif"), k)
+    save_transparent(icon_button(sw, sh, (160, 176, 230), (104, 124, 190), FRAME, bar, ACCENT, k),
+                     os.path.join(SKIN, "smallover.gif"), k)
 
 
-def draw_opacity_strip():
+def draw_opacity_strip(k=1):
     n = px(255)  # 17: the opacity switch
 
     def switch(open_):
-        img = Image.new("RGBA", (n, n), (0, 0, 0, 0))
+        img = Image.new("RGBA", (n * k, n * k), (0, 0, 0, 0))
 
         def shape(d, s):
             ring = ACCENT_DARK if open_ else FRAME
@@ -433,28 +481,28 @@ def draw_opacity_strip():
             d.ellipse([2.5 * s, 2.5 * s, (n - 2.5) * s, (n - 2.5) * s], fill=(246, 248, 254, 255))
             d.pieslice([2.5 * s, 2.5 * s, (n - 2.5) * s, (n - 2.5) * s], 90, 270,
                        fill=(ACCENT if open_ else (104, 117, 163)) + (255,))
-        return overlay(img, shape)
+        return overlay(img, shape, k)
 
-    save_transparent_gif(switch(False), os.path.join(SKIN, "diana.gif"))
-    save_transparent_gif(switch(True), os.path.join(SKIN, "dianb.gif"))
+    save_transparent(switch(False), os.path.join(SKIN, "diana.gif"), k)
+    save_transparent(switch(True), os.path.join(SKIN, "dianb.gif"), k)
 
     m = px(375)  # 25: a level badge, its caption drawn over it
 
     def badge(chosen):
-        img = Image.new("RGBA", (m, m), (0, 0, 0, 0))
+        img = Image.new("RGBA", (m * k, m * k), (0, 0, 0, 0))
 
         def shape(d, s):
             ring, face = ((ACCENT_DARK, (255, 236, 190)) if chosen else ((130, 142, 186), (236, 240, 252)))
             d.ellipse([s, s, (m - 1) * s, (m - 1) * s], fill=ring + (255,))
             d.ellipse([2.2 * s, 2.2 * s, (m - 2.2) * s, (m - 2.2) * s], fill=face + (255,))
-        return overlay(img, shape)
+        return overlay(img, shape, k)
 
-    save_transparent_gif(badge(False), os.path.join(SKIN, "touminga.gif"))
-    save_transparent_gif(badge(True), os.path.join(SKIN, "toumingb.gif"))
+    save_transparent(badge(False), os.path.join(SKIN, "touminga.gif"), k)
+    save_transparent(badge(True), os.path.join(SKIN, "toumingb.gif"), k)
 
 
-def pill(w, h, top, bottom, border, label=None, label_colour=INK):
-    img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+def pill(w, h, top, bottom, border, label=None, label_colour=INK, k=1):
+    img = Image.new("RGBA", (w * k, h * k), (0, 0, 0, 0))
 
     def shape(d, s):
         r = h * s / 2
@@ -465,46 +513,46 @@ def pill(w, h, top, bottom, border, label=None, label_colour=INK):
         d._image.paste(grad, (s, s), mk)
         if label:
             text_centre(d, s, (0, 0, w, h), label, latin(int(h * 0.55) * s), label_colour + (255,))
-    return overlay(img, shape)
+    return overlay(img, shape, k)
 
 
-def draw_chapter_button():
+def draw_chapter_button(k=1):
     w, h = px(975), px(375)  # 65 x 25; the caption "章节表" is a label over it
-    save_transparent_gif(pill(w, h, (246, 248, 254), (196, 205, 235), (80, 92, 140)), os.path.join(SKIN, "00.gif"))
-    save_transparent_gif(pill(w, h, (172, 182, 222), (214, 220, 242), (60, 70, 118)), os.path.join(SKIN, "01.gif"))
+    save_transparent(pill(w, h, (246, 248, 254), (196, 205, 235), (80, 92, 140), k=k), os.path.join(SKIN, "00.gif"), k)
+    save_transparent(pill(w, h, (172, 182, 222), (214, 220, 242), (60, 70, 118), k=k), os.path.join(SKIN, "01.gif"), k)
 
 
 # ------------------------------------------------------------------------------------------ secondary window skins
 
-def panel_window(w, h, header_h, shape_w=None, radius=12):
+def panel_window(w, h, header_h, shape_w=None, radius=12, k=1):
     """A shaped window background: header band, body gradient, motif, frame. shape_w narrows the outline for a
-    picture that two windows of different widths share."""
+    picture that two windows of different widths share. The picture is k times the size of the (1x) mask."""
     shape_w = shape_w or w
     mask = Image.new("L", (w, h), 0)
     mask.paste(rounded_mask(shape_w, h, radius), (0, 0))
-    img = two_stop(w, h, BODY_TOP, BODY_BOTTOM)
-    img.paste(two_stop(w, header_h, HEADER_TOP, HEADER_BOTTOM), (0, 0))
+    img = two_stop(w * k, h * k, BODY_TOP, BODY_BOTTOM)
+    img.paste(two_stop(w * k, header_h * k, HEADER_TOP, HEADER_BOTTOM), (0, 0))
 
     def details(d, s):
         tessellation(d, s, (0, header_h, shape_w, h), 24, (255, 255, 255), 30)
         d.line([(0, header_h * s), (shape_w * s, header_h * s)], fill=(150, 162, 205, 255), width=s)
         d.line([(0, (header_h + 1) * s), (shape_w * s, (header_h + 1) * s)], fill=(236, 240, 252, 200), width=s)
-    img = overlay(img, details)
-    outline(img, mask, FRAME, inner=(236, 240, 252))
+    img = overlay(img, details, k)
+    outline(img, mask, FRAME, inner=(236, 240, 252), k=k)
     return img, mask
 
 
-def draw_secondary_windows():
+def draw_secondary_windows(k=1):
     # Chapter editor (7290 x 6000 twips) and converter front end (7170 x 6000) share SUI.gif.
-    img, mask = panel_window(px(7290), px(6000), px(435), shape_w=px(7170))
-    save_shaped_gif(img, mask, os.path.join(SKIN, "SUI.gif"))
-    img, mask = panel_window(px(4260), px(3495), px(315) + 1, radius=10)
-    save_shaped_gif(img, mask, os.path.join(SKIN, "SUI-F.gif"))
+    img, mask = panel_window(px(7290), px(6000), px(435), shape_w=px(7170), k=k)
+    save_shaped(img, mask, os.path.join(SKIN, "SUI.gif"), k)
+    img, mask = panel_window(px(4260), px(3495), px(315) + 1, radius=10, k=k)
+    save_shaped(img, mask, os.path.join(SKIN, "SUI-F.gif"), k)
 
 
-def draw_finish():
+def draw_finish(k=1):
     w, h = px(4230), px(2010)  # 282 x 134
-    img, mask = panel_window(w, h, 22, radius=14)
+    img, mask = panel_window(w, h, 22, radius=14, k=k)
 
     def details(d, s):
         d.text((10 * s, 3 * s), "Tessello", font=latin(12 * s), fill=(246, 248, 254, 255))
@@ -514,12 +562,12 @@ def draw_finish():
         d.line([((cx - 9) * s, cy * s), ((cx - 2) * s, (cy + 7) * s), ((cx + 10) * s, (cy - 7) * s)],
                fill=(252, 252, 252, 255), width=4 * s, joint="curve")
         d.text((76 * s, 40 * s), "转换已完成", font=cjk(20 * s, bold=True), fill=INK + (255,))
-    img = overlay(img, details)
-    save_shaped_gif(img, mask, os.path.join(SKIN, "finish.gif"))
+    img = overlay(img, details, k)
+    save_shaped(img, mask, os.path.join(SKIN, "finish.gif"), k)
 
     bw, bh = px(900), px(300)  # 60 x 20
-    save_transparent_gif(pill(bw, bh, (246, 248, 254), (196, 205, 235), FRAME, "OK"), os.path.join(SKIN, "sb1.gif"))
-    save_transparent_gif(pill(bw, bh, (255, 240, 207), ACCENT, ACCENT_DARK, "OK"), os.path.join(SKIN, "sb2.gif"))
+    save_transparent(pill(bw, bh, (246, 248, 254), (196, 205, 235), FRAME, "OK", k=k), os.path.join(SKIN, "sb1.gif"), k)
+    save_transparent(pill(bw, bh, (255, 240, 207), ACCENT, ACCENT_DARK, "OK", k=k), os.path.join(SKIN, "sb2.gif"), k)
 
 
 # ------------------------------------------------------------------------------ busy animation and program icon
@@ -617,14 +665,15 @@ def main():
     for folder in (SKIN, AUDIO, ICON):
         os.makedirs(folder, exist_ok=True)
     draw_button_strip()
-    draw_back()
-    draw_page_backgrounds()
-    draw_tabs()
-    draw_window_buttons()
-    draw_opacity_strip()
-    draw_chapter_button()
-    draw_secondary_windows()
-    draw_finish()
+    draw_page_backgrounds()  # gradients only: no 2x picture, and the pages tile back1.bmp at its pixel size
+    for k in (1, 2):
+        draw_back(k)
+        draw_tabs(k)
+        draw_window_buttons(k)
+        draw_opacity_strip(k)
+        draw_chapter_button(k)
+        draw_secondary_windows(k)
+        draw_finish(k)
     draw_busy_frames()
     draw_icon()
     draw_sounds()

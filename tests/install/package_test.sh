@@ -22,7 +22,8 @@ for entry in \
   ./usr/lib/tessello/TOOLS/DtsEdit ./usr/lib/tessello/TOOLS/DTSRepair ./usr/lib/tessello/TOOLS/avc2avi \
   ./usr/lib/tessello/TOOLS/mp4tags ./usr/lib/tessello/TOOLS/SubResync/SubResync \
   "./usr/lib/tessello/TOOLS/MediaInfo -> /usr/bin/mediainfo" "./usr/lib/tessello/TOOLS/sed -> /usr/bin/sed" \
-  ./usr/lib/tessello/SKIN/back.gif ./usr/lib/tessello/AUDIO/JS.WAV ./usr/lib/tessello/帮助.html \
+  ./usr/lib/tessello/SKIN/back.gif ./usr/lib/tessello/SKIN/back@2x.png ./usr/lib/tessello/AUDIO/JS.WAV \
+  ./usr/lib/tessello/帮助.html \
   ./usr/lib/tessello/帮助_en.html ./usr/lib/tessello/help/join.png \
   ./usr/share/applications/org.tessello.Tessello.desktop ./usr/share/metainfo/org.tessello.Tessello.metainfo.xml \
   ./usr/share/mime/packages/tessello-h264.xml \
