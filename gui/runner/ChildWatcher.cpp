@@ -4,9 +4,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QRegularExpression>
 #include <QSocketNotifier>
-#include <QStringList>
 
 #include <poll.h>
 #include <sys/syscall.h>
@@ -47,17 +45,6 @@ std::optional<int> ReapIfEnded(qint64 pid) {
 }
 
 }  // namespace
-
-QString LastNonEmptyLine(const QByteArray& text) {
-  // A carriage return ends a line too (progress updates), and a progress record is no message.
-  static const QRegularExpression kLineEnd(QStringLiteral("[\r\n]"));
-  const QStringList lines = QString::fromLocal8Bit(text).split(kLineEnd);
-  for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
-    const QString line = it->trimmed();
-    if (!line.isEmpty() && !ParseProgressRecord(line)) return line;
-  }
-  return {};
-}
 
 ChildWatcher& ChildWatcher::Instance() {
   static auto* watcher = new ChildWatcher;  // lives for the whole run, like the processes

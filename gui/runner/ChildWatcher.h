@@ -66,8 +66,4 @@ class ChildWatcher : public QObject {
   std::map<qint64, ToolExit> ended_;
 };
 
-// The last non-empty line of a tool's standard error that is not a progress record, trimmed; a
-// carriage return ends a line as a line feed does.
-QString LastNonEmptyLine(const QByteArray& text);
-
 }  // namespace tessello

@@ -1,6 +1,7 @@
 #include "runner/ToolProgress.h"
 
 #include <QRegularExpression>
+#include <QStringList>
 
 namespace tessello {
 
@@ -11,6 +12,17 @@ std::optional<ToolProgress> ParseProgressRecord(const QString& text) {
   const int percent = match.captured(2).toInt();
   if (percent > 100) return std::nullopt;
   return ToolProgress{match.captured(1).trimmed(), percent};
+}
+
+QString LastNonEmptyLine(const QByteArray& text) {
+  // A carriage return ends a line too (progress updates), and a progress record is no message.
+  static const QRegularExpression kLineEnd(QStringLiteral("[\r\n]"));
+  const QStringList lines = QString::fromLocal8Bit(text).split(kLineEnd);
+  for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
+    const QString line = it->trimmed();
+    if (!line.isEmpty() && !ParseProgressRecord(line)) return line;
+  }
+  return {};
 }
 
 void ToolOutputReader::Take(const QByteArray& piece, QList<Event>& events) const {

@@ -40,4 +40,8 @@ class ToolOutputReader {
   QByteArray pending_;
 };
 
+// The last non-empty line of a tool's standard error that is not a progress record, trimmed; a
+// carriage return ends a line as a line feed does.
+QString LastNonEmptyLine(const QByteArray& text);
+
 }  // namespace tessello

@@ -1,5 +1,4 @@
 // Reading what tools print while they work: progress records among other text, cut anywhere.
-#include "runner/ChildWatcher.h"
 #include "runner/ToolProgress.h"
 
 #include <gtest/gtest.h>
