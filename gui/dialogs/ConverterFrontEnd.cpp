@@ -5,7 +5,6 @@
 #include "controls/xpcmdbutton.h"
 #include "dialogs/HorlexOutcome.h"
 #include "operations/common/OutputNames.h"
-#include "runner/ChildWatcher.h"
 #include "runner/PathCheck.h"
 #include "runner/Runner.h"
 #include "services/DialogService.h"
@@ -20,9 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QTimer>
-
-#include <memory>
 
 namespace tessello {
 
@@ -206,27 +202,8 @@ void ConverterFrontEnd::Start() {
   openName_.clear();
   saveName_.clear();
   emit ConversionStarted(command);
-  WatchEnd(processId);
-}
-
-void ConverterFrontEnd::WatchEnd(qint64 processId) {
-  ChildWatcher& watcher = ChildWatcher::Instance();
-  if (watcher.IsRunning(processId)) {
-    // Told by the watcher when Horlex ends, without holding up the window meanwhile.
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = connect(&watcher, &ChildWatcher::Ended, this, [this, processId, connection](qint64 ended) {
-      if (ended != processId) return;
-      disconnect(*connection);
-      const std::optional<ToolExit> exit = ChildWatcher::Instance().ExitOf(processId);
-      Report(exit ? exit->exitCode : runner_.Shellabc(processId).exitCode);
-    });
-    return;
-  }
-  // Already ended, or started by a runner that keeps its own account: ask the runner once the start has returned.
-  QTimer::singleShot(0, this, [this, processId] {
-    const std::optional<ToolExit> exit = ChildWatcher::Instance().ExitOf(processId);
-    Report(exit ? exit->exitCode : runner_.Shellabc(processId).exitCode);
-  });
+  // Told by the runner when Horlex ends, without holding up the window meanwhile.
+  runner_.WhenEnded(processId, this, [this](const ToolExit& exit) { Report(exit.exitCode); });
 }
 
 void ConverterFrontEnd::Report(int exitCode) {

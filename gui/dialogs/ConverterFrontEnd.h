@@ -51,7 +51,6 @@ class ConverterFrontEnd : public SkinnedDialog {
  private:
   void ApplyDirection(const QString& direction);
   void UpdateStartButton();
-  void WatchEnd(qint64 processId);
   void Report(int exitCode);
   void Refuse(const QString& text);
 

@@ -25,6 +25,7 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -264,6 +265,32 @@ ToolExit ProcessRunner::Shellabc(qint64 processId) {
   if (watcher.IsRunning(processId)) loop.exec();
   QObject::disconnect(connection);
   return watcher.ExitOf(processId).value_or(ToolExit{});
+}
+
+void ProcessRunner::WhenEnded(qint64 processId, QObject* context, std::function<void(const ToolExit&)> ended) {
+  ChildWatcher& watcher = ChildWatcher::Instance();
+  if (processId <= 0 || !watcher.IsRunning(processId)) {
+    // Ended already, or not ours: told all the same once the caller has returned.
+    const ToolExit exit = processId > 0 ? watcher.ExitOf(processId).value_or(ToolExit{}) : ToolExit{};
+    QTimer::singleShot(0, context, [ended = std::move(ended), exit] { ended(exit); });
+    return;
+  }
+  // The watcher hears the end on the process's pidfd and says so.
+  auto connection = std::make_shared<QMetaObject::Connection>();
+  *connection = QObject::connect(&watcher, &ChildWatcher::Ended, context,
+                                 [connection, processId, ended = std::move(ended)](qint64 pid) {
+                                   if (pid != processId) return;
+                                   QObject::disconnect(*connection);
+                                   ended(ChildWatcher::Instance().ExitOf(processId).value_or(ToolExit{}));
+                                 });
+  if (watcher.PidFd(processId) < 0) {
+    // No pidfd on this kernel: nothing wakes the watcher, so look now and then (it reaps and says so).
+    auto* poll = new QTimer(context);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, processId] {
+      if (!ChildWatcher::Instance().IsRunning(processId)) poll->deleteLater();
+    });
+    poll->start(kPollMilliseconds);
+  }
 }
 
 QString ProcessRunner::RunCaptured(const QString& commandText, int chunkSize, int timeoutSeconds) {

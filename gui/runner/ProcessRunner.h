@@ -22,6 +22,7 @@ class ProcessRunner : public Runner {
 
   qint64 StartTool(const QString& commandText, int windowStyle) override;
   ToolExit Shellabc(qint64 processId) override;
+  void WhenEnded(qint64 processId, QObject* context, std::function<void(const ToolExit&)> ended) override;
   QString RunCaptured(const QString& commandText, int chunkSize, int timeoutSeconds) override;
   ToolExit MoveWithXcopy(const QString& destination, const QString& source) override;
   ToolExit CopyViaBatch(const QString& source, const QString& destination) override;

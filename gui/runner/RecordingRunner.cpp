@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <filesystem>
 #include <utility>
@@ -97,6 +98,14 @@ qint64 RecordingRunner::StartTool(const QString& commandText, int windowStyle) {
 
 ToolExit RecordingRunner::Shellabc(qint64 processId) {
   calls_.append({QStringLiteral("Shellabc"), {}, {}, processId, -1});
+  return ExitOf(processId);
+}
+
+void RecordingRunner::WhenEnded(qint64 processId, QObject* context, std::function<void(const ToolExit&)> ended) {
+  QTimer::singleShot(0, context, [ended = std::move(ended), exit = ExitOf(processId)] { ended(exit); });
+}
+
+ToolExit RecordingRunner::ExitOf(qint64 processId) const {
   const QString text = started_.value(processId);
   if (const auto exact = exits_.constFind(text); exact != exits_.cend()) return *exact;
   for (const auto& [fragment, exit] : fragmentExits_) {

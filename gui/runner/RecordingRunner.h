@@ -73,6 +73,8 @@ class RecordingRunner : public Runner {
   void UpdateConsoleStyle(int checkBoxValue) override;
   qint64 StartTool(const QString& commandText, int windowStyle) override;
   ToolExit Shellabc(qint64 processId) override;
+  // Told as Shellabc answers, once events run; not recorded, since nothing waits.
+  void WhenEnded(qint64 processId, QObject* context, std::function<void(const ToolExit&)> ended) override;
   QString RunCaptured(const QString& commandText, int chunkSize, int timeoutSeconds) override;
   ToolExit MoveWithXcopy(const QString& destination, const QString& source) override;
   ToolExit CopyViaBatch(const QString& source, const QString& destination) override;
@@ -82,6 +84,8 @@ class RecordingRunner : public Runner {
 
  private:
   QString Answer(const QString& commandText) const;
+  // How the tool started as processId ends (SetToolExit, SetToolExitWhenContains).
+  ToolExit ExitOf(qint64 processId) const;
 
   QList<RunnerCall> calls_;
   QHash<QString, QString> answers_;

@@ -11,6 +11,10 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <functional>
+
+class QObject;
+
 namespace tessello {
 
 // Window styles for StartTool; ConsoleWindowStyle holds one of them.
@@ -69,6 +73,10 @@ class Runner {
   // and the last non-empty line of its standard error. Re-entrant. An id of 0 (nothing was started)
   // or of a process that is not ours returns after one poll with status 0.
   virtual ToolExit Shellabc(qint64 processId) = 0;
+  // Calls `ended` with the process's exit status and last error line once it has ended, from the
+  // event loop and never before this call returns; nothing waits meanwhile. Nothing is called once
+  // `context` (required) is gone. An id of 0, or of a process that is not ours, ends with status 0.
+  virtual void WhenEnded(qint64 processId, QObject* context, std::function<void(const ToolExit&)> ended) = 0;
   // The tool's standard output and error, NULs removed and spaces trimmed at both ends; or
   // "CreatePipe   failed.   Error:   <n>.", "File   or   command   not   found", "Timeout".
   virtual QString RunCaptured(const QString& commandText, int chunkSize, int timeoutSeconds) = 0;

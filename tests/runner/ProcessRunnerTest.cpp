@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QTimer>
 
@@ -16,6 +17,7 @@
 #include <unistd.h>
 #include <cerrno>
 #include <csignal>
+#include <optional>
 
 using namespace tessello;
 
@@ -114,6 +116,40 @@ TEST_F(ProcessRunnerTest, ShellabcReportsExitStatusAndLastErrorLine) {
     const ToolExit exit = runner.Shellabc(pid);
     EXPECT_EQ(exit.exitCode, c.exitCode) << c.arguments.toStdString();
     EXPECT_EQ(exit.errorLine, c.line) << c.arguments.toStdString();
+  }
+}
+
+// The end is told through the event loop, never before WhenEnded returns, with the exit status and the last
+// error line; also for a tool that had ended and been reaped before anybody asked.
+TEST_F(ProcessRunnerTest, WhenEndedTellsHowTheToolEnded) {
+  const struct {
+    QString arguments;
+    bool waitedFirst;
+    int exitCode;
+    const char* line;
+  } cases[] = {
+      {" err \"cannot open\" exit 3", false, 3, "cannot open"},
+      {" print out", false, 0, ""},
+      {" err gone exit 5", true, 5, "gone"},
+  };
+  for (const auto& c : cases) {
+    const qint64 pid = runner.StartTool(Probe() + c.arguments, kWindowHidden);
+    ASSERT_GT(pid, 0);
+    if (c.waitedFirst) runner.Shellabc(pid);
+    QObject context;
+    QEventLoop loop;
+    std::optional<ToolExit> told;
+    runner.WhenEnded(pid, &context, [&](const ToolExit& exit) {
+      told = exit;
+      loop.quit();
+    });
+    EXPECT_FALSE(told.has_value()) << c.arguments.toStdString();
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);  // a guard against a hang, not a measure
+    if (!told) loop.exec();
+    ASSERT_TRUE(told.has_value()) << c.arguments.toStdString();
+    EXPECT_EQ(told->exitCode, c.exitCode) << c.arguments.toStdString();
+    EXPECT_EQ(told->errorLine, c.line) << c.arguments.toStdString();
+    EXPECT_FALSE(ProcessExists(pid));  // reaped, not a zombie
   }
 }
 
