@@ -26,12 +26,11 @@ QString SkinFilePath(const QString& appDir, const QString& folder, const QString
   return findEntry(QDir(folderPath), fileName, QDir::Files);
 }
 
-QPixmap LoadSkinPicture(const QString& appDir, const QString& folder, const QString& fileName) {
-  const QString path = SkinFilePath(appDir, folder, fileName);
-  return path.isEmpty() ? QPixmap() : QPixmap(path);
+QPixmap LoadSkinPicture(const QString& appDir, const QString& folder, const QString& fileName, qreal ratio) {
+  return LoadSkinPixmap(SkinFilePath(appDir, folder, fileName), ratio);
 }
 
-SkinPictures LoadSkin(const QString& appDir, const QString& folder) {
+SkinPictures LoadSkin(const QString& appDir, const QString& folder, qreal ratio) {
   SkinPictures skin;
   const struct {
     const char* file;
@@ -47,15 +46,16 @@ SkinPictures LoadSkin(const QString& appDir, const QString& folder) {
       {"01.gif", &SkinPictures::chaptergy2},      {"back0.bmp", &SkinPictures::Picture1},
   };
   for (const auto& step : order) {
-    QPixmap picture = LoadSkinPicture(appDir, folder, QString::fromLatin1(step.file));
+    QPixmap picture = LoadSkinPicture(appDir, folder, QString::fromLatin1(step.file), ratio);
     if (picture.isNull()) {
       skin.failedFile = QString::fromLatin1(step.file);
       return skin;
     }
     skin.*step.target = picture;
   }
-  // back1.bmp goes to the last tab page, which then lends it to the other five.
-  const QPixmap pages = LoadSkinPicture(appDir, folder, QStringLiteral("back1.bmp"));
+  // back1.bmp goes to the last tab page, which then lends it to the other five. Always the 1x picture: the pages
+  // scale it to their size in device pixels and tile it.
+  const QPixmap pages = LoadSkinPicture(appDir, folder, QStringLiteral("back1.bmp"), 1);
   if (pages.isNull()) {
     skin.failedFile = QStringLiteral("back1.bmp");
     return skin;

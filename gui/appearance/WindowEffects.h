@@ -10,6 +10,8 @@
 #include <QRegion>
 #include <QString>
 
+#include "services/SkinPictureFile.h"
+
 class QWidget;
 
 namespace tessello {
@@ -43,12 +45,17 @@ struct SkinPictures {
 // "Skin", "back.gif" finds "BACK.GIF"). Empty when there is no such file.
 QString SkinFilePath(const QString& appDir, const QString& folder, const QString& fileName);
 
-// One picture from the skin folder; a null pixmap when it is missing or unreadable.
-QPixmap LoadSkinPicture(const QString& appDir, const QString& folder, const QString& fileName);
+// One picture from the skin folder; a null pixmap when it is missing or unreadable. At a `ratio` above 1 its 2x
+// drawing when the skin has one (see LoadSkinPixmap): device pixel ratio 2, the same size in the window's pixels
+// (deviceIndependentSize), so a window's geometry and outline come out as from the 1x picture.
+QPixmap LoadSkinPicture(const QString& appDir, const QString& folder, const QString& fileName,
+                        qreal ratio = SkinPixelRatio());
 
-// Loads the main window's skin from `<appDir>/<folder>/` in the fixed order. The first missing or unreadable file
-// ends the loading: the pictures before it stay, the later ones (and the copies to the tab pages) stay null.
-SkinPictures LoadSkin(const QString& appDir, const QString& folder = QStringLiteral("SKIN"));
+// Loads the main window's skin from `<appDir>/<folder>/` in the fixed order, each picture as LoadSkinPicture does
+// (the tab pages' back1.bmp always at 1x). The first missing or unreadable file ends the loading: the pictures
+// before it stay, the later ones (and the copies to the tab pages) stay null.
+SkinPictures LoadSkin(const QString& appDir, const QString& folder = QStringLiteral("SKIN"),
+                      qreal ratio = SkinPixelRatio());
 
 // The region of the pixels of `surface` that are not exactly `colour`, over a window of `size` pixels, built from
 // vertical runs column by column. Column 0 and row 0 always lie outside; a run that reaches the last row ends one

@@ -50,6 +50,18 @@ class PictureForm : public QWidget {
   QImage picture_;
 };
 
+// A form that paints a skin pixmap over its whole rectangle, as the skinned windows paint their background.
+class PixmapForm : public QWidget {
+ public:
+  PixmapForm(QPixmap picture, QSize size) : picture_(std::move(picture)) { resize(size); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override { QPainter(this).drawPixmap(rect(), picture_); }
+
+ private:
+  QPixmap picture_;
+};
+
 bool copyTree(const QString& from, const QString& to) {
   QDir().mkpath(to);
   for (const QFileInfo& f : QDir(from).entryInfoList(QDir::Files))
@@ -191,6 +203,77 @@ class WindowEffectsTest : public QObject {
     QCOMPARE(skin.failedFile, QStringLiteral("small.gif"));
     QVERIFY(!skin.tabHigh.isNull());
     QVERIFY(skin.small.isNull());
+  }
+
+  // On a 2x screen the loader gives the picture drawn at twice the pixels, the same size in the window's pixels;
+  // the outline a window cuts from it, either way the windows derive it, is the one of the 1x picture.
+  void sharpPictureAtRatioTwo_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("shaped");
+    QTest::newRow("main window") << "back.gif" << true;
+    QTest::newRow("chapter editor and converter") << "SUI.gif" << true;
+    QTest::newRow("chapter list") << "SUI-F.gif" << true;
+    QTest::newRow("completion notice") << "finish.gif" << true;
+    QTest::newRow("close image") << "close.gif" << false;
+    QTest::newRow("tab in front") << "currentTab.gif" << false;
+    QTest::newRow("OK button") << "sb1.gif" << false;
+  }
+
+  void sharpPictureAtRatioTwo() {
+    QFETCH(QString, file);
+    QFETCH(bool, shaped);
+    QTemporaryDir app;
+    QVERIFY(copyTree(AssetsDir + "/SKIN", app.filePath("Skin")));
+    const QPixmap one = LoadSkinPicture(app.path(), "SKIN", file, 1);
+    const QPixmap two = LoadSkinPicture(app.path(), "SKIN", file, 2);
+    QVERIFY(!one.isNull());
+    QCOMPARE(one.devicePixelRatio(), 1.0);
+    QCOMPARE(two.devicePixelRatio(), 2.0);
+    QCOMPARE(two.size(), one.size() * 2);
+    QCOMPARE(two.deviceIndependentSize(), QSizeF(one.size()));
+    QVERIFY(two.toImage() != one.toImage().scaled(two.size()));  // drawn anew, not the 1x picture blown up
+    if (!shaped) return;
+
+    const QColor white(255, 255, 255);
+    const QRegion outline = ShapeRegion(one.toImage(), white, one.size());
+    // The main window and the completion notice shrink their picture to the window's size ...
+    QCOMPARE(ShapeRegion(two.toImage().scaled(one.size()), white, one.size()), outline);
+    // ... the other windows cut themselves to what they paint.
+    PixmapForm form(two, one.size());
+    QCOMPARE(ShapeWindow(&form), outline);
+  }
+
+  void sharpPictureFallsBack_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<qreal>("wantRatio");  // 0: no picture
+    QTest::newRow("no 2x drawing: the 1x picture") << "remove back@2x.png" << 1.0;
+    QTest::newRow("2x drawing of another size: the 1x picture") << "shrink back@2x.png" << 1.0;
+    QTest::newRow("2x drawing in other case") << "rename back@2x.png BACK@2X.PNG" << 2.0;
+    QTest::newRow("1x picture missing: none, even with a 2x drawing") << "remove back.gif" << 0.0;
+  }
+
+  void sharpPictureFallsBack() {
+    QFETCH(QString, change);
+    QFETCH(qreal, wantRatio);
+    QTemporaryDir app;
+    QVERIFY(copyTree(AssetsDir + "/SKIN", app.filePath("SKIN")));
+    const QStringList words = change.split(' ');
+    const QString path = app.filePath("SKIN/" + words[1]);
+    if (words[0] == "remove") QVERIFY(QFile::remove(path));
+    if (words[0] == "rename") QVERIFY(QFile::rename(path, app.filePath("SKIN/" + words[2])));
+    if (words[0] == "shrink") QVERIFY(QImage(path).scaled(1000, 600).save(path));
+
+    const SkinPictures skin = LoadSkin(app.path(), "SKIN", 2);
+    if (wantRatio == 0) {
+      QCOMPARE(skin.failedFile, QStringLiteral("back.gif"));
+      return;
+    }
+    QVERIFY2(skin.complete(), qPrintable(skin.failedFile));
+    QCOMPARE(skin.back.devicePixelRatio(), wantRatio);
+    QCOMPARE(skin.back.deviceIndependentSize(), QSizeF(777, 478));
+    QCOMPARE(skin.tabHigh.devicePixelRatio(), 2.0);
+    // The tab pages tile their picture at its pixel size: it stays 1x.
+    for (const QPixmap& page : skin.picTab) QCOMPARE(page.devicePixelRatio(), 1.0);
   }
 
   void formPicturesAreCompiledIn() {
