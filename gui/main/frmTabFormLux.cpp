@@ -15,6 +15,7 @@
 #include "main/JobProgressPanel.h"
 #include "main/Menus.h"
 #include "main/ReportBox.h"
+#include "main/TitleStrip.h"
 #include "operations/TabPages.h"
 #include "operations/common/JobWatch.h"
 #include "operations/common/PageColours.h"
@@ -211,29 +212,12 @@ MenuCommands frmTabFormLux::MenuCommandsOf() {
 // ---------------------------------------------------------------------------------------------- layout
 
 void frmTabFormLux::BuildTitleStrip() {
-  const QRect titleRects[2] = {TwipsRect(0, 0, 855, 435), TwipsRect(9240, 0, 2055, 540)};
-  for (int i = 0; i < 2; ++i) {
-    lblForm_[i] = new QLabel(this);
-    lblForm_[i]->setObjectName(QStringLiteral("lblForm(%1)").arg(i));
-    lblForm_[i]->setGeometry(titleRects[i]);
-    lblForm_[i]->setMouseTracking(true);
-    lblForm_[i]->installEventFilter(this);
-  }
-  small_ = makeImage(this, QStringLiteral("small"), UiText::tr("最小化"), 10620, 180);
-  go_ = makeImage(this, QStringLiteral("Go"), UiText::tr("关闭"), 11220, 130);
-  small_->installEventFilter(this);
-  go_->installEventFilter(this);
-
-  // The subtitle beside the word mark the background shows, in the user's language.
-  auto* subtitle = new QLabel(UiText::tr("MP4 工具箱"), this);
-  subtitle->setObjectName(QStringLiteral("subtitle"));
-  QFont subtitleFont = subtitle->font();
-  subtitleFont.setPixelSize(13);
-  subtitle->setFont(subtitleFont);
-  PaintRole(subtitle, QPalette::WindowText, 0x885C50);  // (80, 92, 136) as BGR
-  subtitle->move(201, 55);
-  FitToCaption(subtitle);
-  subtitle->setAttribute(Qt::WA_TransparentForMouseEvents);  // the title strip's drag reaches through it
+  TitleStrip::Commands commands;
+  commands.minimise = [this] { MinimiseWindow(); };
+  commands.endProgram = [this] { EndProgram(); };
+  commands.resetHover = [this] { ResetHover(); };
+  commands.controlMenu = [this](QPoint at) { emit ControlMenuRequested(at); };
+  title_ = new TitleStrip(*this, skin_, sounds_, appDir_, std::move(commands));
 
   // The opacity strip's button; the level images and captions come with the opacity commands.
   image2_ = makeImage(this, QStringLiteral("Image2"), UiText::tr("透明度"), 240, 6675);
@@ -420,10 +404,7 @@ void frmTabFormLux::ApplySkin() {
 void frmTabFormLux::LoadSkin(const QString& folder) {
   skin_ = tessello::LoadSkin(appDir_, folder);
   update();
-  go_->setPixmap(skin_.Go);
-  go_->adjustSize();
-  small_->setPixmap(skin_.small);
-  small_->adjustSize();
+  title_->ApplySkin();
   picture1_->setPixmap(skin_.Picture1);
   for (int i = 0; i < kTabs; ++i) {
     if (skin_.picTab[i].isNull())
@@ -483,8 +464,7 @@ void frmTabFormLux::HoverTab(int index) {
 }
 
 void frmTabFormLux::ResetHover() {
-  go_->setPixmap(skin_.closeMea);
-  small_->setPixmap(skin_.smallMea);
+  title_->ResetHover();
   // The chapter-table button of the split page shows chaptergy1 once that page is built.
   ResetOptionLabels();
   for (int i = 0; i < kTabs; ++i) {
@@ -730,20 +710,6 @@ bool frmTabFormLux::eventFilter(QObject* watched, QEvent* event) {
       return handled;
     }
   }
-  for (int i = 0; i < 2; ++i) {
-    if (watched == lblForm_[i]) {
-      if (move) {
-        ResetHover();
-      } else {
-        // The right button opens the control menu, which takes the mouse; the other buttons drag.
-        if (mouse->button() == Qt::RightButton)
-          emit ControlMenuRequested(mouse->globalPosition().toPoint());
-        else
-          DragWindow(lblForm_[i], mouse->globalPosition());
-      }
-      return handled;
-    }
-  }
   if (press && mouse->button() == Qt::LeftButton) {
     if (watched == image2_) {
       ToggleOpacityStrip();
@@ -755,23 +721,6 @@ bool frmTabFormLux::eventFilter(QObject* watched, QEvent* event) {
         return handled;
       }
     }
-  }
-  if (watched == go_) {
-    if (move)
-      go_->setPixmap(skin_.closeMeb);
-    else if (mouse->button() == Qt::LeftButton)
-      EndProgram();
-    return handled;
-  }
-  if (watched == small_) {
-    if (move) {
-      small_->setPixmap(skin_.smallMeb);
-    } else if (mouse->button() == Qt::LeftButton) {
-      sounds_.Play(SkinFilePath(appDir_, QStringLiteral("AUDIO"), QStringLiteral("ZXH.WAV")));
-      small_->setPixmap(skin_.smallMea);
-      MinimiseWindow();
-    }
-    return handled;
   }
   if (watched == check1_ || watched == la3_) {
     if (move) {

@@ -5,6 +5,7 @@
 #include "appearance/WindowEffects.h"
 #include "main/ReportBox.h"
 #include "main/Settings.h"
+#include "main/TitleStrip.h"
 #include "operations/TabPages.h"
 #include "operations/common/JobContext.h"
 #include "operations/common/RunState.h"
@@ -132,9 +133,9 @@ class frmTabFormLux : public QWidget {
   TabPage* picTab(int i) const { return pages_[i]; }
   QLabel* imgTab(int i) const { return imgTab_[i]; }
   QLabel* lblTab(int i) const { return lblTab_[i]; }
-  QLabel* lblForm(int i) const { return lblForm_[i]; }
-  QLabel* Go() const { return go_; }
-  QLabel* small() const { return small_; }
+  QLabel* lblForm(int i) const { return title_->lblForm(i); }
+  QLabel* Go() const { return title_->Go(); }
+  QLabel* small() const { return title_->small(); }
   QLabel* Image2() const { return image2_; }
   QLabel* Image3(int i) const { return image3_[i]; }
   QLabel* Label68(int i) const { return label68_[i]; }
@@ -211,9 +212,7 @@ class frmTabFormLux : public QWidget {
   std::array<QLabel*, kTabs> lblTab_{};
   std::array<TabPage*, kTabs> pages_{};
   QStackedWidget* stack_ = nullptr;
-  std::array<QLabel*, 2> lblForm_{};
-  QLabel* go_ = nullptr;
-  QLabel* small_ = nullptr;
+  TitleStrip* title_ = nullptr;
   QLabel* image2_ = nullptr;
   std::array<QLabel*, 5> image3_{};
   std::array<QLabel*, 5> label68_{};
