@@ -14,6 +14,7 @@
 #include "main/JobFrame.h"
 #include "main/JobProgressPanel.h"
 #include "main/Menus.h"
+#include "main/OpacityStrip.h"
 #include "main/ReportBox.h"
 #include "main/TitleStrip.h"
 #include "operations/TabPages.h"
@@ -65,9 +66,6 @@ const QColor kSelectedTabColour(0x80, 0x80, 0x80);
 constexpr std::array<int, kTabCount> kTabLeft = {840, 2280, 3720, 5160, 6600, 8040};
 constexpr int kTabTopSelected = 70;
 constexpr int kTabTopOther = 100;
-
-// Alpha of opacity levels 0 (60 %) to 4 (100 %).
-constexpr std::array<int, 5> kLevelAlpha = {153, 179, 204, 230, 255};
 
 void setLabelColour(QLabel* label, const QColor& colour) {
   QPalette palette = label->palette();
@@ -219,36 +217,7 @@ void frmTabFormLux::BuildTitleStrip() {
   commands.controlMenu = [this](QPoint at) { emit ControlMenuRequested(at); };
   title_ = new TitleStrip(*this, skin_, sounds_, appDir_, std::move(commands));
 
-  // The opacity strip's button; the level images and captions come with the opacity commands.
-  image2_ = makeImage(this, QStringLiteral("Image2"), UiText::tr("透明度"), 240, 6675);
-  image2_->resize(Twips(255), Twips(255));
-  image2_->setScaledContents(true);
-  image2_->installEventFilter(this);
-  // The opacity strip: five level images with their captions, hidden until Image2 opens the strip.
-  const int levelX[] = {720, 1080, 1440, 1800, 2160};
-  const int captionX[] = {810, 1170, 1530, 1890, 2198};
-  const char* const captions[] = {"60", "70", "80", "90", "100"};
-  for (int i = 0; i < 5; ++i) {
-    image3_[i] = makeImage(this, QStringLiteral("Image3(%1)").arg(i), QString(), levelX[i], 6685);
-    image3_[i]->resize(Twips(375), Twips(375));
-    image3_[i]->setScaledContents(true);
-    image3_[i]->installEventFilter(this);
-    image3_[i]->hide();
-    label68_[i] = new QLabel(QString::fromLatin1(captions[i]), this);
-    label68_[i]->setObjectName(QStringLiteral("Label68(%1)").arg(i));
-    label68_[i]->move(Twips(captionX[i]), Twips(i == 4 ? 6785 : 6780));
-    label68_[i]->setStyleSheet(QStringLiteral("color: #808080; background: transparent;"));
-    // Each caption stays inside its circle ("100" was wider than it).
-    const int room = Twips(levelX[i] + 375) - Twips(captionX[i]) - 1;
-    QFont font = label68_[i]->font();
-    for (int size = QFontInfo(font).pixelSize();
-         size > 7 && QFontMetrics(font).horizontalAdvance(label68_[i]->text()) > room;)
-      font.setPixelSize(--size);
-    label68_[i]->setFont(font);
-    label68_[i]->adjustSize();
-    label68_[i]->installEventFilter(this);
-    label68_[i]->hide();
-  }
+  opacity_ = new OpacityStrip(*this, skin_, settings_);
 }
 
 void frmTabFormLux::BuildTabs(const PageFactory& pages) {
@@ -369,7 +338,7 @@ void frmTabFormLux::Load() {
   startupStep([&] { SetOpacityLevel(TouMin - 1); });
   startupStep([&] { ShapeWindow(); });
   // The join list's entry count and the option buttons' colours belong to their pages.
-  startupStep([&] { image2_->setPixmap(skin_.diana); });
+  startupStep([&] { opacity_->ShowClosed(); });
   startupStep([&] { ApplyStoredPreferences(); });
   startupStep([&] { ClearScratchFiles(); });
 
@@ -478,23 +447,9 @@ void frmTabFormLux::ResetOptionLabels() {
   for (TabPage* page : pages_) page->ResetOptionLabels();
 }
 
-void frmTabFormLux::ToggleOpacityStrip() {
-  const bool open = Toggle(stripSwitch_) == 1;
-  for (int i = 0; i < 5; ++i) {
-    image3_[i]->setVisible(open);
-    label68_[i]->setVisible(open);
-  }
-  image2_->setPixmap(open ? skin_.dianb : skin_.diana);
-}
+void frmTabFormLux::ToggleOpacityStrip() { opacity_->Toggle(); }
 
-void frmTabFormLux::SetOpacityLevel(int level) {
-  if (level < 0 || level >= int(kLevelAlpha.size())) level = Settings::kDefaultTouMin - 1;
-  for (int j = 0; j < 5; ++j) image3_[j]->setPixmap(j == level ? skin_.toumingb : skin_.touminga);
-  const int alpha = kLevelAlpha[level];
-  settings_.SetTouMin(level + 1);
-  setWindowOpacity(alpha / 255.0);
-  zcdtou_ = alpha;
-}
+void frmTabFormLux::SetOpacityLevel(int level) { opacity_->SetLevel(level); }
 
 // ---------------------------------------------------------------------------------------------- switches
 
@@ -708,18 +663,6 @@ bool frmTabFormLux::eventFilter(QObject* watched, QEvent* event) {
       else if (mouse->button() == Qt::LeftButton)
         SelectTab(i);
       return handled;
-    }
-  }
-  if (press && mouse->button() == Qt::LeftButton) {
-    if (watched == image2_) {
-      ToggleOpacityStrip();
-      return handled;
-    }
-    for (int i = 0; i < 5; ++i) {
-      if (watched == image3_[i] || watched == label68_[i]) {
-        SetOpacityLevel(i);
-        return handled;
-      }
     }
   }
   if (watched == check1_ || watched == la3_) {

@@ -3,6 +3,7 @@
 // its close and minimise images, the start-up sequence and the job frame every tab runs in.
 #include "appearance/Captions.h"
 #include "appearance/WindowEffects.h"
+#include "main/OpacityStrip.h"
 #include "main/ReportBox.h"
 #include "main/Settings.h"
 #include "main/TitleStrip.h"
@@ -117,7 +118,7 @@ class frmTabFormLux : public QWidget {
   int SelectedTab() const { return selectedTab_; }
   int HoveredTab() const { return hoveredTab_; }
   int LastSoundedTab() const { return lastSoundedTab_; }
-  int Zcdtou() const { return zcdtou_; }
+  int Zcdtou() const { return opacity_->Zcdtou(); }
   // The language the window speaks (windows opened later take it too).
   Language CurrentLanguage() const { return language_; }
 
@@ -136,9 +137,9 @@ class frmTabFormLux : public QWidget {
   QLabel* lblForm(int i) const { return title_->lblForm(i); }
   QLabel* Go() const { return title_->Go(); }
   QLabel* small() const { return title_->small(); }
-  QLabel* Image2() const { return image2_; }
-  QLabel* Image3(int i) const { return image3_[i]; }
-  QLabel* Label68(int i) const { return label68_[i]; }
+  QLabel* Image2() const { return opacity_->Image2(); }
+  QLabel* Image3(int i) const { return opacity_->Image3(i); }
+  QLabel* Label68(int i) const { return opacity_->Label68(i); }
   ReportBox* Texx() const { return texx_; }
   QCheckBox* Check1() const { return check1_; }
   QLabel* La3() const { return la3_; }
@@ -213,10 +214,7 @@ class frmTabFormLux : public QWidget {
   std::array<TabPage*, kTabs> pages_{};
   QStackedWidget* stack_ = nullptr;
   TitleStrip* title_ = nullptr;
-  QLabel* image2_ = nullptr;
-  std::array<QLabel*, 5> image3_{};
-  std::array<QLabel*, 5> label68_{};
-  int stripSwitch_ = 0;
+  OpacityStrip* opacity_ = nullptr;
   QLabel* picture1_ = nullptr;
   ReportBox* texx_ = nullptr;
   QCheckBox* check1_ = nullptr;
@@ -229,7 +227,6 @@ class frmTabFormLux : public QWidget {
   int selectedTab_ = 0;
   int hoveredTab_ = 0;
   int lastSoundedTab_ = 0;
-  int zcdtou_ = 0;
   Language language_ = Language::kSimplified;
   bool firstStart_ = false;  // no Setting.ini yet: the language follows the environment
   int onTopSwitch_ = 0;
