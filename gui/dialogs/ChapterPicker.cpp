@@ -42,7 +42,9 @@ void Shape(QWidget* parent, const QString& name, int x, int width) {
   shape->setStyleSheet(QStringLiteral("background: rgb(122,135,176); border: 1px solid rgb(192,192,192);"));
 }
 
-QPixmap Skin(const QString& appDir, const QString& name) { return QPixmap(SkinPictureFile(appDir, name)); }
+QPixmap Skin(const QString& appDir, const QString& name) {
+  return LoadSkinPixmap(SkinPictureFile(appDir, name), SkinPixelRatio());
+}
 
 // Draws a row's start time (kept in Qt::UserRole) at its column in pixels: a Chinese character is seldom
 // exactly two columns wide, even in a fixed-width font, and would shift the time of its row.

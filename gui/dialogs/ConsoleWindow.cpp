@@ -104,7 +104,8 @@ ConsoleWindow::ConsoleWindow(const QString& appDir, DialogService& dialogs, QWid
   setAttribute(Qt::WA_DeleteOnClose, false);
   setWindowTitle(UiText::tr("控制台"));
   setMinimumSize(420, 240);
-  skin_ = LoadSkinPicture(appDir, QStringLiteral("SKIN"), QStringLiteral("SUI.gif"))
+  // The 1x picture: the window stretches it pixel by pixel to its own size.
+  skin_ = LoadSkinPicture(appDir, QStringLiteral("SKIN"), QStringLiteral("SUI.gif"), 1)
               .toImage()
               .convertToFormat(QImage::Format_RGB32);
 

@@ -37,7 +37,8 @@ SkinnedDialog::SkinnedDialog(const QString& objectName, const QString& appDir, i
   go1_ = new QLabel(this);
   go1_->setObjectName(QStringLiteral("Go1"));
   go1_->setPixmap(closeMea_);
-  go1_->setGeometry(QRect(QPoint(Twips(6720), Twips(170)), closeMea_.isNull() ? QSize(20, 23) : closeMea_.size()));
+  go1_->setGeometry(QRect(QPoint(Twips(6720), Twips(170)),
+                         closeMea_.isNull() ? QSize(20, 23) : closeMea_.deviceIndependentSize().toSize()));
   go1_->setMouseTracking(true);
   go1_->installEventFilter(this);
 

@@ -244,7 +244,7 @@ void SplitPage::ChooseOutput() {
 void SplitPage::ShowChapterButton(bool pressed) {
   const QString picture =
       SkinPictureFile(Context().AppDir(), pressed ? QStringLiteral("01.gif") : QStringLiteral("00.gif"));
-  const QPixmap pixmap(picture);
+  const QPixmap pixmap = LoadSkinPixmap(picture, SkinPixelRatio());
   if (pixmap.isNull()) {
     chaptergy_->setFrameStyle(QFrame::Panel | (pressed ? QFrame::Sunken : QFrame::Raised));
   } else {
