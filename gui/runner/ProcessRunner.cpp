@@ -5,7 +5,7 @@
 #include "runner/CommandTexts.h"
 #include "runner/RenameMoves.h"
 #include "runner/TextHelpers.h"
-#include "runner/XcopyPlan.h"
+#include "xcopy/XcopyPlan.h"
 #include "services/UiText.h"
 
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 
 #include "runner/CommandTexts.h"
 #include "runner/TextHelpers.h"
-#include "runner/XcopyPlan.h"
+#include "xcopy/XcopyPlan.h"
 
 #include <QDir>
 #include <QFile>

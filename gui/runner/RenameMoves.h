@@ -3,7 +3,7 @@
 // without writing a byte, so a split of 4 GB needs neither 4 GB more of free space nor the time to
 // write and compare them. A rename never replaces a file at its target.
 
-#include "runner/XcopyPlan.h"
+#include "xcopy/XcopyPlan.h"
 
 #include <string>
 #include <vector>

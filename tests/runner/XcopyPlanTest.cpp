@@ -1,5 +1,5 @@
 // xcopy's naming: which files match and what their copies are called.
-#include "runner/XcopyPlan.h"
+#include "xcopy/XcopyPlan.h"
 
 #include "TestFolder.h"
 #include "runner/ProcessRunner.h"

@@ -6,7 +6,7 @@
 // (full disk, file-size limit) leaves no partial file. Exit 0 when every file was copied; otherwise
 // one line on standard error and exit 1.
 
-#include "runner/XcopyPlan.h"
+#include "xcopy/XcopyPlan.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

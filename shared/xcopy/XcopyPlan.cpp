@@ -1,4 +1,4 @@
-#include "runner/XcopyPlan.h"
+#include "xcopy/XcopyPlan.h"
 
 #include <sys/stat.h>
 
