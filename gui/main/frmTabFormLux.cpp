@@ -16,7 +16,9 @@
 #include "main/Menus.h"
 #include "main/OpacityStrip.h"
 #include "main/ReportBox.h"
+#include "main/TabStrip.h"
 #include "main/TitleStrip.h"
+#include "main/WindowLabels.h"
 #include "operations/TabPages.h"
 #include "operations/common/JobWatch.h"
 #include "operations/common/PageColours.h"
@@ -58,29 +60,6 @@
 namespace tessello {
 
 namespace {
-
-// Colours of the window's labels.
-const QColor kHoverColour(0x40, 0x40, 0x40);
-const QColor kSelectedTabColour(0x80, 0x80, 0x80);
-
-constexpr std::array<int, kTabCount> kTabLeft = {840, 2280, 3720, 5160, 6600, 8040};
-constexpr int kTabTopSelected = 70;
-constexpr int kTabTopOther = 100;
-
-void setLabelColour(QLabel* label, const QColor& colour) {
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, colour);
-  label->setPalette(palette);
-}
-
-QLabel* makeImage(QWidget* parent, const QString& name, const QString& tip, int x, int y) {
-  auto* image = new QLabel(parent);
-  image->setObjectName(name);
-  image->setToolTip(tip);
-  image->move(Twips(x), Twips(y));
-  image->setMouseTracking(true);
-  return image;
-}
 
 // Key preview: sees every key of the application before the control it is meant for. A filter of its own, so
 // that the window's per-control mouse handling (an object filter) is not also run for every object's events.
@@ -221,31 +200,17 @@ void frmTabFormLux::BuildTitleStrip() {
 }
 
 void frmTabFormLux::BuildTabs(const PageFactory& pages) {
-  stack_ = new QStackedWidget(this);
-  stack_->setGeometry(TwipsRect(770, 1400, 6015, 5230));
+  tabs_ = new TabStrip(*this, skin_, sounds_, appDir_,
+                       [&](int i, QWidget* stack) { return pages(i, context_, dialogs_, stack); });
   for (int i = 0; i < kTabs; ++i) {
-    imgTab_[i] = makeImage(this, QStringLiteral("imgTab(%1)").arg(i), QString(), kTabLeft[i], kTabTopOther);
-    imgTab_[i]->resize(Twips(1260), Twips(390));
-    imgTab_[i]->setScaledContents(true);
-    imgTab_[i]->installEventFilter(this);
-
-    lblTab_[i] = new QLabel(TabCaption(i), imgTab_[i]);
-    lblTab_[i]->setObjectName(QStringLiteral("lblTab(%1)").arg(i));
-    lblTab_[i]->setAlignment(Qt::AlignCenter);
-    lblTab_[i]->setGeometry(imgTab_[i]->rect());
-    lblTab_[i]->setMouseTracking(true);
-    lblTab_[i]->installEventFilter(this);
-
-    pages_[i] = pages(i, context_, dialogs_, stack_);
-    stack_->addWidget(pages_[i]);
-    pages_[i]->setGeometry(stack_->rect());
-    animation_->SetImage(i, pages_[i]->BusyImage());
-    connect(pages_[i], &TabPage::StartRequested, this, &frmTabFormLux::RunJob);
-    ConnectChapterPicker(*pages_[i], this, appDir_, [this] { return FadeIn(); });
-    ConnectPageRequests(*pages_[i]);
-    connect(pages_[i], &TabPage::ClearRequested, this, [this](int tab) {
+    TabPage* page = tabs_->Page(i);
+    animation_->SetImage(i, page->BusyImage());
+    connect(page, &TabPage::StartRequested, this, &frmTabFormLux::RunJob);
+    ConnectChapterPicker(*page, this, appDir_, [this] { return FadeIn(); });
+    ConnectPageRequests(*page);
+    connect(page, &TabPage::ClearRequested, this, [this](int tab) {
       texx_->clear();
-      pages_[tab]->Reset();
+      tabs_->Page(tab)->Reset();
     });
   }
 }
@@ -314,7 +279,7 @@ void frmTabFormLux::BuildSidePanel() {
 
   texx_ = new ReportBox(picture1_);
   texx_->setGeometry(TwipsRect(120, 1140, 3035, 3360));
-  texx_->SetFocusTarget(pages_[0]);
+  texx_->SetFocusTarget(tabs_->Page(0));
 
   check1_ = new QCheckBox(picture1_);
   check1_->setObjectName(QStringLiteral("Check1(0)"));
@@ -366,7 +331,7 @@ void frmTabFormLux::ClearScratchFiles() {
 
 void frmTabFormLux::ApplySkin() {
   LoadSkin(QStringLiteral("SKIN"));
-  SelectTab(hoveredTab_);
+  SelectTab(tabs_->HoveredTab());
   ResetHover();
 }
 
@@ -375,13 +340,7 @@ void frmTabFormLux::LoadSkin(const QString& folder) {
   update();
   title_->ApplySkin();
   picture1_->setPixmap(skin_.Picture1);
-  for (int i = 0; i < kTabs; ++i) {
-    if (skin_.picTab[i].isNull())
-      continue;  // the loader stopped before the pages' picture: they keep their plain colour
-    QPalette palette = pages_[i]->palette();
-    palette.setBrush(QPalette::Window, skin_.picTab[i].scaled(pages_[i]->size()));
-    pages_[i]->setPalette(palette);
-  }
+  tabs_->ApplySkin();
 }
 
 void frmTabFormLux::ShapeWindow() {
@@ -398,53 +357,19 @@ void frmTabFormLux::paintEvent(QPaintEvent*) {
 
 // ---------------------------------------------------------------------------------------------- tabs
 
-void frmTabFormLux::SelectTab(int index) {
-  if (index < 0 || index >= kTabs) return;
-  selectedTab_ = index;
-  hoveredTab_ = index;
-  for (int i = 0; i < kTabs; ++i) {
-    QFont font = lblTab_[i]->font();
-    if (i == index) {
-      imgTab_[i]->setPixmap(skin_.tabHigh);
-      imgTab_[i]->move(Twips(kTabLeft[i]), Twips(kTabTopSelected));
-      font.setBold(true);
-      lblTab_[i]->setFont(font);
-      setLabelColour(lblTab_[i], kSelectedTabColour);
-      stack_->setCurrentWidget(pages_[i]);
-      QCoreApplication::processEvents();
-      if (lastSoundedTab_ != index) {
-        sounds_.Play(SkinFilePath(appDir_, QStringLiteral("AUDIO"), QStringLiteral("QH.WAV")));
-        lastSoundedTab_ = index;
-      }
-      pages_[i]->Shown();
-    } else {
-      imgTab_[i]->setPixmap(skin_.tabLow);
-      imgTab_[i]->move(Twips(kTabLeft[i]), Twips(kTabTopOther));
-      font.setBold(false);
-      lblTab_[i]->setFont(font);
-      setLabelColour(lblTab_[i], Qt::black);
-    }
-  }
-}
-
-void frmTabFormLux::HoverTab(int index) {
-  hoveredTab_ = index;
-  if (index != selectedTab_) setLabelColour(lblTab_[index], kHoverColour);
-}
+void frmTabFormLux::SelectTab(int index) { tabs_->SelectTab(index); }
 
 void frmTabFormLux::ResetHover() {
   title_->ResetHover();
   // The chapter-table button of the split page shows chaptergy1 once that page is built.
   ResetOptionLabels();
-  for (int i = 0; i < kTabs; ++i) {
-    if (i != selectedTab_) setLabelColour(lblTab_[i], Qt::black);
-  }
+  tabs_->ResetHover();
 }
 
 void frmTabFormLux::ResetOptionLabels() {
   setLabelColour(la3_, Qt::black);
   // The pages' own option and check captions (La1, La2, La3(1..2)) and the cover box.
-  for (TabPage* page : pages_) page->ResetOptionLabels();
+  for (TabPage* page : tabs_->Pages()) page->ResetOptionLabels();
 }
 
 void frmTabFormLux::ToggleOpacityStrip() { opacity_->Toggle(); }
@@ -487,7 +412,7 @@ void frmTabFormLux::SetLanguage(Language language) {
 // ---------------------------------------------------------------------------------------------- jobs
 
 void frmTabFormLux::RunJob(int tab) {
-  if (tab >= 0 && tab < kTabs) frame_->Run(*pages_[tab]);
+  if (tab >= 0 && tab < kTabs) frame_->Run(*tabs_->Page(tab));
 }
 
 ConsoleWindow* frmTabFormLux::Console() {
@@ -630,7 +555,7 @@ bool frmTabFormLux::KeyDownPreview(int key, Qt::KeyboardModifiers modifiers) {
     return true;
   }
   if (key == Qt::Key_Delete) {
-    for (TabPage* page : pages_) page->DeleteKeyPressed();
+    for (TabPage* page : tabs_->Pages()) page->DeleteKeyPressed();
   }
   // Esc stops the running job, wherever the focus is.
   if (held == Qt::NoModifier && key == Qt::Key_Escape && frame_->CancelInnermost()) return true;
@@ -656,15 +581,6 @@ bool frmTabFormLux::eventFilter(QObject* watched, QEvent* event) {
   // Each control's handler ends the event: it must not travel on to the window background, which resets hovers.
   const bool handled = true;
 
-  for (int i = 0; i < kTabs; ++i) {
-    if (watched == imgTab_[i] || watched == lblTab_[i]) {
-      if (move)
-        HoverTab(i);
-      else if (mouse->button() == Qt::LeftButton)
-        SelectTab(i);
-      return handled;
-    }
-  }
   if (watched == check1_ || watched == la3_) {
     if (move) {
       setLabelColour(la3_, kHoverColour);
@@ -696,7 +612,7 @@ void frmTabFormLux::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void frmTabFormLux::mousePressEvent(QMouseEvent* event) {
-  for (TabPage* page : pages_) page->WindowBackgroundPressed();
+  for (TabPage* page : tabs_->Pages()) page->WindowBackgroundPressed();
   if (event->button() == Qt::RightButton) emit MainMenuRequested(event->globalPosition().toPoint());
   QWidget::mousePressEvent(event);
 }

@@ -6,6 +6,7 @@
 #include "main/OpacityStrip.h"
 #include "main/ReportBox.h"
 #include "main/Settings.h"
+#include "main/TabStrip.h"
 #include "main/TitleStrip.h"
 #include "operations/TabPages.h"
 #include "operations/common/JobContext.h"
@@ -115,9 +116,9 @@ class frmTabFormLux : public QWidget {
   void SetEndProgram(std::function<void()> end) { endProgram_ = std::move(end); }
 
   // --- state ---
-  int SelectedTab() const { return selectedTab_; }
-  int HoveredTab() const { return hoveredTab_; }
-  int LastSoundedTab() const { return lastSoundedTab_; }
+  int SelectedTab() const { return tabs_->SelectedTab(); }
+  int HoveredTab() const { return tabs_->HoveredTab(); }
+  int LastSoundedTab() const { return tabs_->LastSoundedTab(); }
   int Zcdtou() const { return opacity_->Zcdtou(); }
   // The language the window speaks (windows opened later take it too).
   Language CurrentLanguage() const { return language_; }
@@ -131,9 +132,9 @@ class frmTabFormLux : public QWidget {
   JobFrame& Frame() { return *frame_; }
 
   // --- controls ---
-  TabPage* picTab(int i) const { return pages_[i]; }
-  QLabel* imgTab(int i) const { return imgTab_[i]; }
-  QLabel* lblTab(int i) const { return lblTab_[i]; }
+  TabPage* picTab(int i) const { return tabs_->Page(i); }
+  QLabel* imgTab(int i) const { return tabs_->imgTab(i); }
+  QLabel* lblTab(int i) const { return tabs_->lblTab(i); }
   QLabel* lblForm(int i) const { return title_->lblForm(i); }
   QLabel* Go() const { return title_->Go(); }
   QLabel* small() const { return title_->small(); }
@@ -189,7 +190,6 @@ class frmTabFormLux : public QWidget {
   bool PreviewKey(QObject* watched, const QKeyEvent* key);
   // What ends the program unless a test replaces it.
   void EndAtOnce();
-  void HoverTab(int index);
   static int Toggle(int& counter);
 
   QString appDir_;
@@ -209,10 +209,7 @@ class frmTabFormLux : public QWidget {
   JobFrame* frame_;
   SkinPictures skin_;
 
-  std::array<QLabel*, kTabs> imgTab_{};
-  std::array<QLabel*, kTabs> lblTab_{};
-  std::array<TabPage*, kTabs> pages_{};
-  QStackedWidget* stack_ = nullptr;
+  TabStrip* tabs_ = nullptr;
   TitleStrip* title_ = nullptr;
   OpacityStrip* opacity_ = nullptr;
   QLabel* picture1_ = nullptr;
@@ -224,9 +221,6 @@ class frmTabFormLux : public QWidget {
   xpcmdbutton* xpcmdbutton1_ = nullptr;
   xpcmdbutton* xpcmdbutton2_ = nullptr;
 
-  int selectedTab_ = 0;
-  int hoveredTab_ = 0;
-  int lastSoundedTab_ = 0;
   Language language_ = Language::kSimplified;
   bool firstStart_ = false;  // no Setting.ini yet: the language follows the environment
   int onTopSwitch_ = 0;
