@@ -16,6 +16,7 @@
 #include "main/Menus.h"
 #include "main/OpacityStrip.h"
 #include "main/ReportBox.h"
+#include "main/SidePanel.h"
 #include "main/TabStrip.h"
 #include "main/TitleStrip.h"
 #include "main/WindowLabels.h"
@@ -61,8 +62,7 @@ namespace tessello {
 
 namespace {
 
-// Key preview: sees every key of the application before the control it is meant for. A filter of its own, so
-// that the window's per-control mouse handling (an object filter) is not also run for every object's events.
+// Key preview: sees every key of the application before the control it is meant for.
 class KeyPreview final : public QObject {
  public:
   KeyPreview(QObject* parent, std::function<bool(QObject*, QKeyEvent*)> preview)
@@ -114,29 +114,6 @@ frmTabFormLux::frmTabFormLux(Runner& runner, DialogService& dialogs, SoundPlayer
   notice_ = new CompletionNotice(appDir_, this, sounds_, this);
   notice_->SetIcon(icon);
   frame_ = new JobFrame(context_, dialogs_, *animation_, *notice_, this, this);
-  frame_->SetUpdateConsoleStyle([this] { runner_.UpdateConsoleStyle(check1_->isChecked() ? 1 : 0); });
-  frame_->SetJobLogFolder(runner_.Folders().scratch);
-  // With the console switch on, a job's command lines and its tools' text go to the console window.
-  connect(frame_, &JobFrame::Watching, this, [this](int tab, JobWatch* watch) {
-    if (!check1_->isChecked()) return;
-    ConsoleWindow* console = Console();
-    console->BeginJob(TabCaption(tab));
-    console->show();
-    console->raise();
-    connect(watch, &JobWatch::StepStarted, console,
-            [console](int step, int, const QString&, const QString& commandText) {
-              console->CommandLine(step, commandText);
-            });
-    connect(watch, &JobWatch::ToolText, console, &ConsoleWindow::ToolText);
-    connect(watch, &JobWatch::StepEnded, console, [console](int, int exitCode) { console->ToolEnded(exitCode); });
-    consoleJobs_.insert(tab);
-  });
-  connect(frame_, &JobFrame::JobFinished, this, [this](int tab, JobFrame::Outcome outcome, const QString& message) {
-    if (!consoleJobs_.remove(tab) || console_ == nullptr) return;
-    const QString word = JobFrame::OutcomeText(outcome);
-    console_->Outcome(message.isEmpty() ? word : word + UiText::tr("：") + message);
-  });
-
   // cSysTray1: the icon the window hides into when the tray switch is on.
   sysTray_ = new QSystemTrayIcon(icon, this);
   sysTray_->setObjectName(QStringLiteral("cSysTray1"));
@@ -154,8 +131,8 @@ frmTabFormLux::frmTabFormLux(Runner& runner, DialogService& dialogs, SoundPlayer
   connect(this, &frmTabFormLux::ControlMenuRequested, this, [this](QPoint at) { menus_->ControlMenu()->popup(at); });
   BuildTabs(pages ? pages : PageFactory(MakeTabPage));
   BuildSidePanel();
-  progress_ = new JobProgressPanel(picture1_);
-  progress_->setGeometry(texx_->geometry());
+  progress_ = new JobProgressPanel(side_->Picture1());
+  progress_->setGeometry(side_->Texx()->geometry());
   frame_->SetProgressPanel(progress_);
 
   // Key preview: keys reach the window before the control that has the focus.
@@ -209,7 +186,7 @@ void frmTabFormLux::BuildTabs(const PageFactory& pages) {
     ConnectChapterPicker(*page, this, appDir_, [this] { return FadeIn(); });
     ConnectPageRequests(*page);
     connect(page, &TabPage::ClearRequested, this, [this](int tab) {
-      texx_->clear();
+      side_->Texx()->clear();
       tabs_->Page(tab)->Reset();
     });
   }
@@ -227,7 +204,7 @@ void frmTabFormLux::ConnectPageRequests(TabPage& page) {
     connect(&page, SIGNAL(ConverterRequested()), this, SLOT(OpenConverter()));
 }
 
-void frmTabFormLux::ShowReport(const QString& report) { texx_->ShowReport(report); }
+void frmTabFormLux::ShowReport(const QString& report) { side_->ShowReport(report); }
 
 void frmTabFormLux::OpenChapterEditor() {
   QWidget* editor = ShowChapterEditor(appDir_, dialogs_, this, fadeSwitch_ == 1);
@@ -240,58 +217,9 @@ void frmTabFormLux::OpenConverter() {
 }
 
 void frmTabFormLux::BuildSidePanel() {
-  picture1_ = new QLabel(this);
-  picture1_->setObjectName(QStringLiteral("Picture1"));
-  picture1_->setGeometry(TwipsRect(7990, 1400, 3275, 5230));
-  picture1_->setScaledContents(true);
-  picture1_->setMouseTracking(true);
-  picture1_->setAttribute(Qt::WA_NoMousePropagation);  // not the window background
-  picture1_->installEventFilter(this);
-
-  // The player row at the top (the player's path shows beside it once chosen), then the report.
-  const auto button = [this](const QString& name, const QString& caption, const QString& tip, int x) {
-    auto* b = new xpcmdbutton(caption, picture1_);
-    b->setObjectName(name);
-    b->setToolTip(tip);
-    b->setGeometry(TwipsRect(x, 240, 495, 495));
-    return b;
-  };
-  cmdbutton2_ = button(QStringLiteral("cmdbutton2"), QStringLiteral("+"), UiText::tr("关联播放器"), 120);
-  xpcmdbutton2_ = button(QStringLiteral("xpcmdbutton2"), QStringLiteral(">"), UiText::tr("源文件浏览"), 720);
-  xpcmdbutton1_ = button(QStringLiteral("xpcmdbutton1"), QStringLiteral("A"),
-                         UiText::tr("显示添加文件的属性,并在安装文件夹里生成文本文件"), 2640);
-  connect(cmdbutton2_, &xpcmdbutton::Click, this, &frmTabFormLux::ChoosePlayer);
-  connect(xpcmdbutton2_, &xpcmdbutton::Click, this, &frmTabFormLux::Play);
-  connect(xpcmdbutton1_, &xpcmdbutton::Click, this, &frmTabFormLux::ShowProperties);
-
-  sText_ = new QLineEdit(picture1_);
-  sText_->setObjectName(QStringLiteral("sText"));
-  sText_->setGeometry(TwipsRect(1325, 240, 1215, 270));
-  sText_->setToolTip(UiText::tr("请选择播放器路径"));
-  sText_->setReadOnly(true);
-  sText_->setFrame(false);
-  PaintRole(sText_, QPalette::Base, 0xFFC0C0);
-  sText_->hide();
-
-  auto* caption = new QLabel(UiText::tr("源文件属性"), picture1_);
-  caption->setObjectName(QStringLiteral("Lab1(44)"));
-  caption->setGeometry(TwipsRect(120, 855, 3035, 255));
-
-  texx_ = new ReportBox(picture1_);
-  texx_->setGeometry(TwipsRect(120, 1140, 3035, 3360));
-  texx_->SetFocusTarget(tabs_->Page(0));
-
-  check1_ = new QCheckBox(picture1_);
-  check1_->setObjectName(QStringLiteral("Check1(0)"));
-  check1_->setGeometry(TwipsRect(120, 4680, 255, 255));
-  check1_->setToolTip(UiText::tr("选择此选项用来查看文件转换进度"));
-  check1_->setMouseTracking(true);
-  check1_->installEventFilter(this);
-  la3_ = new QLabel(UiText::tr("启用DOS控制台观看后台进度"), picture1_);
-  la3_->setObjectName(QStringLiteral("La3(0)"));
-  la3_->setGeometry(TwipsRect(420, 4680, 2800, 255));
-  la3_->setToolTip(check1_->toolTip());
-  la3_->installEventFilter(this);
+  side_ = new SidePanel(*this, runner_, dialogs_, settings_, context_);
+  side_->SetFocusTarget(tabs_->Page(0));
+  side_->FollowJobs(*frame_);
 }
 
 // ---------------------------------------------------------------------------------------------- start-up
@@ -318,7 +246,7 @@ void frmTabFormLux::ApplyStoredPreferences() {
   if (settings_.TuoPan()) menuCKTP();
   SetLanguage(firstStart_ ? LanguageForLocale(EnvironmentLocale()) : settings_.StoredLanguage());
   if (settings_.DanRu()) menuCDRDC();
-  sText_->setText(settings_.PlayercPath());
+  side_->SetPlayerPath(settings_.PlayercPath());
 }
 
 void frmTabFormLux::ClearScratchFiles() {
@@ -339,7 +267,7 @@ void frmTabFormLux::LoadSkin(const QString& folder) {
   skin_ = tessello::LoadSkin(appDir_, folder);
   update();
   title_->ApplySkin();
-  picture1_->setPixmap(skin_.Picture1);
+  side_->Picture1()->setPixmap(skin_.Picture1);
   tabs_->ApplySkin();
 }
 
@@ -367,7 +295,7 @@ void frmTabFormLux::ResetHover() {
 }
 
 void frmTabFormLux::ResetOptionLabels() {
-  setLabelColour(la3_, Qt::black);
+  side_->ResetOptionLabel();
   // The pages' own option and check captions (La1, La2, La3(1..2)) and the cover box.
   for (TabPage* page : tabs_->Pages()) page->ResetOptionLabels();
 }
@@ -415,44 +343,20 @@ void frmTabFormLux::RunJob(int tab) {
   if (tab >= 0 && tab < kTabs) frame_->Run(*tabs_->Page(tab));
 }
 
-ConsoleWindow* frmTabFormLux::Console() {
-  if (console_ == nullptr) console_ = new ConsoleWindow(appDir_, dialogs_, this);
-  return console_;
-}
+ConsoleWindow* frmTabFormLux::Console() { return side_->Console(); }
 
-void frmTabFormLux::ShowJobLog() {
-  const QString text = JobLog(runner_.Folders().scratch).Text();
-  texx_->setPlainText(text.isEmpty() ? UiText::tr("还没有任务记录。") : text);
-  texx_->moveCursor(QTextCursor::End);  // the newest job
-}
+void frmTabFormLux::ShowJobLog() { side_->ShowJobLog(); }
 
-void frmTabFormLux::ShowProperties() {
-  texx_->ShowReport(ShowCurrentSourceProperties(runner_, state_.CurrentSource, state_.JoinFiles));
-}
+void frmTabFormLux::ShowProperties() { side_->ShowProperties(); }
 
 void frmTabFormLux::OpenGivenFile(const QString& file) {
   state_.CurrentSource = file;
   ShowProperties();
 }
 
-void frmTabFormLux::Play() {
-  sText_->hide();
-  const QString source = state_.CurrentSource;
-  const QString player = sText_->text();
-  if (player.isEmpty()) {
-    // No player chosen: the desktop's own application for the file.
-    if (source.isEmpty()) return;
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(source)))
-      dialogs_.Message(this, QMessageBox::Warning, QStringLiteral("Tessello"),
-                       UiText::tr("没有可以打开这个文件的程序：") + source);
-    return;
-  }
-  // The player is one program and the source its one argument: neither is ever split or given to a shell.
-  const QStringList arguments = source.isEmpty() ? QStringList() : QStringList{source};
-  if (!QProcess::startDetached(player, arguments))
-    dialogs_.Message(this, QMessageBox::Warning, QStringLiteral("Tessello"),
-                     UiText::tr("无法启动播放器：") + player + UiText::tr("\n请用“+”重新选择播放器。"));
-}
+void frmTabFormLux::Play() { side_->Play(); }
+
+void frmTabFormLux::ChoosePlayer() { side_->ChoosePlayer(); }
 
 void frmTabFormLux::OpenHelp() {
   const QString help = QDir(appDir_).filePath(language_ == Language::kEnglish ? QStringLiteral("帮助_en.html")
@@ -469,27 +373,6 @@ void frmTabFormLux::OpenHomePage() {
 
 void frmTabFormLux::ShowVersion() {
   dialogs_.Message(this, QMessageBox::Information, UiText::tr("版本"), VersionText());
-}
-
-void frmTabFormLux::ChoosePlayer() {
-  // Windows offers its .exe files; elsewhere a program is any file that may be run.
-  const bool windows = context_.Profile().programSuffix == QLatin1String(".exe");
-  const QString player = dialogs_.OpenFile(
-      this, QString(), windows ? UiText::tr("(*.EXE)|*.exe|所有文件(*.*)|*.*") : UiText::tr("程序(*)|*"));
-  if (player.isEmpty()) return;
-  if (!windows && !QFileInfo(player).isExecutable()) {
-    dialogs_.Message(this, QMessageBox::Warning, QStringLiteral("Tessello"),
-                     UiText::tr("这个文件不是可以运行的程序，没有选作播放器：") + player);
-    return;
-  }
-  sText_->setText(player);
-  sText_->setCursorPosition(0);
-  sText_->show();
-  if (!settings_.SetPlayercPath(player))
-    dialogs_.Message(this, QMessageBox::Warning, QStringLiteral("Tessello"),
-                     (Settings::Storable(player) ? UiText::tr("无法把播放器路径保存到 Setting.ini：")
-                                                 : UiText::tr("播放器路径中含有换行符，无法保存到 Setting.ini：")) +
-                         player);
 }
 
 // ---------------------------------------------------------------------------------------------- window commands
@@ -571,32 +454,6 @@ bool frmTabFormLux::PreviewKey(QObject* watched, const QKeyEvent* key) {
   if (widget == focus || (widget == this && (!focus || focus->window() != this)))
     return KeyDownPreview(key->key(), key->modifiers());
   return false;
-}
-
-bool frmTabFormLux::eventFilter(QObject* watched, QEvent* event) {
-  const bool move = event->type() == QEvent::MouseMove;
-  const bool press = event->type() == QEvent::MouseButtonPress;
-  if (!move && !press) return QWidget::eventFilter(watched, event);
-  const auto* mouse = static_cast<QMouseEvent*>(event);
-  // Each control's handler ends the event: it must not travel on to the window background, which resets hovers.
-  const bool handled = true;
-
-  if (watched == check1_ || watched == la3_) {
-    if (move) {
-      setLabelColour(la3_, kHoverColour);
-      return handled;
-    }
-    if (watched == la3_ && mouse->button() == Qt::LeftButton) {
-      check1_->toggle();
-      return handled;
-    }
-    return false;  // the check box takes its own clicks
-  }
-  if (watched == picture1_ && move) {
-    setLabelColour(la3_, Qt::black);
-    return handled;
-  }
-  return QWidget::eventFilter(watched, event);
 }
 
 // Closed from outside (the window manager's close, the task bar): closing the main window ends the program. The

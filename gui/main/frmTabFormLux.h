@@ -6,6 +6,7 @@
 #include "main/OpacityStrip.h"
 #include "main/ReportBox.h"
 #include "main/Settings.h"
+#include "main/SidePanel.h"
 #include "main/TabStrip.h"
 #include "main/TitleStrip.h"
 #include "operations/TabPages.h"
@@ -141,13 +142,13 @@ class frmTabFormLux : public QWidget {
   QLabel* Image2() const { return opacity_->Image2(); }
   QLabel* Image3(int i) const { return opacity_->Image3(i); }
   QLabel* Label68(int i) const { return opacity_->Label68(i); }
-  ReportBox* Texx() const { return texx_; }
-  QCheckBox* Check1() const { return check1_; }
-  QLabel* La3() const { return la3_; }
-  QLineEdit* sText() const { return sText_; }
-  xpcmdbutton* cmdbutton2() const { return cmdbutton2_; }
-  xpcmdbutton* xpcmdbutton1() const { return xpcmdbutton1_; }
-  xpcmdbutton* xpcmdbutton2() const { return xpcmdbutton2_; }
+  ReportBox* Texx() const { return side_->Texx(); }
+  QCheckBox* Check1() const { return side_->Check1(); }
+  QLabel* La3() const { return side_->La3(); }
+  QLineEdit* sText() const { return side_->sText(); }
+  xpcmdbutton* cmdbutton2() const { return side_->cmdbutton2(); }
+  xpcmdbutton* xpcmdbutton1() const { return side_->xpcmdbutton1(); }
+  xpcmdbutton* xpcmdbutton2() const { return side_->xpcmdbutton2(); }
 
   // Skin pictures, kept for the hover swaps.
   const SkinPictures& Skin() const { return skin_; }
@@ -166,7 +167,6 @@ class frmTabFormLux : public QWidget {
   void ControlMenuRequested(QPoint globalPos);
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
@@ -201,8 +201,6 @@ class frmTabFormLux : public QWidget {
   JobContext context_;
   std::function<void()> endProgram_;
   JobProgressPanel* progress_ = nullptr;
-  ConsoleWindow* console_ = nullptr;  // made when a job first needs it; closing only hides it
-  QSet<int> consoleJobs_;             // tabs whose running job writes to the console
 
   BusyAnimation* animation_;
   CompletionNotice* notice_;
@@ -212,14 +210,7 @@ class frmTabFormLux : public QWidget {
   TabStrip* tabs_ = nullptr;
   TitleStrip* title_ = nullptr;
   OpacityStrip* opacity_ = nullptr;
-  QLabel* picture1_ = nullptr;
-  ReportBox* texx_ = nullptr;
-  QCheckBox* check1_ = nullptr;
-  QLabel* la3_ = nullptr;
-  QLineEdit* sText_ = nullptr;
-  xpcmdbutton* cmdbutton2_ = nullptr;
-  xpcmdbutton* xpcmdbutton1_ = nullptr;
-  xpcmdbutton* xpcmdbutton2_ = nullptr;
+  SidePanel* side_ = nullptr;
 
   Language language_ = Language::kSimplified;
   bool firstStart_ = false;  // no Setting.ini yet: the language follows the environment
