@@ -9,7 +9,8 @@ Outputs:
     assets/SKIN/*          the skin pictures the windows load at run time, and beside most of them
                            <name>@2x.png, the same picture drawn at twice the pixels for 2x screens
     assets/AUDIO/*.WAV     tab switch, minimise and completion sounds
-    assets/icon/*          the program icon and the twelve busy-animation frames (compiled into the program)
+    assets/icon/*          the program icon and the twelve busy-animation frames, each also as busy<nn>@2x.png
+                           (compiled into the program)
     gui/controls/xpcmdbutton.bmp   the push button's five-cell strip (compiled into the button)
 
 Pictures that a window cuts to its outline use pure white (255, 255, 255) for everything outside it; inside the
@@ -572,10 +573,10 @@ def draw_finish(k=1):
 
 # ------------------------------------------------------------------------------ busy animation and program icon
 
-def draw_busy_frames():
+def draw_busy_frames(scale=1):
     n = px(615)  # 41
     for k in range(12):
-        img = Image.new("RGBA", (n, n), (0, 0, 0, 0))
+        img = Image.new("RGBA", (n * scale, n * scale), (0, 0, 0, 0))
 
         def dots(d, s, k=k):
             for i in range(12):
@@ -586,7 +587,8 @@ def draw_busy_frames():
                 c = ACCENT_DARK if age == 0 else mix(HEADER_TOP, HEADER_BOTTOM, min(age / 6, 1))
                 alpha = round(255 - 170 * min(age / 10, 1))  # the trail fades but stays visible on light pages
                 d.ellipse([(cx - r) * s, (cy - r) * s, (cx + r) * s, (cy + r) * s], fill=c + (alpha,))
-        overlay(img, dots).save(os.path.join(ICON, f"busy{k:02d}.png"))
+        name = f"busy{k:02d}.png" if scale == 1 else f"busy{k:02d}@2x.png"
+        overlay(img, dots, scale).save(os.path.join(ICON, name))
 
 
 def draw_icon():
@@ -675,6 +677,7 @@ def main():
         draw_secondary_windows(k)
         draw_finish(k)
     draw_busy_frames()
+    draw_busy_frames(2)
     draw_icon()
     draw_sounds()
 

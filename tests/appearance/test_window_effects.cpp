@@ -277,8 +277,14 @@ class WindowEffectsTest : public QObject {
   }
 
   void formPicturesAreCompiledIn() {
-    for (int k = 0; k < 12; ++k)
-      QCOMPARE(QImage(QString(":/form/busy%1.png").arg(k, 2, 10, QChar('0'))).size(), QSize(41, 41));
+    for (int k = 0; k < 12; ++k) {
+      const QString frame = QString(":/form/busy%1.png").arg(k, 2, 10, QChar('0'));
+      QCOMPARE(QImage(frame).size(), QSize(41, 41));
+      // Each frame has its 2x drawing, which the skin's loader finds in the resources as well.
+      const QPixmap sharp = LoadSkinPixmap(frame, 2);
+      QCOMPARE(sharp.devicePixelRatio(), 2.0);
+      QCOMPARE(sharp.deviceIndependentSize(), QSizeF(41, 41));
+    }
     QVERIFY(!QImage(":/form/tessello.png").isNull());
     QVERIFY(!QImage(":/form/tessello-32.png").isNull());
   }
