@@ -20,6 +20,7 @@
 #include "main/TabStrip.h"
 #include "main/TitleStrip.h"
 #include "main/WindowLabels.h"
+#include "main/WindowSwitches.h"
 #include "operations/TabPages.h"
 #include "operations/common/JobWatch.h"
 #include "operations/common/PageColours.h"
@@ -114,16 +115,7 @@ frmTabFormLux::frmTabFormLux(Runner& runner, DialogService& dialogs, SoundPlayer
   notice_ = new CompletionNotice(appDir_, this, sounds_, this);
   notice_->SetIcon(icon);
   frame_ = new JobFrame(context_, dialogs_, *animation_, *notice_, this, this);
-  // cSysTray1: the icon the window hides into when the tray switch is on.
-  sysTray_ = new QSystemTrayIcon(icon, this);
-  sysTray_->setObjectName(QStringLiteral("cSysTray1"));
-  sysTray_->setToolTip(QStringLiteral("Tessello"));
-  connect(sysTray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-    if (reason == QSystemTrayIcon::Context)
-      emit MainMenuRequested(QCursor::pos());
-    else
-      RestoreFromTray();
-  });
+  switches_ = new WindowSwitches(*this, settings_, icon, [this](QPoint at) { emit MainMenuRequested(at); });
 
   BuildTitleStrip();
   menus_ = new Menus(*this, MenuCommandsOf());
@@ -207,13 +199,13 @@ void frmTabFormLux::ConnectPageRequests(TabPage& page) {
 void frmTabFormLux::ShowReport(const QString& report) { side_->ShowReport(report); }
 
 void frmTabFormLux::OpenChapterEditor() {
-  QWidget* editor = ShowChapterEditor(appDir_, dialogs_, this, fadeSwitch_ == 1);
-  if (editor) ShowInLanguage(editor, language_);
+  QWidget* editor = ShowChapterEditor(appDir_, dialogs_, this, FadeIn());
+  if (editor) ShowInLanguage(editor, CurrentLanguage());
 }
 
 void frmTabFormLux::OpenConverter() {
-  QWidget* converter = ShowConverterFrontEnd(runner_, dialogs_, this, fadeSwitch_ == 1);
-  if (converter) ShowInLanguage(converter, language_);
+  QWidget* converter = ShowConverterFrontEnd(runner_, dialogs_, this, FadeIn());
+  if (converter) ShowInLanguage(converter, CurrentLanguage());
 }
 
 void frmTabFormLux::BuildSidePanel() {
@@ -306,23 +298,11 @@ void frmTabFormLux::SetOpacityLevel(int level) { opacity_->SetLevel(level); }
 
 // ---------------------------------------------------------------------------------------------- switches
 
-int frmTabFormLux::Toggle(int& counter) {
-  counter = counter + 1;
-  if (counter != 1) counter = 0;
-  return counter;
-}
+void frmTabFormLux::menuCKZ() { switches_->SwitchOnTop(); }
 
-void frmTabFormLux::menuCKZ() {
-  const bool on = Toggle(onTopSwitch_) == 1;
-  const bool visible = isVisible();
-  setWindowFlag(Qt::WindowStaysOnTopHint, on);
-  if (visible) show();
-  settings_.SetQianDuan(on);
-}
+void frmTabFormLux::menuCKTP() { switches_->SwitchTray(); }
 
-void frmTabFormLux::menuCKTP() { settings_.SetTuoPan(Toggle(traySwitch_) == 1); }
-
-void frmTabFormLux::menuCDRDC() { settings_.SetDanRu(Toggle(fadeSwitch_) == 1); }
+void frmTabFormLux::menuCDRDC() { switches_->SwitchFade(); }
 
 void frmTabFormLux::menuYYFT() { SetLanguage(Language::kTraditional); }
 
@@ -330,12 +310,7 @@ void frmTabFormLux::menuYYJT() { SetLanguage(Language::kSimplified); }
 
 void frmTabFormLux::menuYYEN() { SetLanguage(Language::kEnglish); }
 
-void frmTabFormLux::SetLanguage(Language language) {
-  language_ = language;
-  UseLanguage(language);
-  for (QWidget* window : QApplication::topLevelWidgets()) ShowInLanguage(window, language);
-  settings_.SetLanguage(language);
-}
+void frmTabFormLux::SetLanguage(Language language) { switches_->SetLanguage(language); }
 
 // ---------------------------------------------------------------------------------------------- jobs
 
@@ -359,8 +334,8 @@ void frmTabFormLux::Play() { side_->Play(); }
 void frmTabFormLux::ChoosePlayer() { side_->ChoosePlayer(); }
 
 void frmTabFormLux::OpenHelp() {
-  const QString help = QDir(appDir_).filePath(language_ == Language::kEnglish ? QStringLiteral("帮助_en.html")
-                                                                              : QStringLiteral("帮助.html"));
+  const QString help = QDir(appDir_).filePath(CurrentLanguage() == Language::kEnglish ? QStringLiteral("帮助_en.html")
+                                                                                      : QStringLiteral("帮助.html"));
   if (!QFileInfo::exists(help) || !QDesktopServices::openUrl(QUrl::fromLocalFile(help)))
     dialogs_.Message(this, QMessageBox::Warning, QStringLiteral("Tessello"), UiText::tr("无法打开帮助文件：") + help);
 }
@@ -377,30 +352,15 @@ void frmTabFormLux::ShowVersion() {
 
 // ---------------------------------------------------------------------------------------------- window commands
 
-void frmTabFormLux::MinimiseWindow() {
-  showMinimized();
-  GoToTrayIfSwitched();  // a window manager may not report the new state at once
-}
+void frmTabFormLux::MinimiseWindow() { switches_->Minimise(); }
 
-void frmTabFormLux::GoToTrayIfSwitched() {
-  // Only where a tray shows the icon: a hidden window without one could never be reached again.
-  if (traySwitch_ != 1 || !trayAvailable_()) return;
-  sysTray_->show();
-  hide();
-}
-
-void frmTabFormLux::RestoreFromTray() {
-  sysTray_->hide();
-  showNormal();
-  raise();
-  activateWindow();
-}
+void frmTabFormLux::RestoreFromTray() { switches_->RestoreFromTray(); }
 
 void frmTabFormLux::changeEvent(QEvent* event) {
   // Minimised by the window manager or the control menu: hide once the state change has run its course.
   if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized))
     QTimer::singleShot(0, this, [this] {
-      if (windowState() & Qt::WindowMinimized) GoToTrayIfSwitched();
+      if (windowState() & Qt::WindowMinimized) switches_->GoToTrayIfSwitched();
     });
   QWidget::changeEvent(event);
 }

@@ -9,6 +9,7 @@
 #include "main/SidePanel.h"
 #include "main/TabStrip.h"
 #include "main/TitleStrip.h"
+#include "main/WindowSwitches.h"
 #include "operations/TabPages.h"
 #include "operations/common/JobContext.h"
 #include "operations/common/RunState.h"
@@ -90,16 +91,16 @@ class frmTabFormLux : public QWidget {
   void MinimiseWindow();
   // A click on the tray icon: the window comes back and the icon goes.
   void RestoreFromTray();
-  QSystemTrayIcon* cSysTray1() const { return sysTray_; }
+  QSystemTrayIcon* cSysTray1() const { return switches_->TrayIcon(); }
   // Whether the desktop has a tray (tests stand in for it).
-  void SetTrayAvailable(std::function<bool()> available) { trayAvailable_ = std::move(available); }
+  void SetTrayAvailable(std::function<bool()> available) { switches_->SetTrayAvailable(std::move(available)); }
   void EndProgram();
 
   // --- menu switch commands applied at start (the menus themselves come with the popup menus) ---
   void menuCKZ();  // "窗口保持在最前端"
-  bool OnTop() const { return onTopSwitch_ == 1; }
-  bool ToTray() const { return traySwitch_ == 1; }
-  bool FadeIn() const { return fadeSwitch_ == 1; }
+  bool OnTop() const { return switches_->OnTop(); }
+  bool ToTray() const { return switches_->ToTray(); }
+  bool FadeIn() const { return switches_->FadeIn(); }
   // The main menu's "其他" entries: the help document, the home page, the version box.
   void OpenHelp();
   void OpenHomePage();
@@ -122,7 +123,7 @@ class frmTabFormLux : public QWidget {
   int LastSoundedTab() const { return tabs_->LastSoundedTab(); }
   int Zcdtou() const { return opacity_->Zcdtou(); }
   // The language the window speaks (windows opened later take it too).
-  Language CurrentLanguage() const { return language_; }
+  Language CurrentLanguage() const { return switches_->CurrentLanguage(); }
 
   // What outlives a job: the current source, the join list, the serials, the chapter table, ...
   RunState& State() { return state_; }
@@ -179,7 +180,6 @@ class frmTabFormLux : public QWidget {
   void BuildTitleStrip();
   void BuildTabs(const PageFactory& pages);
   void BuildSidePanel();
-  void GoToTrayIfSwitched();
   void ConnectPageRequests(TabPage& page);
   void LoadSkin(const QString& folder);
   void ShapeWindow();
@@ -190,7 +190,6 @@ class frmTabFormLux : public QWidget {
   bool PreviewKey(QObject* watched, const QKeyEvent* key);
   // What ends the program unless a test replaces it.
   void EndAtOnce();
-  static int Toggle(int& counter);
 
   QString appDir_;
   Runner& runner_;
@@ -209,17 +208,12 @@ class frmTabFormLux : public QWidget {
 
   TabStrip* tabs_ = nullptr;
   TitleStrip* title_ = nullptr;
+  WindowSwitches* switches_ = nullptr;
   OpacityStrip* opacity_ = nullptr;
   SidePanel* side_ = nullptr;
 
-  Language language_ = Language::kSimplified;
   bool firstStart_ = false;  // no Setting.ini yet: the language follows the environment
-  int onTopSwitch_ = 0;
   Menus* menus_ = nullptr;
-  int traySwitch_ = 0;
-  QSystemTrayIcon* sysTray_ = nullptr;
-  std::function<bool()> trayAvailable_ = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
-  int fadeSwitch_ = 0;
   QObject* keyPreview_ = nullptr;
 };
 
