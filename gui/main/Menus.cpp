@@ -7,10 +7,6 @@
 
 namespace tessello {
 
-QString VersionText() {
-  return QStringLiteral("Tessello 1.08\r\n") + UiText::tr("MP4 工具箱：分割、合并、抽出、封装、转换、标签。");
-}
-
 Menus::Menus(QWidget& parent, MenuCommands commands) : QObject(&parent), commands_(std::move(commands)) {
   const MenuCommands& c = commands_;
   menu_ = new QMenu(&parent);

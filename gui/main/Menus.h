@@ -54,10 +54,4 @@ class Menus : public QObject {
   QMenu* control_;
 };
 
-// The address the "主页" entry opens.
-inline constexpr const char* kHomePage = "https://tessello.org/";
-
-// The version box's text: "Tessello 1.08", then the maker's notice.
-QString VersionText();
-
 }  // namespace tessello

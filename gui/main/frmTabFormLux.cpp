@@ -1,82 +1,34 @@
 #include "main/frmTabFormLux.h"
 
 #include "appearance/Captions.h"
-
-#include "commands/MediaProperties.h"
-#include "controls/FittedLabel.h"
-#include "controls/xpcmdbutton.h"
 #include "dialogs/ChapterEditor.h"
 #include "dialogs/ChapterPicker.h"
-#include "dialogs/ConsoleWindow.h"
 #include "dialogs/ConverterFrontEnd.h"
 #include "main/BusyAnimation.h"
 #include "main/CompletionNotice.h"
+#include "main/HelpCommands.h"
 #include "main/JobFrame.h"
 #include "main/JobProgressPanel.h"
+#include "main/KeyPreview.h"
 #include "main/Menus.h"
-#include "main/OpacityStrip.h"
-#include "main/ReportBox.h"
-#include "main/SidePanel.h"
-#include "main/TabStrip.h"
-#include "main/TitleStrip.h"
-#include "main/WindowLabels.h"
-#include "main/WindowSwitches.h"
-#include "operations/TabPages.h"
-#include "operations/common/JobWatch.h"
-#include "operations/common/PageColours.h"
 #include "operations/common/TabPage.h"
 #include "runner/Runner.h"
 #include "services/DialogService.h"
-#include "services/JobLog.h"
-#include "services/SoundPlayer.h"
 #include "services/TextFiles.h"
 #include "services/UiText.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QCursor>
-#include <QDesktopServices>
-#include <QDir>
-#include <QFileInfo>
-#include <QFontInfo>
-#include <QFontMetrics>
 #include <QIcon>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPlainTextEdit>
-#include <QProcess>
 #include <QScreen>
-#include <QStackedWidget>
-#include <QSystemTrayIcon>
 #include <QTimer>
-#include <QUrl>
-
-#include <cstdio>
-#include <cstdlib>
 
 namespace tessello {
 
 namespace {
-
-// Key preview: sees every key of the application before the control it is meant for.
-class KeyPreview final : public QObject {
- public:
-  KeyPreview(QObject* parent, std::function<bool(QObject*, QKeyEvent*)> preview)
-      : QObject(parent), preview_(std::move(preview)) {}
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    return event->type() == QEvent::KeyPress && preview_(watched, static_cast<QKeyEvent*>(event));
-  }
-
- private:
-  std::function<bool(QObject*, QKeyEvent*)> preview_;
-};
 
 // Runs one start-up step; a failing step is skipped and the start-up goes on.
 template <typename Step>
@@ -117,22 +69,31 @@ frmTabFormLux::frmTabFormLux(Runner& runner, DialogService& dialogs, SoundPlayer
   frame_ = new JobFrame(context_, dialogs_, *animation_, *notice_, this, this);
   switches_ = new WindowSwitches(*this, settings_, icon, [this](QPoint at) { emit MainMenuRequested(at); });
 
-  BuildTitleStrip();
+  // minimise, end, hover reset, control menu
+  title_ = new TitleStrip(*this, skin_, sounds_, appDir_,
+                          {[this] { MinimiseWindow(); }, [this] { EndProgram(); }, [this] { ResetHover(); },
+                           [this](QPoint at) { emit ControlMenuRequested(at); }});
+  opacity_ = new OpacityStrip(*this, skin_, settings_);
   menus_ = new Menus(*this, MenuCommandsOf());
   connect(this, &frmTabFormLux::MainMenuRequested, this, [this](QPoint at) { menus_->MainMenu()->popup(at); });
   connect(this, &frmTabFormLux::ControlMenuRequested, this, [this](QPoint at) { menus_->ControlMenu()->popup(at); });
   BuildTabs(pages ? pages : PageFactory(MakeTabPage));
-  BuildSidePanel();
+  side_ = new SidePanel(*this, runner_, dialogs_, settings_, context_);
+  side_->SetFocusTarget(tabs_->Page(0));
+  side_->FollowJobs(*frame_);
   progress_ = new JobProgressPanel(side_->Picture1());
   progress_->setGeometry(side_->Texx()->geometry());
   frame_->SetProgressPanel(progress_);
 
   // Key preview: keys reach the window before the control that has the focus.
-  keyPreview_ = new KeyPreview(this, [this](QObject* watched, QKeyEvent* key) { return PreviewKey(watched, key); });
-  qApp->installEventFilter(keyPreview_);
+  keyPreview_ = new KeyPreview(*this, {[this] { MinimiseWindow(); }, [this] { EndProgram(); },
+                                       [this] {
+                                         for (TabPage* page : tabs_->Pages()) page->DeleteKeyPressed();
+                                       },
+                                       [this] { return frame_->CancelInnermost(); }});
 }
 
-frmTabFormLux::~frmTabFormLux() { qApp->removeEventFilter(keyPreview_); }
+frmTabFormLux::~frmTabFormLux() { delete keyPreview_; }  // no key reaches a half-destroyed window
 
 MenuCommands frmTabFormLux::MenuCommandsOf() {
   MenuCommands c;
@@ -156,17 +117,6 @@ MenuCommands frmTabFormLux::MenuCommandsOf() {
 }
 
 // ---------------------------------------------------------------------------------------------- layout
-
-void frmTabFormLux::BuildTitleStrip() {
-  TitleStrip::Commands commands;
-  commands.minimise = [this] { MinimiseWindow(); };
-  commands.endProgram = [this] { EndProgram(); };
-  commands.resetHover = [this] { ResetHover(); };
-  commands.controlMenu = [this](QPoint at) { emit ControlMenuRequested(at); };
-  title_ = new TitleStrip(*this, skin_, sounds_, appDir_, std::move(commands));
-
-  opacity_ = new OpacityStrip(*this, skin_, settings_);
-}
 
 void frmTabFormLux::BuildTabs(const PageFactory& pages) {
   tabs_ = new TabStrip(*this, skin_, sounds_, appDir_,
@@ -196,8 +146,6 @@ void frmTabFormLux::ConnectPageRequests(TabPage& page) {
     connect(&page, SIGNAL(ConverterRequested()), this, SLOT(OpenConverter()));
 }
 
-void frmTabFormLux::ShowReport(const QString& report) { side_->ShowReport(report); }
-
 void frmTabFormLux::OpenChapterEditor() {
   QWidget* editor = ShowChapterEditor(appDir_, dialogs_, this, FadeIn());
   if (editor) ShowInLanguage(editor, CurrentLanguage());
@@ -206,12 +154,6 @@ void frmTabFormLux::OpenChapterEditor() {
 void frmTabFormLux::OpenConverter() {
   QWidget* converter = ShowConverterFrontEnd(runner_, dialogs_, this, FadeIn());
   if (converter) ShowInLanguage(converter, CurrentLanguage());
-}
-
-void frmTabFormLux::BuildSidePanel() {
-  side_ = new SidePanel(*this, runner_, dialogs_, settings_, context_);
-  side_->SetFocusTarget(tabs_->Page(0));
-  side_->FollowJobs(*frame_);
 }
 
 // ---------------------------------------------------------------------------------------------- start-up
@@ -275,9 +217,7 @@ void frmTabFormLux::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), palette().window());
 }
 
-// ---------------------------------------------------------------------------------------------- tabs
-
-void frmTabFormLux::SelectTab(int index) { tabs_->SelectTab(index); }
+// ---------------------------------------------------------------------------------------------- hovers
 
 void frmTabFormLux::ResetHover() {
   title_->ResetHover();
@@ -292,69 +232,18 @@ void frmTabFormLux::ResetOptionLabels() {
   for (TabPage* page : tabs_->Pages()) page->ResetOptionLabels();
 }
 
-void frmTabFormLux::ToggleOpacityStrip() { opacity_->Toggle(); }
-
-void frmTabFormLux::SetOpacityLevel(int level) { opacity_->SetLevel(level); }
-
-// ---------------------------------------------------------------------------------------------- switches
-
-void frmTabFormLux::menuCKZ() { switches_->SwitchOnTop(); }
-
-void frmTabFormLux::menuCKTP() { switches_->SwitchTray(); }
-
-void frmTabFormLux::menuCDRDC() { switches_->SwitchFade(); }
-
-void frmTabFormLux::menuYYFT() { SetLanguage(Language::kTraditional); }
-
-void frmTabFormLux::menuYYJT() { SetLanguage(Language::kSimplified); }
-
-void frmTabFormLux::menuYYEN() { SetLanguage(Language::kEnglish); }
-
-void frmTabFormLux::SetLanguage(Language language) { switches_->SetLanguage(language); }
-
 // ---------------------------------------------------------------------------------------------- jobs
 
 void frmTabFormLux::RunJob(int tab) {
   if (tab >= 0 && tab < kTabs) frame_->Run(*tabs_->Page(tab));
 }
 
-ConsoleWindow* frmTabFormLux::Console() { return side_->Console(); }
-
-void frmTabFormLux::ShowJobLog() { side_->ShowJobLog(); }
-
-void frmTabFormLux::ShowProperties() { side_->ShowProperties(); }
-
 void frmTabFormLux::OpenGivenFile(const QString& file) {
   state_.CurrentSource = file;
   ShowProperties();
 }
 
-void frmTabFormLux::Play() { side_->Play(); }
-
-void frmTabFormLux::ChoosePlayer() { side_->ChoosePlayer(); }
-
-void frmTabFormLux::OpenHelp() {
-  const QString help = QDir(appDir_).filePath(CurrentLanguage() == Language::kEnglish ? QStringLiteral("帮助_en.html")
-                                                                                      : QStringLiteral("帮助.html"));
-  if (!QFileInfo::exists(help) || !QDesktopServices::openUrl(QUrl::fromLocalFile(help)))
-    dialogs_.Message(this, QMessageBox::Warning, QStringLiteral("Tessello"), UiText::tr("无法打开帮助文件：") + help);
-}
-
-void frmTabFormLux::OpenHomePage() {
-  if (!QDesktopServices::openUrl(QUrl(QString::fromLatin1(kHomePage))))
-    dialogs_.Message(this, QMessageBox::Warning, QStringLiteral("Tessello"),
-                     UiText::tr("无法打开主页：") + QString::fromLatin1(kHomePage));
-}
-
-void frmTabFormLux::ShowVersion() {
-  dialogs_.Message(this, QMessageBox::Information, UiText::tr("版本"), VersionText());
-}
-
 // ---------------------------------------------------------------------------------------------- window commands
-
-void frmTabFormLux::MinimiseWindow() { switches_->Minimise(); }
-
-void frmTabFormLux::RestoreFromTray() { switches_->RestoreFromTray(); }
 
 void frmTabFormLux::changeEvent(QEvent* event) {
   // Minimised by the window manager or the control menu: hide once the state change has run its course.
@@ -385,35 +274,6 @@ void frmTabFormLux::EndAtOnce() {
 
 void frmTabFormLux::EndProgram() {
   if (endProgram_) endProgram_();
-}
-
-bool frmTabFormLux::KeyDownPreview(int key, Qt::KeyboardModifiers modifiers) {
-  const Qt::KeyboardModifiers held = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-  if (held == Qt::AltModifier && key == Qt::Key_N) {
-    MinimiseWindow();
-    return true;
-  }
-  if (held == Qt::AltModifier && key == Qt::Key_C) {
-    EndProgram();
-    return true;
-  }
-  if (key == Qt::Key_Delete) {
-    for (TabPage* page : tabs_->Pages()) page->DeleteKeyPressed();
-  }
-  // Esc stops the running job, wherever the focus is.
-  if (held == Qt::NoModifier && key == Qt::Key_Escape && frame_->CancelInnermost()) return true;
-  return false;
-}
-
-bool frmTabFormLux::PreviewKey(QObject* watched, const QKeyEvent* key) {
-  // Act once per key, when it reaches the control with the focus (or the window itself when nothing has the
-  // focus), not again when an unused key travels on to the parents.
-  auto* widget = qobject_cast<QWidget*>(watched);
-  if (!widget || widget->window() != this) return false;
-  QWidget* focus = QApplication::focusWidget();
-  if (widget == focus || (widget == this && (!focus || focus->window() != this)))
-    return KeyDownPreview(key->key(), key->modifiers());
-  return false;
 }
 
 // Closed from outside (the window manager's close, the task bar): closing the main window ends the program. The

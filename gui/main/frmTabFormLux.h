@@ -1,8 +1,10 @@
 #pragma once
-// Tessello's main window: six operation tabs, the side panel with the media report, the title strip with
-// its close and minimise images, the start-up sequence and the job frame every tab runs in.
+// Tessello's main window: it wires its parts (the title strip, the opacity strip, the six tabs, the side panel
+// with the media report, the window switches, the popup menus) and holds the start-up sequence, the skin and
+// the job frame every tab runs in. The control accessors hand out the parts' controls.
 #include "appearance/Captions.h"
 #include "appearance/WindowEffects.h"
+#include "main/HelpCommands.h"
 #include "main/OpacityStrip.h"
 #include "main/ReportBox.h"
 #include "main/Settings.h"
@@ -33,6 +35,7 @@ class QStackedWidget;
 namespace tessello {
 
 class xpcmdbutton;
+class KeyPreview;
 class Menus;
 struct MenuCommands;
 class Runner;
@@ -64,55 +67,55 @@ class frmTabFormLux : public QWidget {
   void Load();
 
   // --- the window's operations ---
-  void SelectTab(int index);
+  void SelectTab(int index) { tabs_->SelectTab(index); }
   void ApplySkin();
   void ResetHover();
   void ResetOptionLabels();
-  void SetOpacityLevel(int level);
+  void SetOpacityLevel(int level) { opacity_->SetLevel(level); }
   // A click on Image2 (or the menu entry "透明"): shows or hides the five level images and captions.
-  void ToggleOpacityStrip();
+  void ToggleOpacityStrip() { opacity_->Toggle(); }
   // Runs the job of tab N in the job frame (a click on Co1(N)).
   void RunJob(int tab);
   // The properties button: MediaInfo's report of the current source into Texx and <scratch>/Info.txt.
-  void ShowProperties();
+  void ShowProperties() { side_->ShowProperties(); }
   // The job log in the report box, newest job last (the main menu's "任务记录").
-  void ShowJobLog();
+  void ShowJobLog() { side_->ShowJobLog(); }
   // The console window of the side panel's switch; made on first use.
-  ConsoleWindow* Console();
+  ConsoleWindow* Console() { return side_->Console(); }
   // A file the program was started with (opened from the desktop): it becomes the current source,
   // which the play button plays, and its report is shown.
   void OpenGivenFile(const QString& file);
   // The player button: asks for the media player and stores its path.
-  void ChoosePlayer();
+  void ChoosePlayer() { side_->ChoosePlayer(); }
   // The play button: the stored player with the current source as its one argument, or the desktop's own
   // application when no player is chosen.
-  void Play();
+  void Play() { side_->Play(); }
   // Minimises the window; with the tray switch on (and a tray to show the icon) it hides into the tray.
-  void MinimiseWindow();
+  void MinimiseWindow() { switches_->Minimise(); }
   // A click on the tray icon: the window comes back and the icon goes.
-  void RestoreFromTray();
+  void RestoreFromTray() { switches_->RestoreFromTray(); }
   QSystemTrayIcon* cSysTray1() const { return switches_->TrayIcon(); }
   // Whether the desktop has a tray (tests stand in for it).
   void SetTrayAvailable(std::function<bool()> available) { switches_->SetTrayAvailable(std::move(available)); }
   void EndProgram();
 
   // --- menu switch commands applied at start (the menus themselves come with the popup menus) ---
-  void menuCKZ();  // "窗口保持在最前端"
+  void menuCKZ() { switches_->SwitchOnTop(); }  // "窗口保持在最前端"
   bool OnTop() const { return switches_->OnTop(); }
   bool ToTray() const { return switches_->ToTray(); }
   bool FadeIn() const { return switches_->FadeIn(); }
   // The main menu's "其他" entries: the help document, the home page, the version box.
-  void OpenHelp();
-  void OpenHomePage();
-  void ShowVersion();
+  void OpenHelp() { tessello::OpenHelp(this, dialogs_, appDir_, CurrentLanguage()); }
+  void OpenHomePage() { tessello::OpenHomePage(this, dialogs_); }
+  void ShowVersion() { tessello::ShowVersion(this, dialogs_); }
   Menus& PopupMenus() { return *menus_; }
-  void menuCKTP();   // "最小化到系统托盘"
-  void menuCDRDC();  // "子菜单淡入淡出效果"
-  void menuYYFT();   // "繁体中文"
-  void menuYYJT();   // "简体中文"
-  void menuYYEN();   // "English"
+  void menuCKTP() { switches_->SwitchTray(); }              // "最小化到系统托盘"
+  void menuCDRDC() { switches_->SwitchFade(); }             // "子菜单淡入淡出效果"
+  void menuYYFT() { SetLanguage(Language::kTraditional); }  // "繁体中文"
+  void menuYYJT() { SetLanguage(Language::kSimplified); }   // "简体中文"
+  void menuYYEN() { SetLanguage(Language::kEnglish); }      // "English"
   // Shows every open window in the language, brings Qt's own texts along and stores the choice.
-  void SetLanguage(Language language);
+  void SetLanguage(Language language) { switches_->SetLanguage(language); }
 
   // What ends the program (the close image, Alt+C); tests replace it.
   void SetEndProgram(std::function<void()> end) { endProgram_ = std::move(end); }
@@ -156,7 +159,7 @@ class frmTabFormLux : public QWidget {
 
  public slots:
   // The side panel's report box shows a page's MediaInfo report.
-  void ShowReport(const QString& report);
+  void ShowReport(const QString& report) { side_->ShowReport(report); }
   // The secondary windows a page opens (the mux tab's "↓" buttons).
   void OpenChapterEditor();
   void OpenConverter();
@@ -177,17 +180,12 @@ class frmTabFormLux : public QWidget {
  private:
   // What the popup menus' entries do.
   MenuCommands MenuCommandsOf();
-  void BuildTitleStrip();
   void BuildTabs(const PageFactory& pages);
-  void BuildSidePanel();
   void ConnectPageRequests(TabPage& page);
   void LoadSkin(const QString& folder);
   void ShapeWindow();
   void ApplyStoredPreferences();
   void ClearScratchFiles();
-  // Key preview: the window sees every key before its controls. Returns true when the key is used up.
-  bool KeyDownPreview(int key, Qt::KeyboardModifiers modifiers);
-  bool PreviewKey(QObject* watched, const QKeyEvent* key);
   // What ends the program unless a test replaces it.
   void EndAtOnce();
 
@@ -214,7 +212,7 @@ class frmTabFormLux : public QWidget {
 
   bool firstStart_ = false;  // no Setting.ini yet: the language follows the environment
   Menus* menus_ = nullptr;
-  QObject* keyPreview_ = nullptr;
+  KeyPreview* keyPreview_ = nullptr;
 };
 
 }  // namespace tessello
