@@ -14,6 +14,7 @@
 #include "operations/common/TabPage.h"
 #include "runner/Runner.h"
 #include "services/DialogService.h"
+#include "services/SkinPictureFile.h"
 #include "services/TextFiles.h"
 #include "services/UiText.h"
 
@@ -62,7 +63,8 @@ frmTabFormLux::frmTabFormLux(Runner& runner, DialogService& dialogs, SoundPlayer
   animation_ = new BusyAnimation(this);
   QList<QPixmap> frames;  // Image4(0..11), kept with the form
   for (int i = 0; i < BusyAnimation::kFrames; ++i)
-    frames.append(QPixmap(QStringLiteral(":/form/busy%1.png").arg(i, 2, 10, QLatin1Char('0'))));
+    frames.append(
+        LoadSkinPixmap(QStringLiteral(":/form/busy%1.png").arg(i, 2, 10, QLatin1Char('0')), SkinPixelRatio()));
   animation_->SetFrames(frames);
   notice_ = new CompletionNotice(appDir_, this, sounds_, this);
   notice_->SetIcon(icon);
