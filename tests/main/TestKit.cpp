@@ -1,7 +1,9 @@
 #include "TestKit.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace tessello::testkit {
@@ -70,6 +72,24 @@ void WindowHarness::open(std::unique_ptr<Runner> over) {
                                            });
   window->SetEndProgram([this] { ++endRequests; });
   window->Load();
+}
+
+QStringList ClippedCaptions() {
+  QStringList clipped;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    for (const QLabel* label : top->findChildren<QLabel*>()) {
+      const QString text = label->text();
+      if (text.isEmpty() || label->wordWrap() || text.contains(QLatin1Char('\n')) || label->objectName().isEmpty())
+        continue;
+      const int need = label->fontMetrics().horizontalAdvance(text);
+      if (need > label->contentsRect().width())
+        clipped << QStringLiteral("%1 \"%2\" needs %3 px, has %4")
+                       .arg(label->objectName(), text)
+                       .arg(need)
+                       .arg(label->contentsRect().width());
+    }
+  }
+  return clipped;
 }
 
 }  // namespace tessello::testkit

@@ -104,4 +104,7 @@ struct WindowHarness {
   RecordingRunner& recording() const { return static_cast<RecordingRunner&>(*runner); }
 };
 
+// Every one-line caption of every open window that its label cuts off, with the room it needs and has.
+QStringList ClippedCaptions();
+
 }  // namespace tessello::testkit

@@ -7,9 +7,9 @@
 #include "main/frmTabFormLux.h"
 #include "runner/RecordingRunner.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QAbstractButton>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -59,9 +59,11 @@ QStringList ShownTexts(QWidget* root) {
   QList<QWidget*> widgets{root};
   widgets += root->findChildren<QWidget*>();
   for (QWidget* widget : std::as_const(widgets)) {
-    const QString where = widget->objectName() + QLatin1Char('/') + QString::fromLatin1(widget->metaObject()->className());
+    const QString where =
+        widget->objectName() + QLatin1Char('/') + QString::fromLatin1(widget->metaObject()->className());
     if (auto* label = qobject_cast<QLabel*>(widget)) texts << where + QStringLiteral(" text: ") + label->text();
-    if (auto* button = qobject_cast<QAbstractButton*>(widget)) texts << where + QStringLiteral(" text: ") + button->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(widget))
+      texts << where + QStringLiteral(" text: ") + button->text();
     if (auto* menu = qobject_cast<QMenu*>(widget)) texts << where + QStringLiteral(" title: ") + menu->title();
     if (!widget->toolTip().isEmpty()) texts << where + QStringLiteral(" tip: ") + widget->toolTip();
     if (widget->isWindow()) texts << where + QStringLiteral(" title: ") + widget->windowTitle();
@@ -99,12 +101,18 @@ void LanguageTest::firstStartFollowsTheEnvironment_data() {
   QTest::addColumn<int>("language");
   QTest::addColumn<QString>("fanjian");
   QTest::addColumn<QString>("stored");
-  QTest::newRow("en_US") << QByteArray("en_US.UTF-8") << int(Language::kEnglish) << "0" << "en";
-  QTest::newRow("C") << QByteArray("C.UTF-8") << int(Language::kEnglish) << "0" << "en";
-  QTest::newRow("zh_TW") << QByteArray("zh_TW.UTF-8") << int(Language::kTraditional) << "1" << "zh";
-  QTest::newRow("zh_HK") << QByteArray("zh_HK.UTF-8") << int(Language::kTraditional) << "1" << "zh";
-  QTest::newRow("zh_CN") << QByteArray("zh_CN.UTF-8") << int(Language::kSimplified) << "0" << "zh";
-  QTest::newRow("zh_SG") << QByteArray("zh_SG") << int(Language::kSimplified) << "0" << "zh";
+  QTest::newRow("en_US") << QByteArray("en_US.UTF-8") << int(Language::kEnglish) << "0"
+                         << "en";
+  QTest::newRow("C") << QByteArray("C.UTF-8") << int(Language::kEnglish) << "0"
+                     << "en";
+  QTest::newRow("zh_TW") << QByteArray("zh_TW.UTF-8") << int(Language::kTraditional) << "1"
+                         << "zh";
+  QTest::newRow("zh_HK") << QByteArray("zh_HK.UTF-8") << int(Language::kTraditional) << "1"
+                         << "zh";
+  QTest::newRow("zh_CN") << QByteArray("zh_CN.UTF-8") << int(Language::kSimplified) << "0"
+                         << "zh";
+  QTest::newRow("zh_SG") << QByteArray("zh_SG") << int(Language::kSimplified) << "0"
+                         << "zh";
 }
 
 void LanguageTest::firstStartFollowsTheEnvironment() {
@@ -161,24 +169,12 @@ void LanguageTest::englishLeavesNoChineseAndEveryCaptionFits() {
   w.window->OpenConverter();
   QStringList chinese;
   for (const QString& text : AllShownTexts())  // the Chinese scripts' entries name themselves
-    if (HasChinese(text) && !text.startsWith(QLatin1String("menuYYJT ")) && !text.startsWith(QLatin1String("menuYYFT ")))
+    if (HasChinese(text) && !text.startsWith(QLatin1String("menuYYJT ")) &&
+        !text.startsWith(QLatin1String("menuYYFT ")))
       chinese << text;
   QVERIFY2(chinese.isEmpty(), qPrintable(chinese.join(QLatin1Char('\n'))));
 
-  QStringList clipped;
-  for (QWidget* top : QApplication::topLevelWidgets()) {
-    for (const QLabel* label : top->findChildren<QLabel*>()) {
-      const QString text = label->text();
-      if (text.isEmpty() || label->wordWrap() || text.contains(QLatin1Char('\n')) || label->objectName().isEmpty())
-        continue;
-      const int need = label->fontMetrics().horizontalAdvance(text);
-      if (need > label->contentsRect().width())
-        clipped << QStringLiteral("%1 \"%2\" needs %3 px, has %4")
-                       .arg(label->objectName(), text)
-                       .arg(need)
-                       .arg(label->contentsRect().width());
-    }
-  }
+  const QStringList clipped = ClippedCaptions();
   QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
 }
 

@@ -518,20 +518,7 @@ void MainWindowTest::everyCaptionFitsItsLabel() {
     w.Load();
     w.OpenChapterEditor();
     w.OpenConverter();
-    QList<QLabel*> labels;
-    for (QWidget* top : QApplication::topLevelWidgets()) labels += top->findChildren<QLabel*>();
-    QStringList clipped;
-    for (const QLabel* label : std::as_const(labels)) {
-      const QString text = label->text();
-      if (text.isEmpty() || label->wordWrap() || text.contains(QLatin1Char('\n')) || label->objectName().isEmpty())
-        continue;
-      const int need = label->fontMetrics().horizontalAdvance(text);
-      if (need > label->contentsRect().width())
-        clipped << QStringLiteral("%1 \"%2\" needs %3 px, has %4")
-                       .arg(label->objectName(), text)
-                       .arg(need)
-                       .arg(label->contentsRect().width());
-    }
+    const QStringList clipped = ClippedCaptions();
     for (QWidget* top : QApplication::topLevelWidgets())
       if (top != &w && top->isVisible()) top->close();
     QVERIFY2(clipped.isEmpty(), qPrintable(QString::fromLatin1(ini) + QLatin1Char('\n') + clipped.join('\n')));
