@@ -74,6 +74,26 @@ void WindowHarness::open(std::unique_ptr<Runner> over) {
   window->Load();
 }
 
+RealWindow::RealWindow(const QByteArray* ini) {
+  if (ini != nullptr) writeFile(app.file(QStringLiteral("Setting.ini")), *ini);
+  window = std::make_unique<frmTabFormLux>(runner, dialogs, sounds);
+  window->SetEndProgram([] {});
+  window->Load();
+}
+
+RealWindow::~RealWindow() {
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top != window.get() && top->isVisible()) top->close();
+}
+
+QString RealWindow::stored(const QByteArray& key) const {
+  QFile file(app.file(QStringLiteral("Setting.ini")));
+  if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("<no file>");
+  for (const QByteArray& line : file.readAll().split('\n'))
+    if (line.trimmed().startsWith(key + '=')) return QString::fromUtf8(line.trimmed().mid(key.size() + 1));
+  return QStringLiteral("<missing>");
+}
+
 QStringList ClippedCaptions() {
   QStringList clipped;
   for (QWidget* top : QApplication::topLevelWidgets()) {

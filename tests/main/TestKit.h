@@ -104,6 +104,21 @@ struct WindowHarness {
   RecordingRunner& recording() const { return static_cast<RecordingRunner&>(*runner); }
 };
 
+// The main window over the program's own pages, loaded from a Setting.ini of the test's choosing (none:
+// a first start). Closing it closes the small windows it opened.
+struct RealWindow {
+  AppFolder app;
+  ScriptedDialogs dialogs;
+  RecordingSounds sounds;
+  RecordingRunner runner{app.path(), PlatformProfile::Posix()};
+  std::unique_ptr<frmTabFormLux> window;
+
+  explicit RealWindow(const QByteArray* ini);
+  ~RealWindow();
+  // A key of Setting.ini as stored, "<missing>" or "<no file>".
+  QString stored(const QByteArray& key) const;
+};
+
 // Every one-line caption of every open window that its label cuts off, with the room it needs and has.
 QStringList ClippedCaptions();
 

@@ -21,36 +21,7 @@ using namespace tessello::testkit;
 
 namespace {
 
-struct Window {
-  AppFolder app;
-  ScriptedDialogs dialogs;
-  RecordingSounds sounds;
-  RecordingRunner runner{app.path(), PlatformProfile::Posix()};
-  std::unique_ptr<frmTabFormLux> window;
-
-  // ini: the Setting.ini to start with; none for a first start.
-  explicit Window(const QByteArray* ini) {
-    if (ini != nullptr) {
-      QFile file(app.file(QStringLiteral("Setting.ini")));
-      file.open(QIODevice::WriteOnly);
-      file.write(*ini);
-    }
-    window = std::make_unique<frmTabFormLux>(runner, dialogs, sounds);
-    window->SetEndProgram([] {});
-    window->Load();
-  }
-  ~Window() {
-    for (QWidget* top : QApplication::topLevelWidgets())
-      if (top != window.get() && top->isVisible()) top->close();
-  }
-  QString stored(const QByteArray& key) const {
-    QFile file(app.file(QStringLiteral("Setting.ini")));
-    if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("<no file>");
-    for (const QByteArray& line : file.readAll().split('\n'))
-      if (line.trimmed().startsWith(key + '=')) return QString::fromUtf8(line.trimmed().mid(key.size() + 1));
-    return QStringLiteral("<missing>");
-  }
-};
+using Window = RealWindow;
 
 // Every text a window shows of its own, with where it stands: captions, titles, tool tips and menu entries.
 // Text boxes and lists hold the user's data and are left out.

@@ -504,23 +504,11 @@ void MainWindowTest::propertiesButtonShowsMediaInfoReport() {
 
 // Every one-line caption of the window and its pages is readable whole at the window's fixed size, in both scripts.
 void MainWindowTest::everyCaptionFitsItsLabel() {
-  for (const QByteArray ini : {QByteArray(""), QByteArray("[Setting]\r\nFanjian=1\r\n")}) {
-    AppFolder app;
-    QFile file(app.file(QStringLiteral("Setting.ini")));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(ini);
-    file.close();
-    ScriptedDialogs dialogs;
-    RecordingSounds sounds;
-    RecordingRunner runner{app.path(), PlatformProfile::Posix()};
-    frmTabFormLux w(runner, dialogs, sounds);
-    w.SetEndProgram([] {});
-    w.Load();
-    w.OpenChapterEditor();
-    w.OpenConverter();
+  for (const QByteArray& ini : {QByteArray(""), QByteArray("[Setting]\r\nFanjian=1\r\n")}) {
+    const RealWindow w(&ini);
+    w.window->OpenChapterEditor();
+    w.window->OpenConverter();
     const QStringList clipped = ClippedCaptions();
-    for (QWidget* top : QApplication::topLevelWidgets())
-      if (top != &w && top->isVisible()) top->close();
     QVERIFY2(clipped.isEmpty(), qPrintable(QString::fromLatin1(ini) + QLatin1Char('\n') + clipped.join('\n')));
   }
 }
@@ -528,26 +516,10 @@ void MainWindowTest::everyCaptionFitsItsLabel() {
 // Fanjian=1 opens the window with Traditional captions in the five label arrays (pages included); the
 // Simplified command maps every one of them back exactly; labels outside the arrays never change.
 void MainWindowTest::captionsFollowTheLanguageCommands() {
-  // The program's own pages, so that the pages' captions take part.
-  struct Window {
-    AppFolder app;
-    ScriptedDialogs dialogs;
-    RecordingSounds sounds;
-    RecordingRunner runner{app.path(), PlatformProfile::Posix()};
-    std::unique_ptr<frmTabFormLux> window;
-    explicit Window(const QByteArray& ini) {
-      QFile file(app.file(QStringLiteral("Setting.ini")));
-      file.open(QIODevice::WriteOnly);
-      file.write(ini);
-      file.close();
-      window = std::make_unique<frmTabFormLux>(runner, dialogs, sounds);
-      window->SetEndProgram([] {});
-      window->Load();
-    }
-  };
   // The design texts, as a window that starts in Simplified shows them.
   // (A language applies to every open window, so that one is closed first.)
-  auto simplified = std::make_unique<Window>("");
+  const QByteArray none;
+  auto simplified = std::make_unique<RealWindow>(&none);  // the program's own pages take part
   QMap<QString, QString> design;  // labels with a name of their own (buttons' inner labels share theirs)
   QStringList seen;
   for (QLabel* label : simplified->window->findChildren<QLabel*>()) {
@@ -560,7 +532,8 @@ void MainWindowTest::captionsFollowTheLanguageCommands() {
     seen.append(name);
   }
   simplified.reset();
-  Window traditional("[Setting]\r\nFanjian=1\r\n");
+  const QByteArray fanjian("[Setting]\r\nFanjian=1\r\n");
+  RealWindow traditional(&fanjian);
   frmTabFormLux& w = *traditional.window;
   QCOMPARE(w.lblTab(4)->text(), QStringLiteral("轉換"));
   QCOMPARE(w.lblTab(3)->text(), QStringLiteral("封裝"));
