@@ -143,8 +143,8 @@ void FollowWidget(QWidget* widget, Language language) {
     Follow(group, {"title", [group] { return group->title(); }, [group](const QString& t) { group->setTitle(t); }},
            language, false);
   } else if (auto* menu = qobject_cast<QMenu*>(widget)) {
-    Follow(menu, {"title", [menu] { return menu->title(); }, [menu](const QString& t) { menu->setTitle(t); }},
-           language, false);
+    Follow(menu, {"title", [menu] { return menu->title(); }, [menu](const QString& t) { menu->setTitle(t); }}, language,
+           false);
   }
   Follow(widget,
          {"toolTip", [widget] { return widget->toolTip(); }, [widget](const QString& t) { widget->setToolTip(t); }},

@@ -33,13 +33,13 @@ int main(int argc, char* argv[]) {
   tessello::frmTabFormLux window(runner, dialogs, sounds);
   window.Load();  // also brings the language the user chose
   if (!problem.isEmpty()) {
-    dialogs.Message(
-        nullptr, QMessageBox::Warning, QStringLiteral("Tessello"),
-        QCoreApplication::translate("UiText",
-                                    "无法创建文件夹：%1\n设置将无法保存，需要临时文件的任务（如合并三个以上的文件）会失败。"
-                                    "请检查该文件夹的上级目录是否可写。")
-            .arg(problem),
-        QMessageBox::Ok);
+    dialogs.Message(nullptr, QMessageBox::Warning, QStringLiteral("Tessello"),
+                    QCoreApplication::translate(
+                        "UiText",
+                        "无法创建文件夹：%1\n设置将无法保存，需要临时文件的任务（如合并三个以上的文件）会失败。"
+                        "请检查该文件夹的上级目录是否可写。")
+                        .arg(problem),
+                    QMessageBox::Ok);
   }
   window.show();
   // Opened from the desktop with a file (the desktop entry's %f).

@@ -2,8 +2,8 @@
 
 #include <QCoreApplication>
 #include <QHash>
-#include <QMutex>
 #include <QLibraryInfo>
+#include <QMutex>
 #include <QTranslator>
 
 #include <memory>
