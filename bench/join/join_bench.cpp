@@ -4,7 +4,7 @@
 // Usage: join_bench [lengths... (10 40)] ; clips are 2 s of 320x240 H.264 + AAC.
 #include "operations/common/JobContext.h"
 #include "operations/common/JobRun.h"
-#include "operations/common/RunState.h"
+#include "operations/common/Session.h"
 #include "operations/join/JoinSteps.h"
 #include "runner/ProcessRunner.h"
 
@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
     }
     const QString output = root.filePath(QStringLiteral("joined.mp4"));
     QFile::remove(output);
-    RunState state;
+    Session state;
     JobContext context(runner, state);
     JoinJob job({files, output, false});
     JobRun run(context);

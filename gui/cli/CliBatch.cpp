@@ -9,7 +9,7 @@
 #include "operations/common/JobContext.h"
 #include "operations/common/JobWatch.h"
 #include "operations/common/RunJob.h"
-#include "operations/common/RunState.h"
+#include "operations/common/Session.h"
 #include "runner/PathCheck.h"
 #include "runner/ProcessRunner.h"
 #include "runner/ProgramFolders.h"
@@ -74,8 +74,8 @@ class Batch {
   std::unique_ptr<RunFolder> own_;
   QTemporaryDir dryScratch_;
   QString ownFolder_;
-  RunState state_;  // the serials move on from job to job, as in one window
-  std::unique_ptr<JobContext> context_;
+  Session session_;
+  std::unique_ptr<JobContext> context_;  // one for the batch: the serials move on from job to job, as in one window
   CliInterrupt interrupt_;
 };
 
@@ -94,7 +94,7 @@ bool Batch::SetUp() {
                                                          : ProgramFolders{folders_.app, folders_.settings, ownFolder_};
     dry_ = std::make_unique<DryRunRunner>(
         folders, request_.windowsTexts ? PlatformProfile::Windows() : PlatformProfile::Posix(), *real_);
-    context_ = std::make_unique<JobContext>(*dry_, state_);
+    context_ = std::make_unique<JobContext>(*dry_, session_);
     return true;
   }
   if (!problem.isEmpty()) Error(CliText::tr("无法建立文件夹：%1").arg(problem));
@@ -116,7 +116,7 @@ bool Batch::SetUp() {
     out_ = ::fdopen(saved, "w");
     ::dup2(STDERR_FILENO, STDOUT_FILENO);
   }
-  context_ = std::make_unique<JobContext>(*real_, state_);
+  context_ = std::make_unique<JobContext>(*real_, session_);
   return true;
 }
 

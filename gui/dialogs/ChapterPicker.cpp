@@ -3,7 +3,7 @@
 #include "dialogs/SkinnedDialog.h"
 
 #include "controls/xpcmdbutton.h"
-#include "operations/split/SplitPage.h"
+#include "operations/common/TabPage.h"
 #include "services/SkinPictureFile.h"
 #include "services/Twips.h"
 #include "services/UiText.h"
@@ -209,15 +209,13 @@ void ChapterPicker::paintEvent(QPaintEvent*) {
 }
 
 void ConnectChapterPicker(TabPage& page, QWidget* window, const QString& appDir, std::function<bool()> fadeIn) {
-  auto* split = qobject_cast<SplitPage*>(&page);
-  if (!split) return;
   auto open = std::make_shared<QPointer<ChapterPicker>>();
-  QObject::connect(split, &SplitPage::ChapterPickerRequested, window,
-                   [split, window, appDir, open, fadeIn](const ChapterTable& table) {
+  QObject::connect(&page, &TabPage::ChapterPickerRequested, window,
+                   [&page, window, appDir, open, fadeIn](const ChapterTable& table) {
                      if (*open) (*open)->close();  // rebuilt on every opening
                      auto* picker = new ChapterPicker(table, appDir, window);
                      *open = picker;
-                     QObject::connect(picker, &ChapterPicker::Chosen, split, &SplitPage::ChooseChapter);
+                     QObject::connect(picker, &ChapterPicker::Chosen, &page, &TabPage::ChapterChosen);
                      ShowFadedIn(picker, fadeIn && fadeIn(), window->windowOpacity());
                      picker->raise();
                    });

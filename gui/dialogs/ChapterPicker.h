@@ -4,7 +4,7 @@
 // closes the window. The close image closes it without an answer. It is built from the table it is
 // given on every opening, so that it always shows the chapters of the source just read.
 
-#include "operations/common/RunState.h"
+#include "operations/common/ChapterTable.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,7 @@
 #include "main/SidePanel.h"
 
 #include "commands/MediaProperties.h"
+#include "controls/Colours.h"
 #include "controls/xpcmdbutton.h"
 #include "dialogs/ConsoleWindow.h"
 #include "main/JobFrame.h"
@@ -10,8 +11,7 @@
 #include "operations/TabPages.h"
 #include "operations/common/JobContext.h"
 #include "operations/common/JobWatch.h"
-#include "operations/common/RunState.h"
-#include "operations/common/PageColours.h"
+#include "operations/common/Session.h"
 #include "runner/Runner.h"
 #include "services/DialogService.h"
 #include "services/JobLog.h"
@@ -122,8 +122,8 @@ void SidePanel::ShowJobLog() {
 }
 
 void SidePanel::ShowProperties() {
-  RunState& state = context_.State();
-  texx_->ShowReport(ShowCurrentSourceProperties(runner_, state.CurrentSource, state.JoinFiles));
+  Session& session = context_.State();
+  texx_->ShowReport(ShowCurrentSourceProperties(runner_, session.CurrentSource, session.JoinFiles()));
 }
 
 void SidePanel::SetPlayerPath(const QString& path) { sText_->setText(path); }

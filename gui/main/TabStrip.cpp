@@ -61,7 +61,7 @@ void TabStrip::SelectTab(int index) {
         sounds_.Play(SkinFilePath(appDir_, QStringLiteral("AUDIO"), QStringLiteral("QH.WAV")));
         lastSoundedTab_ = index;
       }
-      pages_[i]->Shown();
+      pages_[i]->Select();
     } else {
       imgTab_[i]->setPixmap(skin_.tabLow);
       imgTab_[i]->move(Twips(kTabLeft[i]), Twips(kTabTopOther));

@@ -4,7 +4,7 @@
 #include "appearance/WindowEffects.h"
 #include "controls/FittedLabel.h"
 #include "main/WindowLabels.h"
-#include "operations/common/PageColours.h"
+#include "controls/Colours.h"
 #include "services/SoundPlayer.h"
 #include "services/UiText.h"
 

@@ -50,7 +50,7 @@ frmTabFormLux::frmTabFormLux(Runner& runner, DialogService& dialogs, SoundPlayer
       dialogs_(dialogs),
       sounds_(sounds),
       settings_(runner.Folders().settings),
-      context_(runner, state_),
+      context_(runner, session_),
       endProgram_([this] { EndAtOnce(); }) {
   firstStart_ = !settings_.Exists();
   setObjectName(QStringLiteral("frmTabFormLux"));
@@ -136,16 +136,12 @@ void frmTabFormLux::BuildTabs(const PageFactory& pages) {
   }
 }
 
-// What a page may ask of the window, by the signals it has (the window knows no particular tab): a report for
-// the side panel, the chapter editor, the timecode converter.
+// What a page may ask of the window (the window knows no particular tab): a report for the side panel, the
+// chapter editor, the timecode converter.
 void frmTabFormLux::ConnectPageRequests(TabPage& page) {
-  const QMetaObject* meta = page.metaObject();
-  if (meta->indexOfSignal("PropertiesReported(QString)") >= 0)
-    connect(&page, SIGNAL(PropertiesReported(QString)), this, SLOT(ShowReport(QString)));
-  if (meta->indexOfSignal("ChapterEditorRequested()") >= 0)
-    connect(&page, SIGNAL(ChapterEditorRequested()), this, SLOT(OpenChapterEditor()));
-  if (meta->indexOfSignal("ConverterRequested()") >= 0)
-    connect(&page, SIGNAL(ConverterRequested()), this, SLOT(OpenConverter()));
+  connect(&page, &TabPage::PropertiesReported, this, &frmTabFormLux::ShowReport);
+  connect(&page, &TabPage::ChapterEditorRequested, this, &frmTabFormLux::OpenChapterEditor);
+  connect(&page, &TabPage::ConverterRequested, this, &frmTabFormLux::OpenConverter);
 }
 
 void frmTabFormLux::OpenChapterEditor() {
@@ -187,7 +183,6 @@ void frmTabFormLux::ApplyStoredPreferences() {
 
 void frmTabFormLux::ClearScratchFiles() {
   cleartxt(context_.ScratchPath(QStringLiteral("chapterB.txt")));
-  state_.clearchapterB = false;
   cleartxt(context_.ScratchPath(QStringLiteral("Info.txt")));
 }
 
@@ -241,7 +236,7 @@ void frmTabFormLux::RunJob(int tab) {
 }
 
 void frmTabFormLux::OpenGivenFile(const QString& file) {
-  state_.CurrentSource = file;
+  session_.CurrentSource = file;
   ShowProperties();
 }
 

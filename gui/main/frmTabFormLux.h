@@ -14,7 +14,7 @@
 #include "main/WindowSwitches.h"
 #include "operations/TabPages.h"
 #include "operations/common/JobContext.h"
-#include "operations/common/RunState.h"
+#include "operations/common/Session.h"
 #include "services/Twips.h"
 
 #include <QPixmap>
@@ -129,7 +129,7 @@ class frmTabFormLux : public QWidget {
   Language CurrentLanguage() const { return switches_->CurrentLanguage(); }
 
   // What outlives a job: the current source, the join list, the serials, the chapter table, ...
-  RunState& State() { return state_; }
+  Session& State() { return session_; }
   JobContext& Context() { return context_; }
   Settings& Preferences() { return settings_; }
   BusyAnimation& Animation() { return *animation_; }
@@ -194,7 +194,7 @@ class frmTabFormLux : public QWidget {
   DialogService& dialogs_;
   SoundPlayer& sounds_;
   Settings settings_;
-  RunState state_;
+  Session session_;
   JobContext context_;
   std::function<void()> endProgram_;
   JobProgressPanel* progress_ = nullptr;

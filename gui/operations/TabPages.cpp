@@ -1,6 +1,5 @@
 #include "operations/TabPages.h"
 
-#include "operations/common/PageLayout.h"
 #include "operations/convert/ConvertPage.h"
 #include "operations/extract/ExtractPage.h"
 #include "operations/join/JoinPage.h"
@@ -18,6 +17,23 @@ QString TabCaption(int index) {
   return index >= 0 && index < kTabCount ? UiText::tr(captions[index]) : QString();
 }
 
+const PageLayout& TabLayout(int index) {
+  switch (index) {
+    case 0:
+      return SplitLayout();
+    case 1:
+      return JoinLayout();
+    case 2:
+      return ExtractLayout();
+    case 3:
+      return MuxLayout();
+    case 4:
+      return ConvertLayout();
+    default:
+      return TagsLayout();
+  }
+}
+
 TabPage* MakeTabPage(int index, JobContext& context, DialogService& dialogs, QWidget* parent) {
   switch (index) {
     case 0:
@@ -29,9 +45,9 @@ TabPage* MakeTabPage(int index, JobContext& context, DialogService& dialogs, QWi
     case 3:
       return new MuxPage(context, dialogs, parent);
     case 4:
-      return new ConvertPage(TabLayout(index), context, dialogs, parent);
+      return new ConvertPage(context, dialogs, parent);
     case 5:
-      return new TagsPage(TabLayout(index), context, dialogs, parent);
+      return new TagsPage(context, dialogs, parent);
     default:
       return nullptr;
   }

@@ -11,7 +11,7 @@
 #include "main/frmTabFormLux.h"
 #include "operations/common/JobContext.h"
 #include "operations/common/JobRun.h"
-#include "operations/common/RunState.h"
+#include "operations/common/Session.h"
 #include "operations/mux/MuxSteps.h"
 #include "runner/ProcessRunner.h"
 #include "runner/ProgramFolders.h"
@@ -157,7 +157,7 @@ class InstalledProgramTest : public QObject {
     record.output = files.filePath(QStringLiteral("vfr.mp4"));
 
     WatchedRunner runner(folders);
-    RunState state;
+    Session state;
     JobContext context(runner, state);
     MuxJob job(record);
     QCOMPARE(job.Refusal(context), QString());

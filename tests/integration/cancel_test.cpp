@@ -5,7 +5,7 @@
 #include "operations/common/JobContext.h"
 #include "operations/common/JobWatch.h"
 #include "operations/common/RunJob.h"
-#include "operations/common/RunState.h"
+#include "operations/common/Session.h"
 #include "operations/join/JoinSteps.h"
 #include "operations/mux/MuxSteps.h"
 #include "operations/split/SplitSteps.h"
@@ -51,7 +51,7 @@ class Cancel : public EndToEnd {
  protected:
   // Runs the job and cancels it once step `at` has started (0: never).
   JobResult RunCancelledAt(TabJob& job, int at) {
-    RunState state;
+    Session state;
     JobContext context(runner(), state);
     JobWatch watch;
     QObject::connect(&watch, &JobWatch::StepStarted, &watch, [&watch, at](int step) {

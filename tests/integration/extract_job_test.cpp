@@ -6,7 +6,7 @@
 
 #include "operations/common/JobContext.h"
 #include "operations/common/JobRun.h"
-#include "operations/common/RunState.h"
+#include "operations/common/Session.h"
 #include "operations/extract/ExtractSteps.h"
 #include "tool_test_support.h"
 
@@ -28,7 +28,9 @@ class ExtractWholeJob : public EndToEnd {
     ExtractRecord record{source_, OutDir(), remove, {}};
     record.extract.fill(everyCheck);
     ExtractJob job(record);
-    JobContext context(runner(), state_);
+    // One context for the fixture: the serials move on from job to job.
+    if (!context_) context_ = std::make_unique<JobContext>(runner(), state_);
+    JobContext& context = *context_;
     ASSERT_EQ(job.Refusal(context), "");
     JobRun run(context);
     job.RunSteps(run);
@@ -39,12 +41,13 @@ class ExtractWholeJob : public EndToEnd {
   std::string Out(const char* name) const { return S(In(OutDir(), QString::fromUtf8(name))); }
 
   QString source_;
-  RunState state_;
+  Session state_;
+  std::unique_ptr<JobContext> context_;
 };
 
 TEST_F(ExtractWholeJob, EveryOptionThenRemoveVideoInASecondJob) {
   RunJob(RemoveChoice::kAudio, true);
-  EXPECT_EQ(state_.ExtractSerial, 9);
+  EXPECT_EQ(context_->Serials().extract, 9);
   const QStringList expected = {"0Video.mp4", "1chapter.txt", "2tcv1.txt",   "2tcv2.txt",  "3.srt",
                                 "3.ttxt",     "4dumpA.mp4",   "4dumpR2.aac", "5dumpA.mp4", "5dumpR3.aac",
                                 "6dumpV.mp4", "7dumpV.avi",   "8dumpR1.h264"};
@@ -94,7 +97,7 @@ TEST_F(ExtractWholeJob, EveryOptionThenRemoveVideoInASecondJob) {
   RunJob(RemoveChoice::kVideo, false);
   EXPECT_EQ(tooltest::MediaInfo("General;%VideoCount%", Out("9Audio.mp4")), "");
   EXPECT_EQ(tooltest::MediaInfo("General;%AudioCount%", Out("9Audio.mp4")), "2");
-  EXPECT_EQ(state_.ExtractSerial, 10);
+  EXPECT_EQ(context_->Serials().extract, 10);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include "EndToEnd.h"
 #include "operations/common/JobContext.h"
 #include "operations/common/RunJob.h"
-#include "operations/common/RunState.h"
+#include "operations/common/Session.h"
 #include "operations/convert/ConvertSteps.h"
 #include "operations/join/JoinSteps.h"
 #include "operations/mux/MuxSteps.h"
@@ -280,7 +280,7 @@ TEST_F(Isolation, OutputNamesOfTwoHundredFiftyBytesWork) {
   // 246 bytes of name and ".mp4": 250 bytes, within the 255 a name may have.
   const QString output = In(OutDir(), QString(82, QChar(0x540D)) + QStringLiteral(".mp4"));  // 名 is 3 bytes
   ASSERT_EQ(QFileInfo(output).fileName().toUtf8().size(), 250);
-  RunState state;
+  Session state;
   JobContext context(runner(), state);
   JoinJob join({{a, b}, output, false});
   TagsRecord tags;

@@ -10,7 +10,7 @@
 
 #include "operations/common/JobContext.h"
 #include "operations/common/RunJob.h"
-#include "operations/common/RunState.h"
+#include "operations/common/Session.h"
 #include "operations/convert/ConvertSteps.h"
 #include "operations/join/JoinSteps.h"
 #include "operations/mux/MuxSteps.h"
@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
   }
   const std::unique_ptr<TabJob> job = MakeJob(arguments[2], arguments.mid(3));
   if (!job) return 64;
-  RunState state;
+  Session state;
   JobContext context(runner, state);
   const JobResult result = RunJob(*job, context);
   std::printf("%s\n", result.message.toLocal8Bit().constData());

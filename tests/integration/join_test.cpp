@@ -7,7 +7,7 @@
 #include "operations/common/JobContext.h"
 #include "operations/common/JobRun.h"
 #include "operations/common/RunJob.h"
-#include "operations/common/RunState.h"
+#include "operations/common/Session.h"
 #include "operations/join/JoinSteps.h"
 #include "tool_test_support.h"
 
@@ -75,7 +75,7 @@ class JoinEndToEnd : public EndToEnd {
 
   QTemporaryDir mine_{QDir::tempPath() + QStringLiteral("/合并 源 XXXXXX")};
   QMap<QString, QByteArray> made_;
-  RunState state_;
+  Session state_;
 };
 
 TEST_F(JoinEndToEnd, ThreeClipsFollowOneAnotherInListOrder) {

@@ -6,7 +6,7 @@
 #include "commands/ChapterList.h"
 #include "operations/common/JobContext.h"
 #include "operations/common/RunJob.h"
-#include "operations/common/RunState.h"
+#include "operations/common/Session.h"
 #include "operations/mux/MuxSteps.h"
 #include "tool_test_support.h"
 
@@ -73,7 +73,7 @@ class MuxJobEndToEnd : public EndToEnd {
     EXPECT_EQ(QDir(OutDir()).entryList({QStringLiteral(".~ts-*")}, QDir::Files | QDir::Hidden), QStringList());
   }
 
-  RunState state_;
+  Session state_;
   QString inputs_, video_, audio_, audio2_, subtitles_, chapters_, timecodes_;
 };
 

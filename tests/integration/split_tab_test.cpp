@@ -8,7 +8,7 @@
 #include "operations/common/JobContext.h"
 #include "operations/common/JobRun.h"
 #include "operations/common/RunJob.h"
-#include "operations/common/RunState.h"
+#include "operations/common/Session.h"
 #include "operations/split/ChapterTableLoad.h"
 #include "operations/split/SplitSteps.h"
 #include "tool_test_support.h"
@@ -41,10 +41,10 @@ TEST_F(EndToEnd, SplitTabCutsByEachModeIntoTheOutputFolder) {
   // The chapters, as choosing the source reads them.
   const QString list = In(App(), QStringLiteral("chapterB.txt"));
   ASSERT_TRUE(WriteChapterListOf(runner(), source, list));
-  RunState state;
-  LoadChapterTable(list, state.Chapters);
-  ASSERT_EQ(state.Chapters.ChapterCount, 4);
-  EXPECT_EQ(state.Chapters.ChapterStart[2], QStringLiteral("00:00:04.500"));
+  ChapterTable chapters;
+  LoadChapterTable(list, chapters);
+  ASSERT_EQ(chapters.ChapterCount, 4);
+  EXPECT_EQ(chapters.ChapterStart[2], QStringLiteral("00:00:04.500"));
 
   const qint64 third = QFileInfo(source).size() / 3 / 1024 + 1;
   const TabCase cases[] = {
@@ -54,7 +54,8 @@ TEST_F(EndToEnd, SplitTabCutsByEachModeIntoTheOutputFolder) {
       {"chapter 3", SplitChoice::kChapter, {}, QStringLiteral("3"), {4000}},
       {"all chapters", SplitChoice::kChapter, {}, QStringLiteral("all"), {4000, 4000, 4000}},
   };
-  JobContext context(runner(), state);
+  Session session;
+  JobContext context(runner(), session);
   int serial = 1;  // 0 is taken by the user's file
   for (const TabCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -64,7 +65,7 @@ TEST_F(EndToEnd, SplitTabCutsByEachModeIntoTheOutputFolder) {
     record.choice = c.choice;
     record.te3 = c.te3;
     record.chapterChoice = c.chapter;
-    record.chapters = state.Chapters;
+    record.chapters = chapters;
     SplitJob job(record);
     const JobResult result = RunJob(job, context);
     ASSERT_EQ(result.outcome, JobOutcome::kDone) << S(result.message);
@@ -97,7 +98,7 @@ TEST_F(EndToEnd, SplitTabCutsByEachModeIntoTheOutputFolder) {
     ++serial;
   }
   // Every job kept the pieces of the jobs before it, and the user's file.
-  EXPECT_EQ(state.SplitSerial, serial);
+  EXPECT_EQ(context.Serials().split, serial);
   EXPECT_EQ(Matching(OutDir(), QStringLiteral("1FG*.mp4")).size(), 3);
   QFile kept(users);
   ASSERT_TRUE(kept.open(QIODevice::ReadOnly));

@@ -6,7 +6,7 @@
 
 #include "operations/common/JobContext.h"
 #include "operations/common/RunJob.h"
-#include "operations/common/RunState.h"
+#include "operations/common/Session.h"
 #include "operations/tags/CoverPicture.h"
 #include "operations/tags/TagsSteps.h"
 #include "tool_test_support.h"
@@ -21,7 +21,7 @@ class TagsJobRun : public EndToEnd {
  protected:
   // Runs the job as the frame does: refusal first, then the steps, then the promise.
   void RunTags(const TagsRecord& record) {
-    RunState state;
+    Session state;
     JobContext context(runner(), state);
     TagsJob job(record);
     const JobResult result = tessello::RunJob(job, context);
@@ -126,7 +126,7 @@ TEST_F(TagsJobRun, AToolFailureRemovesTheCopyAndNamesTheReason) {
     TagsRecord record = Record(c.source, output);
     record.values[0] = QStringLiteral("2009");
     record.picture = record.chosenPicture = c.picture;
-    RunState state;
+    Session state;
     JobContext context(runner(), state);
     ASSERT_EQ(TagsJob(record).Refusal(context), "") << c.name;
     TagsJob job(record);

@@ -3,6 +3,7 @@
 // built over them.
 #include "main/frmTabFormLux.h"
 #include "operations/common/JobRun.h"
+#include "operations/TabPages.h"
 #include "operations/common/TabPage.h"
 #include "runner/RecordingRunner.h"
 #include "services/DialogService.h"

@@ -162,7 +162,6 @@ void MainWindowTest::startupWithoutSettings() {
   QVERIFY(w.sText()->text().isEmpty());
   QCOMPARE(h.contents(QStringLiteral("Info.txt")), QByteArray());
   QCOMPARE(h.contents(QStringLiteral("chapterB.txt")), QByteArray());
-  QVERIFY(!w.State().clearchapterB);
 }
 
 void MainWindowTest::startupAppliesStoredSettings_data() {

@@ -5,7 +5,7 @@
 #include "operations/common/JobContext.h"
 #include "operations/common/JobRun.h"
 #include "operations/common/OutputNames.h"
-#include "operations/common/RunState.h"
+#include "operations/common/Session.h"
 #include "runner/CommandTexts.h"
 #include "runner/ProcessRunner.h"
 #include "runner/RecordingRunner.h"
@@ -28,7 +28,7 @@ void Touch(const QString& path, const QByteArray& content = "old") {
 }
 
 TEST(JobContext, PathsGoThroughThePlatformProfile) {
-  RunState state;
+  Session state;
   RecordingRunner windows;
   const JobContext context(windows, state);
   EXPECT_EQ(context.ScratchPath("add.mp4"), R"(C:\app\add.mp4)");
@@ -45,7 +45,7 @@ TEST(JobContext, PathsGoThroughThePlatformProfile) {
 class RecordedRun : public ::testing::Test {
  protected:
   QTemporaryDir dir_;
-  RunState state_;
+  Session state_;
   RecordingRunner runner_{dir_.path(), PlatformProfile::Posix()};
   JobContext context_{runner_, state_};
   JobRun run_{context_};
@@ -128,7 +128,7 @@ class RealMp4Box : public ::testing::Test {
   }
   QTemporaryDir app_{QDir::tempPath() + "/jobs app XXXXXX"};
   QTemporaryDir media_{QDir::tempPath() + "/jobs media 片 XXXXXX"};
-  RunState state_;
+  Session state_;
   ProcessRunner runner_{app_.path(), PlatformProfile::Posix()};
   JobContext context_{runner_, state_};
   Mp4BoxCommands box_{PlatformProfile::Posix(), app_.path()};

@@ -2,7 +2,7 @@
 #include "operations/common/JobContext.h"
 #include "operations/common/JobRun.h"
 #include "operations/common/RunJob.h"
-#include "operations/common/RunState.h"
+#include "operations/common/Session.h"
 #include "operations/mux/MuxSteps.h"
 #include "runner/CommandTexts.h"
 #include "runner/RecordingRunner.h"
@@ -32,7 +32,7 @@ class MuxTexts : public ::testing::TestWithParam<MuxCase> {};
 
 TEST_P(MuxTexts, AreThePartsTextsInOrder) {
   const MuxCase& c = GetParam();
-  RunState state;
+  Session state;
   RecordingRunner runner;  // C:\app, Windows profile
   runner.SetCapturedAnswer(kRateQuery, QString::fromUtf8(c.rateAnswer));
   JobContext context(runner, state);
@@ -112,14 +112,14 @@ TEST(MuxRefusals, AtStartNothingRuns) {
       {"quote in a path", Record({{&MuxRecord::subtitles, R"(D:\s\"x".srt)"}}), "双引号"},
   };
   for (const auto& c : cases) {
-    RunState state;
+    Session state;
     RecordingRunner runner;
     const JobContext context(runner, state);
     const QString refusal = MuxJob(c.record).Refusal(context);
     EXPECT_TRUE(refusal.contains(QString::fromUtf8(c.says))) << c.name << ": " << refusal.toStdString();
     EXPECT_TRUE(runner.Calls().isEmpty()) << c.name;
   }
-  RunState state;
+  Session state;
   RecordingRunner runner;
   EXPECT_EQ(MuxJob(Record({{&MuxRecord::frameRate, "29.97"}, {&MuxRecord::delay, "1000000"}}))
                 .Refusal(JobContext(runner, state)),
@@ -130,7 +130,7 @@ TEST(MuxRefusals, AtStartNothingRuns) {
 // a guessed 25 would play the result too fast or too slow.
 TEST(MuxRates, NoRateKnownRefusesInsteadOfGuessing) {
   for (const char* answer : {"", "File   or   command   not   found", "0.000"}) {
-    RunState state;
+    Session state;
     RecordingRunner runner;
     runner.SetCapturedAnswer(kRateQuery, QString::fromUtf8(answer));
     JobContext context(runner, state);
@@ -145,7 +145,7 @@ TEST(MuxRates, NoRateKnownRefusesInsteadOfGuessing) {
 // The copy of DTSRepair's result fails: the job fails, and neither file.bat nor test.mp4 stays behind.
 TEST(MuxScratch, AFailedCopyStepStillRemovesTheScratchFiles) {
   QTemporaryDir app;
-  RunState state;
+  Session state;
   RecordingRunner runner(app.path(), PlatformProfile::Posix());
   JobContext context(runner, state);
   const QString test = context.ScratchPath(QStringLiteral("test.mp4"));

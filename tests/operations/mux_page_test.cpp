@@ -4,7 +4,7 @@
 
 #include "controls/xpcmdbutton.h"
 #include "operations/common/JobContext.h"
-#include "operations/common/RunState.h"
+#include "operations/common/Session.h"
 #include "operations/mux/MuxPage.h"
 #include "operations/mux/MuxSteps.h"
 
@@ -27,7 +27,7 @@ class MuxPageTest : public QObject {
  private:
   struct Page {
     QTemporaryDir dir;
-    RunState state;
+    Session state;
     RecordingRunner runner{dir.path(), PlatformProfile::Posix()};
     JobContext context{runner, state};
     ScriptedDialogs dialogs;
@@ -81,10 +81,6 @@ void MuxPageTest::routesEachFileToItsBox() {
     if (c.box == 0) QCOMPARE(p.page.Combo1()->isEnabled(), c.rateEnabled);
     QCOMPARE(p.state.CurrentSource, c.file);
   }
-  p.page.AddFile(p.Text("v1 again.txt", "# timecode format v1\n"));
-  QCOMPARE(p.state.TimecodeFormat, 1);
-  p.page.Reset();
-  QCOMPARE(p.state.TimecodeFormat, 1);  // survives the reset
 }
 
 void MuxPageTest::secondAudioAndReset() {

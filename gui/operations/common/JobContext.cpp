@@ -4,7 +4,7 @@
 
 namespace tessello {
 
-JobContext::JobContext(Runner& runner, RunState& state) : runner_(runner), state_(state) {}
+JobContext::JobContext(Runner& runner, Session& session) : runner_(runner), session_(session) {}
 
 const PlatformProfile& JobContext::Profile() const { return runner_.Profile(); }
 

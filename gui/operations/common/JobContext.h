@@ -1,6 +1,6 @@
 #pragma once
 // What pages, jobs and dialogs share with the main window: the runner that starts the tools, its
-// platform profile and program folder, and the run's state. Every path a job hands to a command
+// platform profile and program folder, the run's session and the jobs' serials. Every path a job hands to a command
 // text is built here through the profile, so that the Windows texts read <app>\add.mp4.
 
 #include "runner/PlatformProfile.h"
@@ -10,14 +10,22 @@
 namespace tessello {
 
 class Runner;
-struct RunState;
+class Session;
+
+// The serials put in front of output names; each job kind counts its own, from 0, for as long as the context
+// lives (a window's run, a command line's batch).
+struct JobSerials {
+  int split = 0;
+  int extract = 0;
+};
 
 class JobContext {
  public:
-  JobContext(Runner& runner, RunState& state);
+  JobContext(Runner& runner, Session& session);
 
   Runner& runner() const { return runner_; }
-  RunState& State() const { return state_; }
+  Session& State() const { return session_; }
+  JobSerials& Serials() { return serials_; }
   const PlatformProfile& Profile() const;
   // <app>: the program folder, no trailing separator.
   const QString& AppDir() const;
@@ -28,7 +36,8 @@ class JobContext {
 
  private:
   Runner& runner_;
-  RunState& state_;
+  Session& session_;
+  JobSerials serials_;
 };
 
 }  // namespace tessello

@@ -2,7 +2,8 @@
 
 #include "controls/xpcmdbutton.h"
 #include "operations/common/JobContext.h"
-#include "operations/common/RunState.h"
+#include "operations/common/Session.h"
+#include "services/DialogService.h"
 #include "services/TextFiles.h"
 #include "services/Twips.h"
 #include "services/UiText.h"
@@ -56,6 +57,7 @@ TabPage::TabPage(const PageLayout& layout, JobContext& context, DialogService& d
 
   sourceBox_ = MakePathBox(this, layout.sourceBox);
   outputBox_ = MakePathBox(this, layout.outputBox);
+  controls_ = BuildControls(this, layout.rows);
 
   connect(start_, &xpcmdbutton::Click, this, [this] { emit StartRequested(Index()); });
   connect(clear_, &xpcmdbutton::Click, this, [this] { emit ClearRequested(Index()); });
@@ -81,7 +83,8 @@ void TabPage::Reset() {
   outputBox_->clear();
   outputBox_->hide();
   start_->hide();
-  context_.State().CurrentSource.clear();
+  Shared().CurrentSource.clear();
+  Shared().ForgetDialogNames();
   cleartxt(context_.ScratchPath(QStringLiteral("Info.txt")));
 }
 
@@ -93,6 +96,41 @@ void TabPage::Unlock() {
   sourceBox_->setVisible(!sourceBox_->text().isEmpty());
   outputBox_->setVisible(!outputBox_->text().isEmpty());
   UpdateStartButton();
+}
+
+void TabPage::Select() {
+  Shared().ForgetDialogNames();
+  Shown();
+}
+
+Session& TabPage::Shared() const { return context_.State(); }
+
+QString TabPage::WithAllFiles(const QString& filter) {
+  return filter + UiText::tr("所有文件(*.*)") + QStringLiteral("|*.*");
+}
+
+QString TabPage::AskOpen(const QString& filter, OnCancel onCancel) {
+  QString& remembered = Shared().OpenDialogName;
+  if (onCancel == OnCancel::kEmptied) remembered.clear();
+  if (const QString chosen = dialogs_.OpenFile(this, QString(), WithAllFiles(filter)); !chosen.isEmpty())
+    remembered = chosen;
+  return remembered;
+}
+
+QString TabPage::AskSave(const QString& filter, OnCancel onCancel) {
+  QString& remembered = Shared().SaveDialogName;
+  if (onCancel == OnCancel::kEmptied) remembered.clear();
+  if (const QString chosen = dialogs_.SaveFile(this, QString(), WithAllFiles(filter)); !chosen.isEmpty())
+    remembered = chosen;
+  return remembered;
+}
+
+QString TabPage::AskOutput(const QString& filter, int* entry, OnCancel onCancel) {
+  QString& remembered = Shared().SaveDialogName;
+  if (onCancel == OnCancel::kEmptied) remembered.clear();
+  if (const QString chosen = dialogs_.OutputFile(this, QString(), WithAllFiles(filter), entry); !chosen.isEmpty())
+    remembered = chosen;
+  return remembered;
 }
 
 bool TabPage::ReadyToStart() const { return !sourceBox_->text().isEmpty() && !outputBox_->text().isEmpty(); }

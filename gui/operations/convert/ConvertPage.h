@@ -13,11 +13,14 @@ class QRadioButton;
 
 namespace tessello {
 
+// Tab 4's layout table (ConvertTable.cpp).
+const PageLayout& ConvertLayout();
+
 class ConvertPage : public TabPage {
   Q_OBJECT
 
  public:
-  ConvertPage(const PageLayout& layout, JobContext& context, DialogService& dialogs, QWidget* parent = nullptr);
+  ConvertPage(JobContext& context, DialogService& dialogs, QWidget* parent = nullptr);
 
   std::unique_ptr<TabJob> MakeJob() override;
   void Reset() override;

@@ -15,6 +15,9 @@ class QRadioButton;
 
 namespace tessello {
 
+// Tab 2's layout table (ExtractTable.cpp).
+const PageLayout& ExtractLayout();
+
 class ExtractPage final : public TabPage {
   Q_OBJECT
 
@@ -23,7 +26,6 @@ class ExtractPage final : public TabPage {
 
   std::unique_ptr<TabJob> MakeJob() override;
   void Reset() override;  // QiChu2
-  void Shown() override;
   void ResetOptionLabels() override;
 
   // The values Start would read now.
@@ -49,7 +51,6 @@ class ExtractPage final : public TabPage {
   QList<QRadioButton*> remove_;
   QList<QCheckBox*> extract_;
   QList<QLabel*> captions_;
-  QString dialogFileName_;  // what the open dialog shows again after a cancel
 };
 
 }  // namespace tessello

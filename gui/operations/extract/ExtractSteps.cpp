@@ -7,7 +7,6 @@
 #include "operations/common/JobContext.h"
 #include "operations/common/JobRun.h"
 #include "operations/common/OutputNames.h"
-#include "operations/common/RunState.h"
 #include "runner/PathCheck.h"
 #include "runner/Runner.h"
 #include "runner/TextHelpers.h"
@@ -39,7 +38,7 @@ class Steps {
         app_(run.Context().AppDir()),
         box_(profile_, app_),
         tools_(profile_, app_),
-        serial_(run.Context().State().ExtractSerial) {}
+        serial_(run.Context().Serials().extract) {}
 
   void Run() {
     const bool needVideo = record_.remove == RemoveChoice::kVideo || record_.Has(kTimecodes) ||

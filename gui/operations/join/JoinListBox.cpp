@@ -22,13 +22,31 @@ QStringList LocalFiles(const QMimeData* data) {
 
 }  // namespace
 
-JoinListBox::JoinListBox(QWidget* parent) : QListWidget(parent) {
+JoinListBox::JoinListBox(QWidget* parent) : QListView(parent) {
   setSelectionMode(QAbstractItemView::SingleSelection);
   setDragDropMode(QAbstractItemView::DropOnly);
   setAcceptDrops(true);
   viewport()->setAcceptDrops(true);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setUniformItemSizes(true);
+}
+
+int JoinListBox::count() const { return model() ? model()->rowCount() : 0; }
+
+QString JoinListBox::RowText(int row) const {
+  return model() ? model()->data(model()->index(row, 0)).toString() : QString();
+}
+
+QRect JoinListBox::RowRect(int row) const { return model() ? visualRect(model()->index(row, 0)) : QRect(); }
+
+void JoinListBox::setCurrentRow(int row) {
+  // The current row is the one highlighted; -1 leaves none.
+  if (!model() || row < 0 || row >= count()) {
+    setCurrentIndex(QModelIndex());
+    clearSelection();
+    return;
+  }
+  setCurrentIndex(model()->index(row, 0));
 }
 
 int JoinListBox::RowAt(const QPoint& pos) const {
@@ -77,13 +95,13 @@ void JoinListBox::mouseReleaseEvent(QMouseEvent* event) {
 void JoinListBox::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
 
 void JoinListBox::paintEvent(QPaintEvent* event) {
-  QListWidget::paintEvent(event);
-  if (!outline_ || dragSource_ < 0 || !item(dragSource_)) return;
+  QListView::paintEvent(event);
+  if (!outline_ || dragSource_ < 0 || dragSource_ >= count()) return;
   // The picked row keeps a thin black outline while it is dragged.
   QPainter painter(viewport());
   painter.setPen(QPen(Qt::black, 1));
   painter.setBrush(Qt::NoBrush);
-  painter.drawRect(visualItemRect(item(dragSource_)).adjusted(0, 0, -1, -1));
+  painter.drawRect(RowRect(dragSource_).adjusted(0, 0, -1, -1));
 }
 
 void JoinListBox::dragEnterEvent(QDragEnterEvent* event) {

@@ -9,11 +9,18 @@
 
 namespace tessello {
 
-class JoinListBox : public QListWidget {
+class JoinListBox : public QListView {
   Q_OBJECT
 
  public:
   explicit JoinListBox(QWidget* parent = nullptr);
+
+  int count() const;
+  QString RowText(int row) const;
+  QRect RowRect(int row) const;  // in the viewport
+  // The highlighted row, -1 for none.
+  int currentRow() const { return currentIndex().row(); }
+  void setCurrentRow(int row);
 
   // The row picked by the last left press, -1 while no drag is under way.
   int DragSource() const { return dragSource_; }

@@ -1,10 +1,10 @@
 // The join list's row commands: a row pressed and released elsewhere moves there, up, down, delete and clear,
-// each keeping the list, the shared join files and the buttons that apply to the selected row in step.
+// each keeping the session's join list and the buttons that apply to the selected row in step.
 #include "operations/join/JoinPage.h"
 
 #include "controls/xpcmdbutton.h"
 #include "operations/common/JobContext.h"
-#include "operations/common/RunState.h"
+#include "operations/common/Session.h"
 #include "operations/join/JoinListBox.h"
 
 #include <QLineEdit>
@@ -21,8 +21,14 @@ QString FolderOfPath(const QString& path) {
 
 }  // namespace
 
+void JoinPage::MoveRow(int from, int to) {
+  // The model's destination is the row before which the moved row goes, counted before the move.
+  Rows().moveRows(QModelIndex(), from, 1, QModelIndex(), to > from ? to + 1 : to);
+  list_->setCurrentRow(-1);
+}
+
 void JoinPage::PressRow(int row) {
-  const QStringList& files = Files();
+  const QStringList files = Files();
   if (row < 0 || row >= files.size() || files[row].isEmpty()) {
     QC();
     window()->setFocus();
@@ -35,12 +41,10 @@ void JoinPage::PressRow(int row) {
 }
 
 void JoinPage::ReleaseRow(int source, int target) {
-  QStringList& files = Files();
-  const int count = static_cast<int>(files.size());
+  const int count = Rows().rowCount();
   if (source >= 0 && source < count && target >= 0 && target < count && source != target) {
     // The dragged row lands on the target's place: after a lower row, before a higher one.
-    files.move(source, target);
-    ShowList();
+    MoveRow(source, target);
   }
   const int current = source >= 0 && target >= 0 && target < count ? target : -1;
   if (current < 0) {
@@ -62,11 +66,9 @@ void JoinPage::ReleaseRow(int source, int target) {
 
 void JoinPage::MoveUp() {
   list_->setFocus();
-  QStringList& files = Files();
   int current = joinRow_;
-  if (current > 0 && current < files.size()) {
-    files.swapItemsAt(current, current - 1);
-    ShowList();
+  if (current > 0 && current < Rows().rowCount()) {
+    MoveRow(current, current - 1);
     --current;
   }
   if (current <= 0) {
@@ -83,12 +85,10 @@ void JoinPage::MoveUp() {
 
 void JoinPage::MoveDown() {
   list_->setFocus();
-  QStringList& files = Files();
-  const int count = static_cast<int>(files.size());
+  const int count = Rows().rowCount();
   int current = joinRow_;
   if (current >= 0 && current < count - 1) {
-    files.swapItemsAt(current, current + 1);
-    ShowList();
+    MoveRow(current, current + 1);
     ++current;
   }
   if (current >= count - 1) {
@@ -105,12 +105,8 @@ void JoinPage::MoveDown() {
 
 void JoinPage::DeleteRow() {
   window()->setFocus();
-  QStringList& files = Files();
   const int row = joinRow_;
-  if (row >= 0 && row < files.size()) {
-    files.removeAt(row);
-    ShowList();
-  }
+  if (row >= 0 && row < Rows().rowCount()) Rows().removeRows(row, 1);
   QC();
   SourceBox()->clear();
   SourceBox()->hide();
@@ -119,8 +115,8 @@ void JoinPage::DeleteRow() {
 }
 
 void JoinPage::ClearList() {
-  Files().clear();
-  ShowList();
+  Shared().SetJoinFiles({});
+  list_->setCurrentRow(-1);
   QC();
   joinRow_ = -1;
   SourceBox()->clear();

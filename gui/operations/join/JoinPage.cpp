@@ -1,10 +1,9 @@
 #include "operations/join/JoinPage.h"
 
-#include "commands/MediaProperties.h"
-#include "controls/FittedLabel.h"
+#include "controls/Colours.h"
 #include "controls/xpcmdbutton.h"
 #include "operations/common/JobContext.h"
-#include "operations/common/RunState.h"
+#include "operations/common/Session.h"
 #include "operations/join/JoinListBox.h"
 #include "operations/join/JoinListFile.h"
 #include "operations/join/JoinSteps.h"
@@ -17,7 +16,6 @@
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QEvent>
-#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -30,43 +28,13 @@ namespace {
 
 const char* const kVideoFilter = "Video(*.MP4)|*.mp4|";
 const char* const kListFilter = "*.SYS|*.sys|";
-const QColor kDarkGrey(64, 64, 64);
-
-xpcmdbutton* SmallButton(QWidget* page, const char* name, const QString& caption, int x, bool enabled) {
-  auto* button = new xpcmdbutton(caption, page);
-  button->setObjectName(QString::fromUtf8(name));
-  button->setGeometry(TwipsRect(x, 3735, 195, 195));
-  button->setEnabled(enabled);
-  return button;
-}
-
-QFrame* Line(QWidget* page, const char* name, const QRect& place) {
-  auto* line = new QFrame(page);
-  line->setObjectName(QString::fromUtf8(name));
-  line->setGeometry(place);
-  line->setAutoFillBackground(true);
-  QPalette palette = line->palette();
-  palette.setColor(QPalette::Window, kDarkGrey);
-  line->setPalette(palette);
-  return line;
-}
-
-void SetTextColour(QWidget* widget, const QColor& colour) {
-  QPalette palette = widget->palette();
-  palette.setColor(QPalette::WindowText, colour);
-  widget->setPalette(palette);
-}
+constexpr TwipsBox kListPlace{360, 1560, 5160, 2190};
 
 QAction* MenuEntry(QMenu* menu, const char* name, const QString& caption, bool enabled) {
   QAction* action = menu->addAction(caption);
   action->setObjectName(QString::fromUtf8(name));
   action->setEnabled(enabled);
   return action;
-}
-
-// "All files" ends every filter of the page; made as the dialog opens, in the language in use then.
-QString WithAllFiles(const char* filter) {
-  return QString::fromLatin1(filter) + UiText::tr("所有文件(*.*)") + QStringLiteral("|*.*");
 }
 
 bool OpenInFileManager(const QString& folder) {
@@ -77,52 +45,28 @@ bool OpenInFileManager(const QString& folder) {
 }  // namespace
 
 JoinPage::JoinPage(JobContext& context, DialogService& dialogs, QWidget* parent)
-    : TabPage(TabLayout(1), context, dialogs, parent), openFolder_(OpenInFileManager) {
-  // Label62: an invisible strip over the lower part of the page that turns the force caption black
-  // again; it lies below every other control.
-  hoverArea_ = new QLabel(this);
-  hoverArea_->setObjectName(QStringLiteral("Label62"));
-  hoverArea_->setGeometry(TwipsRect(0, 2880, 6015, 2040));
-  hoverArea_->setMouseTracking(true);
+    : TabPage(JoinLayout(), context, dialogs, parent), openFolder_(OpenInFileManager) {
+  hoverArea_ = Control<QLabel>("Label62");
   hoverArea_->installEventFilter(this);
-  hoverArea_->lower();
-
-  heading_ = new QLabel(UiText::tr("将2个或多个MP4文件并成一个文件："), this);
-  heading_->setObjectName(QStringLiteral("Lab1(10)"));
-  heading_->move(Twips(360), Twips(960));
-  FitToCaption(heading_);
 
   list_ = new JoinListBox(this);
   list_->setObjectName(QStringLiteral("Lst_data"));
-  list_->setGeometry(TwipsRect(360, 1560, 5160, 2190));
-  QPalette listColours = list_->palette();
-  listColours.setColor(QPalette::Base, QColor(192, 192, 255));
-  listColours.setColor(QPalette::Text, kDarkGrey);
-  list_->setPalette(listColours);
+  list_->setGeometry(TwipsRect(kListPlace.x, kListPlace.y, kListPlace.width, kListPlace.height));
+  PaintRole(list_, QPalette::Base, 0xFFC0C0);
+  PaintRole(list_, QPalette::Text, kHoverCaption);
+  list_->setModel(&Rows());
 
-  Line(this, "Line1", QRect(Twips(360), Twips(3930), Twips(5520) - Twips(360) + 1, 1));
-  Line(this, "Line2", QRect(Twips(360), Twips(3680), 1, Twips(3940) - Twips(3680)));
-  Line(this, "Line3", QRect(Twips(5505), Twips(3680), 1, Twips(3940) - Twips(3680)));
+  up_ = Control<xpcmdbutton>("up");
+  down_ = Control<xpcmdbutton>("down");
+  del_ = Control<xpcmdbutton>("Del");
+  load_ = Control<xpcmdbutton>("load");
+  save_ = Control<xpcmdbutton>("save");
+  for (xpcmdbutton* button : {up_, down_, del_}) button->setEnabled(false);
 
-  up_ = SmallButton(this, "up", QStringLiteral("↑"), 840, false);
-  down_ = SmallButton(this, "down", QStringLiteral("↓"), 1080, false);
-  del_ = SmallButton(this, "Del", QStringLiteral("D"), 4320, false);
-  load_ = SmallButton(this, "load", QStringLiteral("L"), 4560, true);
-  save_ = SmallButton(this, "save", QStringLiteral("S"), 4800, true);
-
-  force_ = new QCheckBox(this);
-  force_->setObjectName(QStringLiteral("Check1(2)"));
-  force_->setGeometry(TwipsRect(360, 4200, 255, 255));
-  force_->setToolTip(UiText::tr("强制合并不一致的档案（如不同的帧率、AR等等）"));
+  force_ = Control<QCheckBox>("Check1(2)");
   force_->setChecked(true);
-  force_->setMouseTracking(true);
   force_->installEventFilter(this);
-  forceLabel_ = new QLabel(UiText::tr("强制合并视频文件"), this);
-  forceLabel_->setObjectName(QStringLiteral("La3(2)"));
-  forceLabel_->move(Twips(840), Twips(4220));
-  FitToCaption(forceLabel_);
-  forceLabel_->setToolTip(force_->toolTip());
-  SetTextColour(forceLabel_, Qt::black);
+  forceLabel_ = Control<QLabel>("La3(2)");
 
   menu_ = new QMenu(this);
   menu_->setObjectName(QStringLiteral("menuBG"));
@@ -156,11 +100,11 @@ JoinPage::JoinPage(JobContext& context, DialogService& dialogs, QWidget* parent)
   connect(list_, &JoinListBox::RowReleased, this, &JoinPage::ReleaseRow);
   connect(list_, &JoinListBox::MenuRequested, this, [this](const QPoint& at) { menu_->popup(at); });
   connect(list_, &JoinListBox::FilesDropped, this, &JoinPage::DropFiles);
-
-  ShowList();
 }
 
-QStringList& JoinPage::Files() const { return Context().State().JoinFiles; }
+QStringListModel& JoinPage::Rows() const { return Shared().JoinList(); }
+
+QStringList JoinPage::Files() const { return Shared().JoinFiles(); }
 
 std::unique_ptr<TabJob> JoinPage::MakeJob() {
   return std::make_unique<JoinJob>(JoinRecord{Files(), OutputBox()->text(), force_->isChecked()});
@@ -185,14 +129,14 @@ void JoinPage::Reset() {
   TabPage::Reset();
   list_->setEnabled(true);
   load_->setEnabled(true);
-  Files().clear();
-  ShowList();
+  Shared().SetJoinFiles({});
+  list_->setCurrentRow(-1);
   QC();
   joinRow_ = -1;
   fileFolder_.clear();
 }
 
-void JoinPage::ResetOptionLabels() { SetTextColour(forceLabel_, Qt::black); }
+void JoinPage::ResetOptionLabels() { ShowHovered(forceLabel_, false); }
 
 void JoinPage::DeleteKeyPressed() {
   // The window passes the key to every page; only the join list in front takes it.
@@ -210,8 +154,8 @@ void JoinPage::mousePressEvent(QMouseEvent* event) {
 
 bool JoinPage::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseMove) {
-    if (watched == force_) SetTextColour(forceLabel_, kDarkGrey);
-    if (watched == hoverArea_) SetTextColour(forceLabel_, Qt::black);
+    if (watched == force_) ShowHovered(forceLabel_, true);
+    if (watched == hoverArea_) ShowHovered(forceLabel_, false);
   }
   return TabPage::eventFilter(watched, event);
 }
@@ -229,15 +173,10 @@ void JoinPage::EnableRowActions(bool up, bool down, bool others) {
   menuBLLWJ_->setEnabled(others);
 }
 
-void JoinPage::ShowList() {
-  list_->clear();
-  list_->addItems(Files());
-  list_->setCurrentRow(-1);
-}
-
 void JoinPage::AppendFile(const QString& path) {
-  Files().append(path);
-  list_->addItem(path);
+  const int row = Rows().rowCount();
+  Rows().insertRows(row, 1);
+  Rows().setData(Rows().index(row), path);
 }
 
 void JoinPage::Warn(const QString& text) {
@@ -245,8 +184,8 @@ void JoinPage::Warn(const QString& text) {
 }
 
 void JoinPage::AddFile() {
-  const QString file = Dialogs().OpenFile(this, QString(), WithAllFiles(kVideoFilter));
-  Context().State().CurrentSource = file;
+  const QString file = AskOpen(QString::fromLatin1(kVideoFilter), OnCancel::kEmptied);
+  Shared().CurrentSource = file;
   SourceBox()->setText(file);
   if (file.isEmpty()) {
     SourceBox()->hide();
@@ -254,14 +193,13 @@ void JoinPage::AddFile() {
     return;
   }
   AppendFile(file);
-  if (Files().size() == 1) SourceBox()->show();
+  if (Rows().rowCount() == 1) SourceBox()->show();
   if (!OutputBox()->text().isEmpty()) StartButton()->show();
 }
 
 void JoinPage::ChooseOutput() {
-  QString output = Dialogs().SaveFile(this, QString(), WithAllFiles(kVideoFilter));
-  if (output.isEmpty()) output = OutputBox()->text();  // a cancelled dialog keeps the name it held
-  ShowPath(OutputBox(), output);
+  // A cancelled dialog gives back the name it held, empty after a tab change or reset.
+  ShowPath(OutputBox(), AskSave(QString::fromLatin1(kVideoFilter), OnCancel::kLastName));
 }
 
 bool JoinPage::LoadJoinList(const QString& path) {
@@ -270,8 +208,8 @@ bool JoinPage::LoadJoinList(const QString& path) {
     Warn(read.error);
     return false;
   }
-  Files() = read.lines;
-  ShowList();
+  Shared().SetJoinFiles(read.lines);
+  list_->setCurrentRow(-1);
   QC();
   joinRow_ = -1;
   const QString last = Files().isEmpty() ? QString() : Files().last();
@@ -282,13 +220,13 @@ bool JoinPage::LoadJoinList(const QString& path) {
 }
 
 void JoinPage::ImportList() {
-  const QString path = Dialogs().OpenFile(this, QString(), WithAllFiles(kListFilter));
+  const QString path = Dialogs().OpenFile(this, QString(), WithAllFiles(QString::fromLatin1(kListFilter)));
   if (!path.isEmpty()) LoadJoinList(path);
   QC();
 }
 
 void JoinPage::ExportList() {
-  const QString path = Dialogs().SaveFile(this, QString(), WithAllFiles(kListFilter));
+  const QString path = Dialogs().SaveFile(this, QString(), WithAllFiles(QString::fromLatin1(kListFilter)));
   if (path.isEmpty()) return;
   if (const QString error = WriteJoinList(path, Files()); !error.isEmpty()) Warn(error);
 }
@@ -302,7 +240,7 @@ void JoinPage::DropFiles(const QStringList& paths) {
   }
   if (Files().isEmpty()) return;
   if (!OutputBox()->text().isEmpty()) StartButton()->show();
-  Context().State().CurrentSource = Files().last();
+  Shared().CurrentSource = Files().last();
 }
 
 void JoinPage::BrowseFolder() {
@@ -310,9 +248,6 @@ void JoinPage::BrowseFolder() {
   if (!openFolder_(fileFolder_)) Warn(UiText::tr("无法在文件管理器中打开文件夹：%1").arg(fileFolder_));
 }
 
-void JoinPage::ShowProperties() {
-  const QString report = WJSX(Context().runner(), Context().State().CurrentSource, Files(), joinRow_);
-  emit PropertiesReported(report);
-}
+void JoinPage::ShowProperties() { emit PropertiesReported(Facts().JoinEntryReport(Shared(), joinRow_)); }
 
 }  // namespace tessello

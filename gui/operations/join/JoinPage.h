@@ -1,7 +1,7 @@
 #pragma once
-// Tab 1, 合并: the ordered list of files to join (RunState::JoinFiles, mirrored row for row by
-// Lst_data), its editing by buttons, the Delete key, the list menu and dragging, list files, drops
-// from a file manager, the force option and the output.
+// Tab 1, 合并: the ordered list of files to join (the session's join list, which Lst_data shows), its editing by
+// buttons, the Delete key, the list menu and dragging, list files, drops from a file manager, the force option and the
+// output.
 
 #include "operations/common/TabPage.h"
 
@@ -13,10 +13,14 @@ class QAction;
 class QCheckBox;
 class QLabel;
 class QMenu;
+class QStringListModel;
 
 namespace tessello {
 
 class JoinListBox;
+
+// Tab 1's layout table (JoinTable.cpp).
+const PageLayout& JoinLayout();
 
 class JoinPage : public TabPage {
   Q_OBJECT
@@ -63,24 +67,20 @@ class JoinPage : public TabPage {
   // How a folder is opened in the desktop's file manager; tests record it instead.
   void SetFolderOpener(std::function<bool(const QString& folder)> opener) { openFolder_ = std::move(opener); }
 
- signals:
-  // MediaInfo's report of the picked file, for the side panel's property box.
-  void PropertiesReported(const QString& report);
-
  protected:
   bool ReadyToStart() const override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
-  QStringList& Files() const;
-  void ShowList();
+  QStringListModel& Rows() const;
+  QStringList Files() const;
+  void MoveRow(int from, int to);
   void AppendFile(const QString& path);
   void EnableRowActions(bool up, bool down, bool others);
   void Warn(const QString& text);
 
   JoinListBox* list_;
-  QLabel* heading_;
   QLabel* forceLabel_;
   QLabel* hoverArea_;  // Label62
   QCheckBox* force_;

@@ -1,13 +1,10 @@
 #include "operations/mux/MuxPage.h"
 
 #include "commands/ChapterList.h"
-#include "commands/ToolCommands.h"
-#include "controls/FittedLabel.h"
 #include "controls/xpcmdbutton.h"
 #include "operations/common/JobContext.h"
-#include "operations/common/RunState.h"
+#include "operations/common/Session.h"
 #include "operations/mux/MuxSteps.h"
-#include "runner/Runner.h"
 #include "runner/TextHelpers.h"
 #include "services/DialogService.h"
 #include "services/Twips.h"
@@ -27,8 +24,6 @@ namespace tessello {
 
 namespace {
 
-constexpr int kMux = 3;
-constexpr int kBoxHeight = 270;
 constexpr int kFullAudioWidth = 3855;
 constexpr int kNarrowAudioWidth = 1850;
 
@@ -37,66 +32,14 @@ const char* const kAddFilter =
     "MPEG-4 Audio (aac)|*.aac;|MPEG-1/2 Audio (mp3)|*.mp3;|Subtitles(srt;ttxt;sub)|*.srt;*.ttxt;*.sub;|"
     "Chapters;timecode (txt)|*.txt|";
 
-// Each filter ends with "All files", in the language in use.
-QString WithAllFiles(const char* filter) {
-  return QString::fromUtf8(filter) + UiText::tr("所有文件(*.*)") + QStringLiteral("|*.*");
-}
-
-QLabel* Caption(QWidget* page, const QString& name, const QString& text, int x, int y) {
-  auto* label = new QLabel(text, page);
-  label->setObjectName(name);
-  label->move(Twips(x), Twips(y));
-  FitToCaption(label);
-  return label;
-}
-
-QPushButton* SideButton(QWidget* page, const char* name, const QString& tip, int x, int y) {
-  auto* button = new QPushButton(QStringLiteral("↓"), page);
-  button->setObjectName(QString::fromLatin1(name));
-  button->setToolTip(tip);
-  button->setGeometry(TwipsRect(x, y, 300, 285));
-  return button;
-}
-
 }  // namespace
 
 MuxPage::MuxPage(JobContext& context, DialogService& dialogs, QWidget* parent)
-    : TabPage(TabLayout(kMux), context, dialogs, parent) {
-  Caption(this, QStringLiteral("Lab1(16)"), UiText::tr("将多个媒体流封至MP4："), 360, 840);
-
-  // The boxes: x 1680, one row each; background 0xFFC0C0, no border but the delay's.
-  const struct {
-    int y;
-    int width;
-    const char* label;
-    const char* caption;
-  } rows[] = {{1200, 3855, "Lab1(17)", QT_TRANSLATE_NOOP("UiText", "视频流路径")},
-              {1920, kFullAudioWidth, "Lab1(19)", QT_TRANSLATE_NOOP("UiText", "音频流路径")},
-              {1920, kNarrowAudioWidth, nullptr, nullptr},
-              {2280, 1215, "Lab1(20)", QT_TRANSLATE_NOOP("UiText", "延迟")},
-              {2640, 3855, "Lab1(21)", QT_TRANSLATE_NOOP("UiText", "字幕档路径")},
-              {3360, 3855, "Lab1(23)", QT_TRANSLATE_NOOP("UiText", "章节档路径")},
-              {4080, 1455, "Lab1(25)", QT_TRANSLATE_NOOP("UiText", "时间戳路径")}};
-  for (int i = 0; i < 7; ++i) {
-    auto* box = new QLineEdit(this);
-    box->setObjectName(QStringLiteral("TextT1(%1)").arg(i));
-    box->setGeometry(TwipsRect(i == 2 ? 3720 : 1680, rows[i].y, rows[i].width, kBoxHeight));
-    box->setFrame(i == 3);
-    box->setStyleSheet(QStringLiteral("QLineEdit { background: #C0C0FF; }"));  // 0xFFC0C0 as BGR
-    if (rows[i].label)
-      Caption(this, QString::fromLatin1(rows[i].label), UiText::tr(rows[i].caption), 360, rows[i].y + 15);
-    textT1_[static_cast<size_t>(i)] = box;
-  }
-  TextT1(2)->hide();
-
-  combo1_ = new QComboBox(this);
-  combo1_->setObjectName(QStringLiteral("Combo1"));
-  combo1_->setEditable(true);
+    : TabPage(MuxLayout(), context, dialogs, parent) {
+  for (int i = 0; i < 7; ++i) textT1_[static_cast<size_t>(i)] = Control<QLineEdit>(QStringLiteral("TextT1(%1)").arg(i));
+  combo1_ = Control<QComboBox>("Combo1");
   combo1_->addItems({"23.98", "24.0", "25.0", "29.97", "30.0", "50.0", "59.94", "60.0"});
   combo1_->setCurrentIndex(-1);
-  combo1_->setToolTip(UiText::tr("手动设置影片帧率"));
-  combo1_->setGeometry(TwipsRect(1680, 1560, 1455, 300));
-  Caption(this, QStringLiteral("Lab1(18)"), UiText::tr("帧率"), 360, 1590);
 
   // The delay: whole seconds, digits only (typed or pasted), with its spinner.
   TextT1(3)->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,7}")), this));
@@ -116,27 +59,25 @@ MuxPage::MuxPage(JobContext& context, DialogService& dialogs, QWidget* parent)
   connect(up_, &QToolButton::clicked, this, &MuxPage::DelayUp);
   connect(down_, &QToolButton::clicked, this, &MuxPage::DelayDown);
 
-  command3_ = SideButton(this, "Command3", UiText::tr("字幕编辑和转换"), 2880, 3000);
-  Caption(this, QStringLiteral("Lab1(22)"), UiText::tr("字幕编辑"), 3240, 3030);
-  command1_ = SideButton(this, "Command1", UiText::tr("创建章节文本"), 2860, 3720);
-  Caption(this, QStringLiteral("Lab1(24)"), UiText::tr("创建章节"), 3240, 3750);
-  command2_ = SideButton(this, "Command2", UiText::tr("V1 V2转换"), 5280, 4080);
-  Caption(this, QStringLiteral("Lab1(26)"), UiText::tr("时间戳转换器"), 3240, 4110);
+  command1_ = Control<QPushButton>("Command1");
+  command2_ = Control<QPushButton>("Command2");
+  command3_ = Control<QPushButton>("Command3");
   connect(command1_, &QPushButton::clicked, this, [this] {
     emit ChapterEditorRequested();
     SendTabKey();
   });
-  connect(command2_, &QPushButton::clicked, this, &MuxPage::ConverterRequested);
+  connect(command2_, &QPushButton::clicked, this, &TabPage::ConverterRequested);
   connect(command3_, &QPushButton::clicked, this, &MuxPage::StartSubtitleEditor);
 
   connect(AddButton(), &xpcmdbutton::Click, this, &MuxPage::ChooseFile);
   connect(OutputButton(), &xpcmdbutton::Click, this, &MuxPage::ChooseOutput);
 }
 
-void MuxPage::ChooseFile() { AddFile(Dialogs().OpenFile(this, QString(), WithAllFiles(kAddFilter))); }
+// The dialog is emptied first: a cancel gives no file.
+void MuxPage::ChooseFile() { AddFile(AskOpen(QString::fromUtf8(kAddFilter), OnCancel::kEmptied)); }
 
 void MuxPage::AddFile(const QString& file) {
-  Context().State().CurrentSource = file;
+  Shared().CurrentSource = file;
   SourceBox()->setText(file);  // Text0, never shown
   const QString ext = LowerExtension(file);
   if (file.isEmpty()) {
@@ -159,9 +100,8 @@ void MuxPage::AddFile(const QString& file) {
     const QString firstLine = FirstLineOf(file);
     if (IsChapterList(firstLine)) {
       TextT1(5)->setText(file);
-    } else if (const std::optional<TimecodeVersion> version = TimecodeHeaderVersion(firstLine)) {
+    } else if (TimecodeHeaderVersion(firstLine)) {
       TextT1(6)->setText(file);
-      Context().State().TimecodeFormat = static_cast<int>(*version);
     }
   }
   // A file with an output shows Start; a cancelled dialog leaves it as it was.
@@ -169,8 +109,8 @@ void MuxPage::AddFile(const QString& file) {
 }
 
 void MuxPage::ChooseOutput() {
-  const QString output = Dialogs().SaveFile(this, QString(), WithAllFiles("Video(*.MP4)|*.mp4|"));
-  ShowPath(OutputBox(), output);
+  // A cancel gives back the name the dialog returned last, empty after a tab change or reset.
+  ShowPath(OutputBox(), AskSave(QStringLiteral("Video(*.MP4)|*.mp4|"), OnCancel::kLastName));
 }
 
 bool MuxPage::ReadyToStart() const { return !SourceBox()->text().isEmpty() && !OutputBox()->text().isEmpty(); }
@@ -192,12 +132,8 @@ void MuxPage::DelayDown() {
 }
 
 void MuxPage::StartSubtitleEditor() {
-  Runner& runner = Context().runner();
-  const ToolCommands tools(runner.Profile(), runner.AppDir());
-  if (runner.StartTool(tools.SubResync(), kWindowNormal) == 0) {
-    Dialogs().Message(
-        this, QMessageBox::Warning, QStringLiteral("Tessello"),
-        UiText::tr("无法启动字幕编辑器：") + tools.SubResync() + QStringLiteral("\n") + runner.LastStartError());
+  if (const QString failure = Facts().StartSubtitleEditor(); !failure.isEmpty()) {
+    Dialogs().Message(this, QMessageBox::Warning, QStringLiteral("Tessello"), failure);
     return;
   }
   SendTabKey();

@@ -15,6 +15,10 @@ class QToolButton;
 
 namespace tessello {
 
+// Tab 3's layout table (MuxTable.cpp).
+const PageLayout& MuxLayout();
+
+// Command1 and Command2 ask the window for the chapter editor and the timecode converter.
 class MuxPage : public TabPage {
   Q_OBJECT
 
@@ -37,11 +41,6 @@ class MuxPage : public TabPage {
   // The spinner's two arrows.
   void DelayUp();
   void DelayDown();
-
- signals:
-  // Command1 and Command2: the window opens the chapter editor and the timecode converter.
-  void ChapterEditorRequested();
-  void ConverterRequested();
 
  protected:
   bool ReadyToStart() const override;

@@ -1,7 +1,7 @@
 #include "operations/split/ChapterTableLoad.h"
 
 #include "commands/ChapterList.h"
-#include "operations/common/RunState.h"
+#include "operations/common/ChapterTable.h"
 
 #include <QFile>
 

@@ -1,14 +1,11 @@
 #include "operations/split/SplitPage.h"
 
-#include "commands/ChapterReport.h"
-#include "commands/MediaAnswers.h"
 #include "controls/xpcmdbutton.h"
 #include "operations/common/JobContext.h"
 #include "operations/common/OutputNames.h"
-#include "operations/common/RunState.h"
+#include "operations/common/Session.h"
 #include "operations/split/ChapterTableLoad.h"
 #include "operations/split/SplitSteps.h"
-#include "runner/Runner.h"
 #include "services/DialogService.h"
 #include "services/OutputFolder.h"
 #include "services/SkinPictureFile.h"
@@ -34,31 +31,28 @@ namespace {
 const QString kChapterList = QStringLiteral("chapterB.txt");
 const char* const kPlaceholders[3] = {"hh", "mm", "ss"};
 
-QLabel* MakeLabel(QWidget* page, const QString& name, const QString& caption, int x, int y, int width = 1200,
-                  int height = 270) {
-  auto* label = new QLabel(caption, page);
-  label->setObjectName(name);
-  label->setGeometry(TwipsRect(x, y, width, height));
-  return label;
-}
-
-QRadioButton* MakeOption(QWidget* page, const QString& name, int x, int y, const QColor& colour) {
-  auto* option = new QRadioButton(page);
-  option->setObjectName(name);
-  option->setGeometry(TwipsRect(x, y, 255, 255));
-  // A style sheet, so that the skin's page picture does not cover the colour.
-  option->setStyleSheet(QStringLiteral("QRadioButton { background: rgb(%1,%2,%3); }")
-                            .arg(colour.red())
-                            .arg(colour.green())
-                            .arg(colour.blue()));
-  return option;
-}
-
 }  // namespace
 
 SplitPage::SplitPage(JobContext& context, DialogService& dialogs, QWidget* parent)
-    : TabPage(TabLayout(0), context, dialogs, parent) {
-  BuildRows();
+    : TabPage(SplitLayout(), context, dialogs, parent) {
+  option9_ = Control<QRadioButton>("Option9");
+  option10_ = Control<QRadioButton>("Option10");
+  option11_ = Control<QRadioButton>("Option11");
+  option12_ = Control<QRadioButton>("Option12");
+  label48_ = Control<QLabel>("Label48");
+  label49_ = Control<QLabel>("Label49");
+  ctn_ = Control<QLabel>("ctn");
+  chaptergy_ = Control<QLabel>("chaptergy");
+  chapterLab_ = Control<QLabel>("chapterLab");
+  chapterLab_->setAttribute(Qt::WA_TranslucentBackground);
+  chaptergy_->installEventFilter(this);
+  chapterLab_->installEventFilter(this);
+  ShowChapterButton(false);
+
+  modes_ = new QButtonGroup(this);
+  for (QRadioButton* option : {option9_, option10_, option11_, option12_}) modes_->addButton(option);
+  SetUpTimeBoxes();
+
   connect(AddButton(), &xpcmdbutton::Click, this, &SplitPage::ChooseSource);
   connect(OutputButton(), &xpcmdbutton::Click, this, &SplitPage::ChooseOutput);
   // The window's clear handler resets the tab first; the boxes are emptied after it, without
@@ -66,54 +60,9 @@ SplitPage::SplitPage(JobContext& context, DialogService& dialogs, QWidget* paren
   connect(ClearButton(), &xpcmdbutton::Click, this, &SplitPage::ClearBoxes);
 }
 
-void SplitPage::BuildRows() {
-  MakeLabel(this, QStringLiteral("Lab1(0)"), UiText::tr("按容量分割MP4："), 360, 1080, 2400);
-  option9_ = MakeOption(this, QStringLiteral("Option9"), 1320, 1335, QColor(117, 130, 170));
-  MakeLabel(this, QStringLiteral("Label3"), QStringLiteral("kb"), 3240, 1365, 600);
-  MakeLabel(this, QStringLiteral("Lab1(1)"), UiText::tr("最大容量值"), 4200, 1080, 1500);
-  label48_ = MakeLabel(this, QStringLiteral("Label48"), QString(), 4200, 1365, 1700);
-
-  MakeLabel(this, QStringLiteral("Lab1(3)"), UiText::tr("按时间分割MP4："), 360, 1920, 2400);
-  option10_ = MakeOption(this, QStringLiteral("Option10"), 1320, 2160, QColor(145, 157, 202));
-  MakeLabel(this, QStringLiteral("Lab1(7)"), QStringLiteral("time"), 3240, 2190, 600);
-  MakeLabel(this, QStringLiteral("Lab1(6)"), UiText::tr("最大时间值"), 4200, 1920, 1500);
-  label49_ = MakeLabel(this, QStringLiteral("Label49"), QString(), 4200, 2190, 1700);
-
-  MakeLabel(this, QStringLiteral("Lab1(45)"), UiText::tr("按章节分割MP4："), 360, 2760, 2400);
-  option12_ = MakeOption(this, QStringLiteral("Option12"), 1320, 3000, QColor(166, 176, 218));
-  MakeLabel(this, QStringLiteral("Lab1(2)"), UiText::tr("第"), 1800, 3030, 300);
-  ctn_ = MakeLabel(this, QStringLiteral("ctn"), QString(), 2210, 3000, 900, 270);
-  ctn_->setAlignment(Qt::AlignCenter);
-  ctn_->setAutoFillBackground(true);
-  QPalette filled = ctn_->palette();
-  filled.setColor(QPalette::Window, QColor(255, 255, 255));
-  ctn_->setPalette(filled);
-  MakeLabel(this, QStringLiteral("Lab1(4)"), QStringLiteral("Chapter"), 3240, 3030, 900);
-  chaptergy_ = MakeLabel(this, QStringLiteral("chaptergy"), QString(), 4200, 2940, 975, 375);
-  chaptergy_->setScaledContents(true);
-  chapterLab_ = MakeLabel(this, QStringLiteral("chapterLab"), UiText::tr("章节表"), 4430, 3035, 615, 285);
-  chapterLab_->setAttribute(Qt::WA_TranslucentBackground);
-  chaptergy_->installEventFilter(this);
-  chapterLab_->installEventFilter(this);
-  ShowChapterButton(false);
-
-  MakeLabel(this, QStringLiteral("Lab1(5)"), UiText::tr("按时间截取MP4："), 360, 3600, 2400);
-  option11_ = MakeOption(this, QStringLiteral("Option11"), 1320, 3880, QColor(187, 196, 228));
-  MakeLabel(this, QStringLiteral("Lab1(8)"), UiText::tr("起始"), 1800, 3915, 600);
-  MakeLabel(this, QStringLiteral("Lab1(9)"), UiText::tr("终止"), 3840, 3915, 600);
-
-  modes_ = new QButtonGroup(this);
-  for (QRadioButton* option : {option9_, option10_, option11_, option12_}) modes_->addButton(option);
-
-  // Te3(0) the kilobytes; Te3(1..3) the piece duration; Te3(4..6) and Te3(7..9) the range.
-  const struct {
-    int x, y, width;
-  } places[10] = {{1800, 1320, 1095}, {1800, 2160, 255}, {2220, 2160, 255}, {2625, 2160, 255}, {2400, 3880, 255},
-                  {2820, 3880, 255},  {3225, 3880, 255}, {4440, 3880, 255}, {4860, 3880, 255}, {5265, 3880, 255}};
+void SplitPage::SetUpTimeBoxes() {
   for (int i = 0; i < 10; ++i) {
-    auto* box = new QLineEdit(this);
-    box->setObjectName(QStringLiteral("Te3(%1)").arg(i));
-    box->setGeometry(TwipsRect(places[i].x, places[i].y, places[i].width, 270));
+    auto* box = Control<QLineEdit>(QStringLiteral("Te3(%1)").arg(i));
     // The time boxes are narrow: no padding, a thin border, so that "hh" fits.
     box->setStyleSheet(QStringLiteral("QLineEdit { padding: 0px; border: 0px; background: white; }"));
     if (i > 0) {
@@ -135,11 +84,6 @@ void SplitPage::BuildRows() {
     QRadioButton* mode = i == 0 ? option9_ : i <= 3 ? option10_ : option11_;
     connect(box, &QLineEdit::textChanged, mode, [mode] { mode->setChecked(true); });
     te3_[static_cast<size_t>(i)] = box;
-    if (i % 3 != 0) {  // the ":" between hours, minutes and seconds
-      const QRect place = box->geometry();
-      auto* colon = new QLabel(QStringLiteral(":"), this);
-      colon->setGeometry(place.right() + 1, place.top(), Twips(150), place.height());
-    }
   }
 }
 
@@ -153,7 +97,7 @@ std::unique_ptr<TabJob> SplitPage::MakeJob() {
   if (option11_->isChecked()) record.choice = SplitChoice::kRange;
   for (size_t i = 0; i < te3_.size(); ++i) record.te3[i] = te3_[i]->text();
   record.chapterChoice = ctn_->text();
-  record.chapters = Context().State().Chapters;
+  record.chapters = chapters_;
   return std::make_unique<SplitJob>(std::move(record));
 }
 
@@ -183,9 +127,7 @@ void SplitPage::Reset() {
   label48_->clear();
   label49_->clear();
   SelectNoMode();
-  RunState& state = Context().State();
   cleartxt(Context().ScratchPath(kChapterList));
-  state.clearchapterB = false;
 }
 
 void SplitPage::ResetOptionLabels() { ShowChapterButton(false); }
@@ -202,33 +144,30 @@ void SplitPage::SelectNoMode() {
 }
 
 void SplitPage::ChooseSource() {
-  const QString file = Dialogs().OpenFile(
-      this, QString(), QStringLiteral("Video(*.MP4)|*.mp4|") + UiText::tr("所有文件(*.*)") + QStringLiteral("|*.*"));
-  if (file.isEmpty()) return;  // a cancelled dialog keeps the source chosen before
-  if (const QString refusal = SourceRefusal(file, true); !refusal.isEmpty()) {
-    Dialogs().Message(this, QMessageBox::Warning, QStringLiteral("Tessello"), refusal);
-    return;
+  const QString file = AskOpen(QStringLiteral("Video(*.MP4)|*.mp4|"), OnCancel::kLastName);
+  if (!file.isEmpty()) {
+    if (const QString refusal = SourceRefusal(file, true); !refusal.isEmpty()) {
+      Dialogs().Message(this, QMessageBox::Warning, QStringLiteral("Tessello"), refusal);
+      return;
+    }
   }
-  RunState& state = Context().State();
-  state.clearchapterB = true;
-  state.CurrentSource = file;
+  Shared().CurrentSource = file;
   // A new file's chapters replace the old ones: until they are read the table and the choice are empty,
   // so that no piece is ever cut at another file's times.
-  ClearChapterTable(state.Chapters);
+  ClearChapterTable(chapters_);
   ctn_->clear();
   if (option12_->isChecked()) SelectNoMode();
 
-  Runner& tools = Context().runner();
   const QString list = Context().ScratchPath(kChapterList);
   cleartxt(list);
+  ShowPath(SourceBox(), file);  // no file (a cancel after a tab change): no source, no Start
+  if (file.isEmpty()) return;
+
   readingChapters_ = true;  // from here until the list is written it is not read
-
-  label49_->setText(tools.Output(QString::fromLatin1(MediaQuery::kGeneralDurationString1), file).trimmed());
-  ShowPath(SourceBox(), file);
-  const qint64 bytes = QFileInfo(file).size();
-  label48_->setText(QString::number(bytes / 1024) + QStringLiteral("KB"));
-
-  WriteChapterListOf(tools, file, list);  // a list that cannot be written stays empty: no chapters
+  const SourceFacts facts = Facts();
+  label49_->setText(facts.DurationText(file));
+  label48_->setText(QString::number(QFileInfo(file).size() / 1024) + QStringLiteral("KB"));
+  facts.WriteChapterList(file, list);  // a list that cannot be written stays empty: no chapters
   readingChapters_ = false;
   if (pickerWaiting_) {
     pickerWaiting_ = false;
@@ -283,7 +222,7 @@ void SplitPage::OpenChapterPicker() {
     pickerWaiting_ = true;  // opened once the new source's chapters are read
     return;
   }
-  LoadChapterTable(Context().ScratchPath(kChapterList), Context().State().Chapters);
+  LoadChapterTable(Context().ScratchPath(kChapterList), chapters_);
   if (pickerDelayMs_ <= 0) {
     ShowPicker();
   } else {
@@ -291,9 +230,9 @@ void SplitPage::OpenChapterPicker() {
   }
 }
 
-void SplitPage::ShowPicker() { emit ChapterPickerRequested(Context().State().Chapters); }
+void SplitPage::ShowPicker() { emit ChapterPickerRequested(chapters_); }
 
-void SplitPage::ChooseChapter(const QString& choice) {
+void SplitPage::ChapterChosen(const QString& choice) {
   ctn_->setText(choice);
   option12_->setChecked(true);
 }

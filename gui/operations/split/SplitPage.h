@@ -1,8 +1,8 @@
 #pragma once
 // Tab 0, 分割: one MP4 file cut into pieces by size, by duration, by chapter or as one time range.
 // Choosing the source reads its chapters into <app>/chapterB.txt; the chapter-table button loads them
-// into the run's chapter table and asks for the chapter picker, whose answer comes back through
-// ChooseChapter.
+// into the page's chapter table and asks for the chapter picker, whose answer comes back through
+// ChapterChosen.
 
 #include "operations/common/TabPage.h"
 
@@ -13,7 +13,8 @@ class QRadioButton;
 
 namespace tessello {
 
-struct ChapterTable;
+// Tab 0's layout table (SplitTable.cpp).
+const PageLayout& SplitLayout();
 
 class SplitPage : public TabPage {
   Q_OBJECT
@@ -27,25 +28,24 @@ class SplitPage : public TabPage {
   void Reset() override;
   void ResetOptionLabels() override;
 
+  // The source's chapters, as the picker lists them and a chapter job cuts them.
+  ChapterTable& Chapters() { return chapters_; }
+
   // How long the chapter-table button waits before the picker shows (the list is read meanwhile).
   void SetPickerDelay(int milliseconds) { pickerDelayMs_ = milliseconds; }
 
   // The picker's answer: "all" or a 1-based chapter number; selects the chapter mode.
-  void ChooseChapter(const QString& choice);
+  void ChapterChosen(const QString& choice) override;
   // Loads <app>/chapterB.txt into the chapter table and, after the delay, asks for the picker. While
   // the chapters of a new source are still being read, the picker waits for them.
   void OpenChapterPicker();
-
- signals:
-  // The picker should open over this table, placed from the main window's top left corner.
-  void ChapterPickerRequested(const tessello::ChapterTable& table);
 
  protected:
   void SetInputsLocked(bool locked) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void BuildRows();
+  void SetUpTimeBoxes();
   void ChooseSource();
   void ChooseOutput();
   void ClearBoxes();
@@ -64,6 +64,7 @@ class SplitPage : public TabPage {
   QLabel* ctn_ = nullptr;      // chapter choice
   QLabel* chaptergy_ = nullptr;
   QLabel* chapterLab_ = nullptr;
+  ChapterTable chapters_;         // the source's chapters, as the picker lists them
   bool jobRan_ = false;           // a job locked the tab: its reset puts the placeholders back
   bool readingChapters_ = false;  // the chapter script of the new source is still running
   bool pickerWaiting_ = false;

@@ -1,7 +1,7 @@
 #pragma once
 // What the split job reads from its page when Start is pressed.
 
-#include "operations/common/RunState.h"
+#include "operations/common/ChapterTable.h"
 
 #include <QString>
 

@@ -161,10 +161,10 @@ void SplitJob::RunSteps(JobRun& run) {
   const Plan plan = PlanCuts(*durationMs);
   if (!plan.refusal.isEmpty()) throw JobRefused(plan.refusal);
 
-  RunState& state = context.State();
   // The serial counts every job that ran, whatever it produced.
-  const int serial = FreeSerial(record_.folder, state.SplitSerial);
-  state.SplitSerial = serial < std::numeric_limits<int>::max() ? serial + 1 : serial;
+  int& next = context.Serials().split;
+  const int serial = FreeSerial(record_.folder, next);
+  next = serial < std::numeric_limits<int>::max() ? serial + 1 : serial;
 
   destination_ = context.Profile().Join(record_.folder, QString::number(serial) + QStringLiteral("FG*.mp4"));
   run.Promise(destination_);

@@ -1,6 +1,6 @@
 #include "operations/split/SplitTimes.h"
 
-#include "operations/common/RunState.h"
+#include "operations/common/ChapterTable.h"
 
 #include <limits>
 

@@ -1,9 +1,9 @@
 #include "operations/tags/TagsPage.h"
 
+#include "controls/Colours.h"
 #include "controls/xpcmdbutton.h"
 #include "operations/common/JobContext.h"
-#include "operations/common/PageColours.h"
-#include "operations/common/RunState.h"
+#include "operations/common/Session.h"
 #include "operations/tags/ClipFileCopy.h"
 #include "operations/tags/CoverPicture.h"
 #include "operations/tags/CoverPreview.h"
@@ -33,48 +33,11 @@ namespace tessello {
 
 namespace {
 
-// Colours as the window's platform values, 0xBBGGRR.
-constexpr quint32 kCoverBoxColour = 0xFFC0C0;
 constexpr quint32 kCoverBoxHoverColour = 0xFFC0CA;
-constexpr quint32 kHoverCaptionColour = 0x404040;
-constexpr quint32 kBlack = 0x000000;
-
-void SetTextColour(QWidget* widget, quint32 colour) {
-  QPalette palette = widget->palette();
-  palette.setColor(QPalette::WindowText, BgrColour(colour));
-  widget->setPalette(palette);
-}
-
-QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& caption, QRect place) {
-  auto* label = new QLabel(caption, parent);
-  label->setObjectName(name);
-  label->setGeometry(place);
-  return label;
-}
-
-struct TagRow {
-  int caption;  // Lab1(n)
-  const char* text;
-  int captionX;
-};
-
-constexpr std::array<TagRow, kTagBoxes> kRows = {{{37, QT_TRANSLATE_NOOP("UiText", "年份:"), 375},
-                                                  {38, QT_TRANSLATE_NOOP("UiText", "类型:"), 360},
-                                                  {39, QT_TRANSLATE_NOOP("UiText", "作者:"), 360},
-                                                  {40, QT_TRANSLATE_NOOP("UiText", "专辑:"), 360},
-                                                  {41, QT_TRANSLATE_NOOP("UiText", "分组:"), 360},
-                                                  {42, QT_TRANSLATE_NOOP("UiText", "艺术家:"), 360},
-                                                  {43, QT_TRANSLATE_NOOP("UiText", "添加备注 :"), 360}}};
-constexpr std::array<int, kTagBoxes> kRowTops = {1275, 1635, 1995, 2355, 2715, 3075, 3480};
 
 const char* const kVideoFilter = "Video(*.MP4)|*.mp4|";
 const char* const kPictureFilter =
     "Picture(*.JPG;*.JPEG;*.BMP;*.ICO;*.EMF;*.WMF)|*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf|";
-
-// Each filter ends with "All files", in the language in use.
-QString WithAllFiles(const char* filter) {
-  return QString::fromUtf8(filter) + UiText::tr("所有文件(*.*)") + QStringLiteral("|*.*");
-}
 
 // The enlarge button's own picture: a small magnifying glass.
 QPixmap EnlargeGlyph(QSize size) {
@@ -92,60 +55,29 @@ QPixmap EnlargeGlyph(QSize size) {
 
 }  // namespace
 
-TagsPage::TagsPage(const PageLayout& layout, JobContext& context, DialogService& dialogs, QWidget* parent)
-    : TabPage(layout, context, dialogs, parent) {
-  // Label63: the whole panel's hover area, beneath every other control.
-  hoverArea_ = MakeLabel(this, QStringLiteral("Label63"), QString(), TwipsRect(0, 0, 6015, 4695));
-  hoverArea_->setMouseTracking(true);
+TagsPage::TagsPage(JobContext& context, DialogService& dialogs, QWidget* parent)
+    : TabPage(TagsLayout(), context, dialogs, parent) {
+  hoverArea_ = Control<QLabel>("Label63");
   hoverArea_->installEventFilter(this);
-  hoverArea_->lower();
+  for (int i = 0; i < kTagBoxes; ++i) tagBoxes_[i] = Control<QWidget>(QStringLiteral("Text1(%1)").arg(i));
+  comment_ = Control<QPlainTextEdit>("Text1(6)");
 
-  MakeLabel(this, QStringLiteral("Lab1(35)"), UiText::tr("将标签写入MP4文件："), TwipsRect(360, 960, 2700, 255));
-  for (int i = 0; i < kTagBoxes; ++i) {
-    const TagRow& row = kRows[i];
-    MakeLabel(this, QStringLiteral("Lab1(%1)").arg(row.caption), UiText::tr(row.text),
-              TwipsRect(row.captionX, kRowTops[i] + 15, 1320 - row.captionX - 30, 255));
-    QWidget* box = nullptr;
-    if (i == kTagBoxes - 1) {
-      comment_ = new QPlainTextEdit(this);
-      comment_->setFrameShape(QFrame::NoFrame);
-      comment_->setTabChangesFocus(true);
-      comment_->setGeometry(TwipsRect(1320, kRowTops[i], 1695, 375));
-      box = comment_;
-    } else {
-      auto* line = new QLineEdit(this);
-      line->setFrame(false);
-      line->setGeometry(TwipsRect(1320, kRowTops[i], 1695, 270));
-      box = line;
-    }
-    box->setObjectName(QStringLiteral("Text1(%1)").arg(i));
-    tagBoxes_[i] = box;
-  }
-
-  coverCaption_ =
-      MakeLabel(this, QStringLiteral("Lab1(36)"), UiText::tr("添加图片:"), TwipsRect(3240, 1200, 1200, 255));
-  coverBox_ = MakeLabel(this, QStringLiteral("Picture3"), QString(), TwipsRect(3480, 1560, 2175, 2295));
-  coverBox_->setAutoFillBackground(true);
+  coverCaption_ = Control<QLabel>("Lab1(36)");
+  coverBox_ = Control<QLabel>("Picture3");
   coverBox_->setFrameShape(QFrame::Box);
   coverBox_->setAcceptDrops(true);
-  coverBox_->setMouseTracking(true);
   coverBox_->installEventFilter(this);
-  enlarge_ = MakeLabel(coverBox_, QStringLiteral("Picture2"), QString(),
-                       QRect(QPoint(Twips(2040), 0), QSize(Twips(135), Twips(135))));
+  enlarge_ = new QLabel(coverBox_);
+  enlarge_->setObjectName(QStringLiteral("Picture2"));
+  enlarge_->setGeometry(QRect(QPoint(Twips(2040), 0), QSize(Twips(135), Twips(135))));
   enlarge_->setPixmap(EnlargeGlyph(enlarge_->size()));
   enlarge_->setToolTip(UiText::tr("放大图片详细查看"));
   enlarge_->setCursor(Qt::PointingHandCursor);
   enlarge_->installEventFilter(this);
 
-  erase_ = new QCheckBox(this);
-  erase_->setObjectName(QStringLiteral("Check1(1)"));
-  erase_->setGeometry(TwipsRect(360, 4080, 255, 255));
-  erase_->setToolTip(UiText::tr("删除已添加的标签"));
-  erase_->setMouseTracking(true);
+  erase_ = Control<QCheckBox>("Check1(1)");
   erase_->installEventFilter(this);
-  eraseCaption_ = MakeLabel(this, QStringLiteral("La3(1)"), UiText::tr("擦除所有MP4的标签以及图片"),
-                            TwipsRect(840, 4095, 3600, 255));
-  eraseCaption_->setToolTip(erase_->toolTip());
+  eraseCaption_ = Control<QLabel>("La3(1)");
 
   menu_ = new QMenu(this);
   menu_->setObjectName(QStringLiteral("menuF"));
@@ -167,17 +99,15 @@ TagsPage::TagsPage(const PageLayout& layout, JobContext& context, DialogService&
   SetCoverEntriesEnabled(false);
 }
 
+// Both dialogs give back, on a cancel, the name they returned last (empty after a tab change or reset).
 void TagsPage::ChooseSource() {
-  const QString file = Dialogs().OpenFile(this, QString(), WithAllFiles(kVideoFilter));
-  if (file.isEmpty()) return;
-  Context().State().CurrentSource = file;
+  const QString file = AskOpen(QString::fromLatin1(kVideoFilter), OnCancel::kLastName);
+  Shared().CurrentSource = file;
   ShowPath(SourceBox(), file);
 }
 
 void TagsPage::ChooseOutput() {
-  const QString file = Dialogs().SaveFile(this, QString(), WithAllFiles(kVideoFilter));
-  if (file.isEmpty()) return;
-  ShowPath(OutputBox(), file);
+  ShowPath(OutputBox(), AskSave(QString::fromLatin1(kVideoFilter), OnCancel::kLastName));
 }
 
 std::unique_ptr<TabJob> TagsPage::MakeJob() {
@@ -188,7 +118,7 @@ std::unique_ptr<TabJob> TagsPage::MakeJob() {
     record.values[i] = i == kTagBoxes - 1 ? comment_->toPlainText() : static_cast<QLineEdit*>(tagBoxes_[i])->text();
   }
   record.erase = erase_->isChecked();
-  PrepareCover(record, Context().State().OpenFileName);
+  PrepareCover(record, openFileName_);
   return std::make_unique<TagsJob>(std::move(record));
 }
 
@@ -204,28 +134,28 @@ void TagsPage::Reset() {
   comment_->clear();
   ClearCoverBox();
   SetCoverEntriesEnabled(false);
-  Context().State().OpenFileName.clear();
+  openFileName_.clear();
   erase_->setChecked(false);
 }
 
 void TagsPage::Shown() { PaintCoverPreview(*coverBox_, QPixmap::fromImage(cover_)); }
 
 void TagsPage::ResetOptionLabels() {
-  SetTextColour(eraseCaption_, kBlack);
-  if (cover_.isNull()) SetCoverBoxColours(kCoverBoxColour, kBlack);  // a chosen cover keeps its look
+  ShowHovered(eraseCaption_, false);
+  if (cover_.isNull()) SetCoverBoxColours(kBoxColour, kBlackCaption);  // a chosen cover keeps its look
 }
 
 void TagsPage::ClearCoverBox() {
   cover_ = QImage();
   coverBox_->clear();
-  SetCoverBoxColours(kCoverBoxColour, kBlack);
+  SetCoverBoxColours(kBoxColour, kBlackCaption);
 }
 
 void TagsPage::SetCoverBoxColours(quint32 background, quint32 caption) {
   QPalette palette = coverBox_->palette();
   palette.setColor(QPalette::Window, BgrColour(background));
   coverBox_->setPalette(palette);
-  SetTextColour(coverCaption_, caption);
+  SetCaptionColour(coverCaption_, caption);
 }
 
 void TagsPage::SetCoverEntriesEnabled(bool enabled) {
@@ -235,7 +165,7 @@ void TagsPage::SetCoverEntriesEnabled(bool enabled) {
 }
 
 void TagsPage::ChooseCover() {
-  const QString file = Dialogs().OpenFile(this, QString(), WithAllFiles(kPictureFilter));
+  const QString file = Dialogs().OpenFile(this, QString(), WithAllFiles(QString::fromLatin1(kPictureFilter)));
   if (!file.isEmpty()) TakeCover(file);
 }
 
@@ -250,16 +180,16 @@ bool TagsPage::TakeCover(const QString& path) {
                       UiText::tr("无法读取图片“%1”（%2），封面保持不变。").arg(path, read.error));
     return false;
   }
-  Context().State().OpenFileName = path;
+  openFileName_ = path;
   cover_ = read.image;
-  SetCoverBoxColours(kCoverBoxColour, kBlack);
+  SetCoverBoxColours(kBoxColour, kBlackCaption);
   SetCoverEntriesEnabled(true);
   PaintCoverPreview(*coverBox_, QPixmap::fromImage(cover_));
   return true;
 }
 
 void TagsPage::EnlargeCover() {
-  const QString path = Context().State().OpenFileName;
+  const QString path = openFileName_;
   if (path.isEmpty()) return;
   const bool shown = viewer_ ? viewer_(path) : QDesktopServices::openUrl(QUrl::fromLocalFile(path));
   if (!shown) {
@@ -269,13 +199,13 @@ void TagsPage::EnlargeCover() {
 }
 
 void TagsPage::CopyCover() {
-  const QString path = Context().State().OpenFileName;
+  const QString path = openFileName_;
   if (!path.isEmpty()) ClipboardCopyFiles({QDir::toNativeSeparators(path)});
 }
 
 void TagsPage::RemoveCover() {
   ClearCoverBox();
-  Context().State().OpenFileName.clear();
+  openFileName_.clear();
   SetCoverEntriesEnabled(false);
 }
 
@@ -290,11 +220,11 @@ bool TagsPage::IsDroppableCover(const QString& path) {
 bool TagsPage::CoverBoxEvent(QEvent* event) {
   switch (event->type()) {
     case QEvent::Enter: {
-      const QString path = Context().State().OpenFileName;
+      const QString path = openFileName_;
       if (!path.isEmpty()) {
         coverBox_->setToolTip(path);
       } else {
-        SetCoverBoxColours(kCoverBoxHoverColour, kHoverCaptionColour);
+        SetCoverBoxColours(kCoverBoxHoverColour, kHoverCaption);
         coverBox_->setToolTip(UiText::tr("点击右键添加图片"));
       }
       return false;
@@ -345,12 +275,12 @@ bool TagsPage::eventFilter(QObject* watched, QEvent* event) {
     return false;
   }
   if (watched == hoverArea_ && event->type() == QEvent::MouseMove) {
-    SetTextColour(eraseCaption_, kBlack);
-    if (Context().State().OpenFileName.isEmpty()) SetCoverBoxColours(kCoverBoxColour, kBlack);
+    ShowHovered(eraseCaption_, false);
+    if (openFileName_.isEmpty()) SetCoverBoxColours(kBoxColour, kBlackCaption);
     return false;
   }
   if (watched == erase_ && (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter)) {
-    SetTextColour(eraseCaption_, kHoverCaptionColour);
+    ShowHovered(eraseCaption_, true);
   }
   return TabPage::eventFilter(watched, event);
 }

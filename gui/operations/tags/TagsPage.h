@@ -17,11 +17,14 @@ class QPlainTextEdit;
 
 namespace tessello {
 
+// Tab 5's layout table (TagsTable.cpp).
+const PageLayout& TagsLayout();
+
 class TagsPage : public TabPage {
   Q_OBJECT
 
  public:
-  TagsPage(const PageLayout& layout, JobContext& context, DialogService& dialogs, QWidget* parent = nullptr);
+  TagsPage(JobContext& context, DialogService& dialogs, QWidget* parent = nullptr);
 
   std::unique_ptr<TabJob> MakeJob() override;
   void Reset() override;  // QiChu5
@@ -39,6 +42,9 @@ class TagsPage : public TabPage {
   // How a picture is shown full size; by default through the desktop (QDesktopServices). Tests set
   // their own.
   void SetPictureViewer(std::function<bool(const QString& path)> viewer) { viewer_ = std::move(viewer); }
+
+  // The cover picture's file, empty while there is none.
+  const QString& CoverFile() const { return openFileName_; }
 
   // The extensions a dropped cover may have.
   static bool IsDroppableCover(const QString& path);
@@ -70,6 +76,7 @@ class TagsPage : public TabPage {
   QAction* copy_ = nullptr;          // menuFZ
   QAction* remove_ = nullptr;        // menuSCTP
   QImage cover_;                     // Image1: the cover as previewed
+  QString openFileName_;             // the cover picture's file
   QByteArray coverFormat_;
   std::function<bool(const QString&)> viewer_;
 };

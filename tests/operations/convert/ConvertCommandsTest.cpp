@@ -5,7 +5,7 @@
 #include "operations/common/JobContext.h"
 #include "operations/common/JobRun.h"
 #include "operations/common/RunJob.h"
-#include "operations/common/RunState.h"
+#include "operations/common/Session.h"
 #include "operations/convert/ConvertSteps.h"
 #include "runner/RecordingRunner.h"
 
@@ -46,7 +46,7 @@ class Commands : public ::testing::TestWithParam<CommandCase> {};
 
 TEST_P(Commands, StartedTextsAreThePartsTexts) {
   const CommandCase& c = GetParam();
-  RunState state;
+  Session state;
   RecordingRunner runner;
   runner.SetOutputAnswer(MediaQuery::kVideoFrameRate, c.record.source, c.rateAnswer);
   runner.SetOutputAnswer(MediaQuery::kVideoId, c.record.source, c.idAnswer);
@@ -165,7 +165,7 @@ class Refusals : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(Refusals, AreRefusedAtStartWithAMessage) {
   const RefusalCase& c = GetParam();
-  RunState state;
+  Session state;
   RecordingRunner runner;
   const QString text = ConvertJob(c.record).Refusal(JobContext(runner, state));
   EXPECT_TRUE(text.contains(QString::fromUtf8(c.says))) << text.toStdString();
@@ -220,7 +220,7 @@ TEST(ConvertRates, NoRateKnownRefusesOnlyWhereARateIsNeeded) {
       {Record(R"(D:\v\a.h264)", R"(D:\o\a.avi)"), JobOutcome::kRefused},
       {With(Record(R"(D:\v\a.mp4)", R"(D:\o\b.mp4)"), [](auto& r) { r.addHint = true; }), JobOutcome::kNoOutput}};
   for (const Case& c : cases) {
-    RunState state;
+    Session state;
     RecordingRunner runner;
     runner.SetOutputAnswer(MediaQuery::kVideoFrameRate, c.record.source, "\n");
     JobContext context(runner, state);
@@ -256,7 +256,7 @@ class AviRoute : public ::testing::Test {
   QString Stream() const { return app_.filePath(kAviRawStreamName); }
 
   QTemporaryDir app_;
-  RunState state_;
+  Session state_;
   RecordingRunner runner_{app_.path(), PlatformProfile::Posix()};
   JobContext context_{runner_, state_};
   ConvertJob job_{Record("/v/a.avi", "/o/b.mp4")};

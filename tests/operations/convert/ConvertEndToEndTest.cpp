@@ -5,7 +5,7 @@
 
 #include "operations/common/JobContext.h"
 #include "operations/common/RunJob.h"
-#include "operations/common/RunState.h"
+#include "operations/common/Session.h"
 #include "operations/convert/ConvertSteps.h"
 #include "tool_test_support.h"
 
@@ -18,7 +18,7 @@ class ConvertEndToEnd : public EndToEnd {
  protected:
   // Runs the job as the frame does; it must end in real success.
   void Convert(const ConvertRecord& record) {
-    RunState state;
+    Session state;
     JobContext context(runner(), state);
     ConvertJob job(record);
     const JobResult result = RunJob(job, context);

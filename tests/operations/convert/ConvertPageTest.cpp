@@ -3,8 +3,8 @@
 #include "commands/MediaAnswers.h"
 #include "controls/xpcmdbutton.h"
 #include "operations/common/JobContext.h"
-#include "operations/common/PageLayout.h"
-#include "operations/common/RunState.h"
+#include "operations/TabPages.h"
+#include "operations/common/Session.h"
 #include "operations/convert/ConvertPage.h"
 #include "operations/convert/ConvertSteps.h"
 #include "runner/RecordingRunner.h"
@@ -78,11 +78,11 @@ class Page : public ::testing::Test {
   }
 
   QTemporaryDir app_;
-  RunState state_;
+  Session state_;
   RecordingRunner runner_{app_.path(), PlatformProfile::Posix()};
   JobContext context_{runner_, state_};
   Dialogs dialogs_;
-  ConvertPage page_{TabLayout(4), context_, dialogs_};
+  ConvertPage page_{context_, dialogs_};
   std::unique_ptr<TabJob> job_;
 };
 

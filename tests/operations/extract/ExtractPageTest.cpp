@@ -4,7 +4,7 @@
 
 #include "controls/xpcmdbutton.h"
 #include "operations/common/JobContext.h"
-#include "operations/common/RunState.h"
+#include "operations/common/Session.h"
 #include "operations/extract/ExtractPage.h"
 #include "runner/RecordingRunner.h"
 #include "services/Twips.h"
@@ -32,7 +32,7 @@ class ExtractPageTest : public QObject {
 
  private:
   RecordingRunner runner_{QStringLiteral("/tmp/no app"), PlatformProfile::Posix()};
-  RunState state_;
+  Session state_;
   JobContext context_{runner_, state_};
   testkit::ScriptedDialogs dialogs_;
   std::unique_ptr<ExtractPage> page_;
@@ -171,7 +171,7 @@ class ExtractPageTest : public QObject {
     ChooseFolder(QString());  // a cancel empties the folder
     QVERIFY(page_->OutputBox()->isHidden() && page_->StartButton()->isHidden());
     ChooseFolder(QStringLiteral("/out"));
-    page_->Shown();  // another tab was selected: the dialog forgets its name
+    page_->Select();  // another tab was selected: the dialog forgets its name
     ChooseSource(QString());
     QVERIFY(page_->SourceBox()->isHidden() && page_->StartButton()->isHidden());
   }

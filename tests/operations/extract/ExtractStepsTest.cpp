@@ -4,7 +4,7 @@
 #include "commands/MediaProperties.h"
 #include "operations/common/JobContext.h"
 #include "operations/common/JobRun.h"
-#include "operations/common/RunState.h"
+#include "operations/common/Session.h"
 #include "operations/extract/ExtractSteps.h"
 #include "runner/RecordingRunner.h"
 
@@ -70,13 +70,13 @@ TEST_P(ExtractTexts, StartsTheToolsWithTheseTexts) {
   runner.SetOutputAnswer("--inform=Video;%ID% ", kSource, c.videoIds);
   runner.SetOutputAnswer("--inform=Audio;%ID% ", kSource, c.audioIds);
   runner.SetOutputAnswer("--inform=Text;%ID% ", kSource, c.textIds);
-  RunState state;
-  state.ExtractSerial = c.serialBefore;
+  Session state;
   JobContext context(runner, state);
+  context.Serials().extract = c.serialBefore;
   JobRun run(context);
   ExtractJob(c.record).RunSteps(run);
   EXPECT_EQ(Started(runner), c.started);
-  EXPECT_EQ(state.ExtractSerial, c.serialAfter);
+  EXPECT_EQ(context.Serials().extract, c.serialAfter);
   EXPECT_TRUE(run.Skipped().isEmpty()) << run.Skipped().join('\n').toStdString();
 }
 
@@ -174,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ExtractQueries, AskMediaInfoPerStreamOnlyForTheKindsNeeded) {
   RecordingRunner runner;
-  RunState state;
+  Session state;
   JobContext context(runner, state);
   JobRun run(context);
   ExtractJob(Options(RemoveChoice::kVideo, {kTextSrt, kAudioMp4})).RunSteps(run);
@@ -215,7 +215,7 @@ class ExtractInFolder : public ::testing::Test {
   QString source_ = Path("src.d/my clip.mp4");
   QString out_ = Path("out");
   RecordingRunner runner_{Path("app"), PlatformProfile::Posix()};
-  RunState state_;
+  Session state_;
   JobContext context_{runner_, state_};
   JobRun run_{context_};
 };
@@ -234,7 +234,7 @@ TEST_F(ExtractInFolder, MovesOnlyTheRawStreamThisRunWrote) {
   EXPECT_FALSE(QFile::exists(Path("src.d/my clip_track2.aac")));
   EXPECT_TRUE(QFile::exists(Path("src.d/my clip_track9 notes.txt")));
   EXPECT_EQ(run_.BrokenPromise(), "");
-  EXPECT_EQ(state_.ExtractSerial, 3);
+  EXPECT_EQ(context_.Serials().extract, 3);
 }
 
 // No track of the kind: no tool gets an empty id, and the end message names each skipped step.
@@ -295,7 +295,7 @@ TEST_P(ExtractRefusal, AtStart) {
   for (const char* name : {"a.mp4", "a*b.mp4", "say \"hi\".mp4"}) QFile(dir.filePath(name)).open(QIODevice::WriteOnly);
   QDir(dir.path()).mkpath("out");
   RecordingRunner runner;
-  RunState state;
+  Session state;
   const JobContext context(runner, state);
   const ExtractJob job(
       Options(RemoveChoice::kNone,

@@ -5,7 +5,7 @@
 
 #include "controls/xpcmdbutton.h"
 #include "operations/common/JobContext.h"
-#include "operations/common/RunState.h"
+#include "operations/common/Session.h"
 #include "operations/join/JoinListBox.h"
 #include "operations/join/JoinPage.h"
 #include "runner/RecordingRunner.h"
@@ -54,11 +54,11 @@ class JoinPageTest : public ::testing::Test {
   }
   QStringList Rows() const {
     QStringList rows;
-    for (int i = 0; i < page_.List()->count(); ++i) rows << page_.List()->item(i)->text();
+    for (int i = 0; i < page_.List()->count(); ++i) rows << page_.List()->RowText(i);
     return rows;
   }
 
-  QPoint RowCentre(int row) const { return page_.List()->visualItemRect(page_.List()->item(row)).center(); }
+  QPoint RowCentre(int row) const { return page_.List()->RowRect(row).center(); }
   void Mouse(QEvent::Type type, const QPoint& at, Qt::MouseButton button, Qt::MouseButtons held) {
     QWidget* viewport = page_.List()->viewport();
     QMouseEvent event(type, at, viewport->mapToGlobal(at), button, held, Qt::NoModifier);
@@ -113,7 +113,7 @@ class JoinPageTest : public ::testing::Test {
   QTemporaryDir app_, folder_;
   ScriptedDialogs dialogs_;
   RecordingRunner runner_;
-  RunState state_;
+  Session state_;
   JobContext context_;
   JoinPage page_;
 };
@@ -167,8 +167,8 @@ TEST_P(JoinEditing, ListBoxAndJoinFilesStayTheSame) {
       Find<QAction>(words[1].toUtf8().constData())->trigger();  // a disabled entry ignores it
   }
   EXPECT_EQ(Rows(), GetParam().rows);
-  EXPECT_EQ(state_.JoinFiles, GetParam().rows);
-  EXPECT_TRUE(page_.List()->selectedItems().isEmpty());  // no row stays highlighted
+  EXPECT_EQ(state_.JoinFiles(), GetParam().rows);
+  EXPECT_TRUE(page_.List()->selectionModel()->selectedIndexes().isEmpty());  // no row stays highlighted
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -192,8 +192,8 @@ INSTANTIATE_TEST_SUITE_P(
 // repaints the list without it.
 TEST_F(JoinPageTest, DraggedRowIsOutlinedUntilTheRelease) {
   SetList({"/v/a.mp4", "/v/b.mp4", "/v/c.mp4"});
-  QListWidget* list = page_.List();
-  const QRect source = list->visualItemRect(list->item(0));
+  JoinListBox* list = page_.List();
+  const QRect source = list->RowRect(0);
   const auto corner = [&] { return list->viewport()->grab().toImage().pixelColor(source.topLeft()); };
   EXPECT_NE(corner(), QColor(Qt::black));
   Mouse(QEvent::MouseButtonPress, RowCentre(0), Qt::LeftButton, Qt::LeftButton);
@@ -218,7 +218,7 @@ TEST_F(JoinPageTest, RowActionsFollowThePickedRow) {
   EXPECT_EQ(RowActions(), "11111111");
   Press("down");
   EXPECT_EQ(RowActions(), "10110111");
-  EXPECT_EQ(state_.JoinFiles, QStringList({"/v/b.mp4", "/w/c.mp4", "/v/a.mp4"}));
+  EXPECT_EQ(state_.JoinFiles(), QStringList({"/v/b.mp4", "/w/c.mp4", "/v/a.mp4"}));
   Click(2);
   EXPECT_EQ(RowActions(), "10110111");
   Click(1);
@@ -249,7 +249,7 @@ TEST_F(JoinPageTest, AddAndOutputShowStartAndACancelledAddHidesIt) {
   emit page_.OutputButton()->Click();
   EXPECT_TRUE(page_.StartButton()->isVisible());
   emit page_.AddButton()->Click();
-  EXPECT_EQ(state_.JoinFiles, QStringList({"/v/a.mp4", "/v/b.mp4"}));
+  EXPECT_EQ(state_.JoinFiles(), QStringList({"/v/a.mp4", "/v/b.mp4"}));
   EXPECT_EQ(state_.CurrentSource, QStringLiteral("/v/b.mp4"));
   // A cancelled output dialog keeps the output.
   emit page_.OutputButton()->Click();
@@ -271,7 +271,7 @@ TEST_F(JoinPageTest, ExportThenImportGivesTheSameRows) {
   dialogs_.openAnswers = {list};
   emit Find<xpcmdbutton>("load")->Click();
   EXPECT_EQ(Rows(), QStringList({QStringLiteral("/媒体/a b.mp4"), QStringLiteral("/v/c.mp4")}));
-  EXPECT_EQ(state_.JoinFiles, Rows());
+  EXPECT_EQ(state_.JoinFiles(), Rows());
   EXPECT_EQ(page_.SourceBox()->text(), QStringLiteral("/v/c.mp4"));
   EXPECT_TRUE(dialogs_.messages.isEmpty());
 }
@@ -302,7 +302,7 @@ TEST_F(JoinPageTest, DropsAppendMp4FilesAndLoadAListFileFirst) {
   Write(list, "/l/1.mp4\r\n/l/2.mp4\r\n");
   Drop({list, QStringLiteral("/v/z.mp4"), QStringLiteral("/v/other.sys")});
   EXPECT_EQ(Rows(), QStringList({"/l/1.mp4", "/l/2.mp4", "/v/z.mp4"}));
-  EXPECT_EQ(state_.JoinFiles, Rows());
+  EXPECT_EQ(state_.JoinFiles(), Rows());
 
   Drop({QStringLiteral("/v/only.txt")});
   EXPECT_EQ(Rows(), QStringList({"/l/1.mp4", "/l/2.mp4", "/v/z.mp4"}));
@@ -339,7 +339,7 @@ TEST_F(JoinPageTest, DeleteKeyIsLeftAloneWhileThePageIsHidden) {
   Click(0);
   page_.hide();
   page_.DeleteKeyPressed();
-  EXPECT_EQ(state_.JoinFiles.size(), 2);
+  EXPECT_EQ(state_.JoinFiles().size(), 2);
 }
 
 TEST_F(JoinPageTest, StartGetsTheListTheOutputAndTheForceOption) {
@@ -350,11 +350,11 @@ TEST_F(JoinPageTest, StartGetsTheListTheOutputAndTheForceOption) {
   emit page_.OutputButton()->Click();
   page_.ForceOption()->setChecked(false);
   // The removed row is not joined: the job names the two files that remain.
-  EXPECT_EQ(state_.JoinFiles, QStringList({"/v/a.mp4", "/v/c.mp4"}));
+  EXPECT_EQ(state_.JoinFiles(), QStringList({"/v/a.mp4", "/v/c.mp4"}));
   const std::unique_ptr<TabJob> job = page_.MakeJob();
   ASSERT_NE(job, nullptr);
   RecordingRunner recorder(app_.path(), PlatformProfile::Posix());
-  RunState other;
+  Session other;
   JobContext context(recorder, other);
   JobRun run(context);
   job->RunSteps(run);
@@ -371,7 +371,7 @@ TEST_F(JoinPageTest, StartGetsTheListTheOutputAndTheForceOption) {
   page_.Reset();
   EXPECT_TRUE(page_.List()->isEnabled());
   EXPECT_TRUE(Rows().isEmpty());
-  EXPECT_TRUE(state_.JoinFiles.isEmpty());
+  EXPECT_TRUE(state_.JoinFiles().isEmpty());
   EXPECT_TRUE(page_.OutputBox()->text().isEmpty());
   EXPECT_FALSE(page_.ForceOption()->isChecked());  // the force option keeps its state
   EXPECT_EQ(RowActions(), "00000000");
@@ -385,7 +385,7 @@ TEST_F(JoinPageTest, OneFileIsRefusedAndTheListStays) {
   EXPECT_TRUE(page_.StartButton()->isVisible());
   const auto job = page_.MakeJob();
   EXPECT_FALSE(job->Refusal(context_).isEmpty());
-  EXPECT_EQ(state_.JoinFiles.size(), 1);
+  EXPECT_EQ(state_.JoinFiles().size(), 1);
 }
 
 TEST_F(JoinPageTest, ForceCaptionTurnsGreyOverTheOptionAndBlackOverTheStrip) {

@@ -3,7 +3,7 @@
 
 #include "operations/common/JobContext.h"
 #include "operations/common/JobRun.h"
-#include "operations/common/RunState.h"
+#include "operations/common/Session.h"
 #include "operations/join/JoinSteps.h"
 #include "runner/RecordingRunner.h"
 
@@ -65,7 +65,7 @@ class JoinSteps : public ::testing::Test {
   QTemporaryDir folder_;
   QString previous_;
   RecordingRunner runner_;
-  RunState state_;
+  Session state_;
 };
 
 struct TextCase {
@@ -208,7 +208,7 @@ TEST_P(JoinRefusal, RefusesBeforeAnythingRuns) {
   for (const QString& name : c.files) files << place(name);
 
   RecordingRunner runner(app, PlatformProfile::Posix());
-  RunState state;
+  Session state;
   const JobContext context(runner, state);
   const QString refusal = JoinJob({files, place(QString::fromUtf8(c.output)), true}).Refusal(context);
   if (*c.expected == '\0') {

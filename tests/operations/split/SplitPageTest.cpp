@@ -4,7 +4,7 @@
 #include "commands/MediaProperties.h"
 #include "dialogs/ChapterPicker.h"
 #include "operations/common/JobContext.h"
-#include "operations/common/RunState.h"
+#include "operations/common/Session.h"
 #include "operations/split/SplitPage.h"
 #include "runner/RecordingRunner.h"
 #include "services/ValiText.h"
@@ -32,7 +32,7 @@ class SplitPageTest : public QObject {
   struct Harness {
     QTemporaryDir app;
     std::unique_ptr<RecordingRunner> runner;
-    RunState state;
+    Session state;
     std::unique_ptr<JobContext> context;
     ScriptedDialogs dialogs;
     std::unique_ptr<SplitPage> page;
@@ -172,7 +172,6 @@ class SplitPageTest : public QObject {
     h.dialogs.openAnswers << h.app.filePath(QStringLiteral("clip.mp4"));
     emit h.page->AddButton()->Click();
     QVERIFY(h.page->StartButton()->isHidden());
-    QVERIFY(h.state.clearchapterB);
     QCOMPARE(h.state.CurrentSource, h.app.filePath(QStringLiteral("clip.mp4")));
     // The source's chapters were read from MediaInfo's report into <app>/chapterB.txt (no chapters: one empty line).
     QVERIFY(h.runner->CommandTexts().contains(
@@ -203,7 +202,7 @@ class SplitPageTest : public QObject {
     h.ready();
     h.te3(0)->setText(QStringLiteral("100"));
     for (int i = 1; i < 10; ++i) h.te3(i)->setText(QString::number(i));
-    h.page->ChooseChapter(QStringLiteral("2"));
+    h.page->ChapterChosen(QStringLiteral("2"));
     h.page->LockForJob();
     for (int i = 0; i < 10; ++i) QVERIFY(h.te3(i)->isReadOnly());
     QVERIFY(h.page->StartButton()->isHidden());
@@ -216,7 +215,6 @@ class SplitPageTest : public QObject {
     QVERIFY(h.label("Label48")->text().isEmpty());
     QVERIFY(h.page->StartButton()->isHidden());
     QVERIFY(h.page->AddButton()->isEnabled());
-    QVERIFY(!h.state.clearchapterB);
     QVERIFY(h.state.CurrentSource.isEmpty());
   }
 
@@ -231,11 +229,11 @@ class SplitPageTest : public QObject {
 
   void newSourceForgetsTheChapters() {
     Harness h;
-    h.state.Chapters = Three();
-    h.page->ChooseChapter(QStringLiteral("3"));
+    h.page->Chapters() = Three();
+    h.page->ChapterChosen(QStringLiteral("3"));
     h.dialogs.openAnswers << h.app.filePath(QStringLiteral("other.mp4"));
     emit h.page->AddButton()->Click();
-    QCOMPARE(h.state.Chapters.ChapterCount, 0);
+    QCOMPARE(h.page->Chapters().ChapterCount, 0);
     QVERIFY(h.label("ctn")->text().isEmpty());
     QVERIFY(!h.option(12)->isChecked());
   }
@@ -260,7 +258,7 @@ class SplitPageTest : public QObject {
     emit h.page->AddButton()->Click();
     QCOMPARE(askedDuringReading, 0);
     QCOMPARE(asked, 1);
-    QCOMPARE(h.state.Chapters.ChapterCount, 2);
+    QCOMPARE(h.page->Chapters().ChapterCount, 2);
   }
 
   void pickerRowsAndChoices() {
@@ -357,7 +355,7 @@ class SplitPageTest : public QObject {
     h.ready();
     h.label("Label48")->setText(QStringLiteral("20480KB"));
     h.label("Label49")->setText(QStringLiteral("5 min 0 s"));
-    h.page->ChooseChapter(QStringLiteral("3"));
+    h.page->ChapterChosen(QStringLiteral("3"));
     h.page->show();
     QVERIFY(h.page->grab().save(folder + QStringLiteral("/split_page.png")));
     ChapterTable table = Three();

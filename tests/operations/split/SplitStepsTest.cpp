@@ -4,7 +4,7 @@
 #include "operations/common/JobContext.h"
 #include "operations/common/JobRun.h"
 #include "operations/common/RunJob.h"
-#include "operations/common/RunState.h"
+#include "operations/common/Session.h"
 #include "operations/split/ChapterTableLoad.h"
 #include "operations/split/SplitSteps.h"
 #include "operations/split/SplitTimes.h"
@@ -50,7 +50,7 @@ SplitRecord Record(SplitChoice choice, std::array<QString, 10> te3 = {}, QString
 
 struct Fixture {
   RecordingRunner runner;
-  RunState state;
+  Session state;
   JobContext context{runner, state};
   explicit Fixture(const QString& durationMs = QStringLiteral("360500")) {
     runner.SetOutputAnswer(QString::fromLatin1(MediaQuery::kGeneralDuration), kSource, durationMs + "\r\n");
@@ -129,7 +129,7 @@ TEST(SplitJobSerial, TwoJobsInARowPromiseTheNextSerial) {
   ASSERT_EQ(S(f.Run(Record(SplitChoice::kSize, {"10240"}), &lines, &second)), "");
   EXPECT_EQ(first, QStringLiteral(R"(C:\out\0FG*.mp4)"));
   EXPECT_EQ(second, QStringLiteral(R"(C:\out\1FG*.mp4)"));
-  EXPECT_EQ(f.state.SplitSerial, 2);
+  EXPECT_EQ(f.context.Serials().split, 2);
 }
 
 // Against a real folder: each new piece gets a name of its own under the first free serial; the user's
@@ -153,7 +153,7 @@ TEST(SplitJobMove, NewPiecesOnlyEachUnderItsOwnName) {
   const QString line = app + "/TOOLS/mp4box -split 5 \"" + src + "/clip.mp4\"";
   runner.CreateFileOnStart(line, src + "/clip_001.mp4", "one");
   runner.CreateFileOnStart(line, src + "/clip_002.mp4", "two");
-  RunState state;
+  Session state;
   JobContext context(runner, state);
   SplitRecord record = Record(SplitChoice::kDuration, {"", "0", "0", "5"});
   record.source = src + "/clip.mp4";
@@ -170,7 +170,7 @@ TEST(SplitJobMove, NewPiecesOnlyEachUnderItsOwnName) {
   ASSERT_TRUE(piece.open(QIODevice::ReadOnly) && users.open(QIODevice::ReadOnly));
   EXPECT_EQ(piece.readAll(), QByteArray("two"));
   EXPECT_EQ(users.readAll(), QByteArray("the user's own"));
-  EXPECT_EQ(state.SplitSerial, 2);
+  EXPECT_EQ(context.Serials().split, 2);
 }
 
 struct RefusalCase {
@@ -191,7 +191,7 @@ TEST_P(SplitRefusals, RefusedBeforeAnyToolStarts) {
   const QString refusal = f.Run(c.record, &lines);
   EXPECT_TRUE(refusal.contains(QString::fromUtf8(c.says))) << S(refusal);
   EXPECT_TRUE(lines.isEmpty());
-  EXPECT_EQ(f.state.SplitSerial, 0);
+  EXPECT_EQ(f.context.Serials().split, 0);
 }
 
 SplitRecord WithSource(SplitRecord record, const QString& source) {

@@ -4,9 +4,9 @@
 #include "controls/xpcmdbutton.h"
 #include "main/JobFrame.h"
 #include "main/frmTabFormLux.h"
+#include "operations/TabPages.h"
 #include "operations/common/JobContext.h"
-#include "operations/common/PageLayout.h"
-#include "operations/common/RunState.h"
+#include "operations/common/Session.h"
 #include "operations/tags/ClipFileCopy.h"
 #include "operations/tags/TagsPage.h"
 #include "operations/tags/TagsSteps.h"
@@ -48,7 +48,7 @@ class TagsPageTest : public QObject {
   QTemporaryDir dir_;
   ScriptedDialogs dialogs_;
   std::unique_ptr<RecordingRunner> runner_;
-  RunState state_;
+  std::unique_ptr<Session> state_;
   std::unique_ptr<JobContext> context_;
   std::unique_ptr<TagsPage> page_;
   QStringList viewed_;
@@ -112,10 +112,12 @@ class TagsPageTest : public QObject {
   void init() {
     QVERIFY(dir_.isValid());
     dialogs_ = ScriptedDialogs();
-    state_ = RunState();
+    page_.reset();  // made fresh for each test, over a fresh session
+    context_.reset();
+    state_ = std::make_unique<Session>();
     runner_ = std::make_unique<RecordingRunner>(dir_.path(), PlatformProfile::Posix());
-    context_ = std::make_unique<JobContext>(*runner_, state_);
-    page_ = std::make_unique<TagsPage>(TabLayout(5), *context_, dialogs_);
+    context_ = std::make_unique<JobContext>(*runner_, *state_);
+    page_ = std::make_unique<TagsPage>(*context_, dialogs_);
     page_->resize(TwipsRect(0, 0, 6015, 5230).size());
     viewed_.clear();
     viewerWorks_ = true;
@@ -166,14 +168,14 @@ class TagsPageTest : public QObject {
     dialogs_.openAnswers << jpeg;
     Entry("menuTJTP")->trigger();
     QVERIFY(EntriesEnabled());
-    QCOMPARE(state_.OpenFileName, jpeg);
+    QCOMPARE(page_->CoverFile(), jpeg);
     QVERIFY(!CoverBox()->pixmap().isNull());
     QCOMPARE(Record().picture, jpeg);
 
     Entry("menuSCTP")->trigger();
     QVERIFY(!EntriesEnabled());
     QVERIFY(Entry("menuTJTP")->isEnabled());
-    QCOMPARE(state_.OpenFileName, QString());
+    QCOMPARE(page_->CoverFile(), QString());
     QCOMPARE(Record().picture, QString());
     QCOMPARE(CoverBox()->palette().color(QPalette::Window), FromBgr(0xFFC0C0));
 
@@ -203,31 +205,31 @@ class TagsPageTest : public QObject {
     const QString broken = TextFile("broken.jpg");
 
     QVERIFY(Drop(Files({first, second})));
-    QCOMPARE(state_.OpenFileName, first);
+    QCOMPARE(page_->CoverFile(), first);
     QVERIFY(EntriesEnabled());
 
     QVERIFY(Drop(Files({png})));  // taken as a drop, ignored as a cover
-    QCOMPARE(state_.OpenFileName, first);
+    QCOMPARE(page_->CoverFile(), first);
 
     QVERIFY(Drop(Files({png, second})));  // only the first file counts
-    QCOMPARE(state_.OpenFileName, first);
+    QCOMPARE(page_->CoverFile(), first);
 
     auto* text = new QMimeData;
     text->setText(second);
     QVERIFY(!Drop(text));
     QVERIFY(!Drop(Files({second}), Qt::MoveAction));
-    QCOMPARE(state_.OpenFileName, first);
+    QCOMPARE(page_->CoverFile(), first);
     QVERIFY(dialogs_.messages.isEmpty());
 
     // A file that cannot be read is refused with a message; the cover stays.
     QVERIFY(Drop(Files({broken})));
-    QCOMPARE(state_.OpenFileName, first);
+    QCOMPARE(page_->CoverFile(), first);
     QCOMPARE(dialogs_.messages.size(), 1);
     QVERIFY(dialogs_.messages[0].text.contains(broken));
     QVERIFY(EntriesEnabled());
 
     QVERIFY(Drop(Files({bmp})));
-    QCOMPARE(state_.OpenFileName, bmp);
+    QCOMPARE(page_->CoverFile(), bmp);
   }
 
   void coversOtherThanJpegAndPngGoInAsPng() {
@@ -259,7 +261,7 @@ class TagsPageTest : public QObject {
     QVERIFY(!page_->TakeCover(dir_.filePath("missing.jpg")));
     QVERIFY(!page_->TakeCover(dir_.filePath("a\"b.jpg")));
     QCOMPARE(dialogs_.messages.size(), 3);
-    QCOMPARE(state_.OpenFileName, jpeg);
+    QCOMPARE(page_->CoverFile(), jpeg);
     QCOMPARE(CoverBox()->pixmap().toImage(), shown);
     QCOMPARE(Record().picture, jpeg);
   }
@@ -359,7 +361,7 @@ class TagsPageTest : public QObject {
     dialogs_.openAnswers << source;
     dialogs_.saveAnswers << output;
     emit page_->AddButton()->Click();
-    QCOMPARE(state_.CurrentSource, source);
+    QCOMPARE(state_->CurrentSource, source);
     QVERIFY(!page_->StartButton()->isVisible());
     emit page_->OutputButton()->Click();
     QVERIFY(page_->StartButton()->isVisible());
@@ -396,8 +398,8 @@ class TagsPageTest : public QObject {
     QVERIFY(Child<QPlainTextEdit>("Text1(6)")->toPlainText().isEmpty());
     QVERIFY(!Child<QPlainTextEdit>("Text1(6)")->isReadOnly());
     QVERIFY(!Child<QCheckBox>("Check1(1)")->isChecked());
-    QVERIFY(state_.OpenFileName.isEmpty());
-    QVERIFY(state_.CurrentSource.isEmpty());
+    QVERIFY(page_->CoverFile().isEmpty());
+    QVERIFY(state_->CurrentSource.isEmpty());
     QVERIFY(!EntriesEnabled());
     QVERIFY(page_->AddButton()->isEnabled());
     QVERIFY(page_->SourceBox()->text().isEmpty() && !page_->SourceBox()->isVisible());

@@ -4,7 +4,7 @@
 #include "operations/common/JobContext.h"
 #include "operations/common/JobRun.h"
 #include "operations/common/RunJob.h"
-#include "operations/common/RunState.h"
+#include "operations/common/Session.h"
 #include "operations/tags/TagsSteps.h"
 #include "runner/CommandLine.h"
 #include "runner/RecordingRunner.h"
@@ -46,7 +46,7 @@ TEST_P(TagsTexts, CopyThenOneRunPerFilledBoxCoverAndErase) {
   record.erase = c.erase;
 
   RecordingRunner runner;
-  RunState state;
+  Session state;
   JobContext context(runner, state);
   TagsJob job(record);
   ASSERT_EQ(job.Refusal(context), "");
@@ -109,7 +109,7 @@ TEST(TagsValues, EachValueReachesTheToolAsOneArgument) {
       record.output = kOut;
       record.values[box] = value;
       RecordingRunner runner;
-      RunState state;
+      Session state;
       JobContext context(runner, state);
       JobRun run(context);
       TagsJob(record).RunSteps(run);
@@ -127,7 +127,7 @@ TEST(TagsValues, EachValueReachesTheToolAsOneArgument) {
   record.output = kOut;
   record.values[3] = QStringLiteral(R"(x" -r AabcdDgGPstTwy -y "1999)");
   RecordingRunner runner;
-  RunState state;
+  Session state;
   JobContext context(runner, state);
   JobRun run(context);
   TagsJob(record).RunSteps(run);
@@ -157,7 +157,7 @@ class TagsRefusal : public ::testing::Test {
   }
   QString Refusal(const TagsRecord& record) {
     RecordingRunner runner(dir_.path(), PlatformProfile::Posix());
-    RunState state;
+    Session state;
     return TagsJob(record).Refusal(JobContext(runner, state));
   }
 
@@ -229,7 +229,7 @@ class TagsRunOnDisk : public TagsRefusal {
 TEST_F(TagsRunOnDisk, SuccessKeepsThePromiseAndDeletesFileBat) {
   RecordingRunner runner(dir_.path(), PlatformProfile::Posix());
   runner.SetPerformFileOperations(true);
-  RunState state;
+  Session state;
   JobContext context(runner, state);
   JobRun run(context);
   const QString output = dir_.filePath("out.mp4");
@@ -251,7 +251,7 @@ TEST_F(TagsRunOnDisk, AFailingToolLeavesTheUsersOutputAndNoCopy) {
   record.values[5] = QStringLiteral("ABC");
   runner.SetToolExitWhenContains(QStringLiteral("/TOOLS/mp4tags -a \"ABC\""),
                                  {1, QStringLiteral("mp4tags: not an MP4 file")});
-  RunState state;
+  Session state;
   JobContext context(runner, state);
   TagsJob job(record);
   const JobResult result = RunJob(job, context);
@@ -275,7 +275,7 @@ TEST_F(TagsRunOnDisk, AFailedCopyLeavesTheUsersFileAsItWas) {
   const QString output = Make("out.mp4", "the user's file");
   TagsRecord record = Record(output);
   record.source = dir_.filePath("missing.mp4");
-  RunState state;
+  Session state;
   JobContext context(runner, state);
   JobRun run(context);
   EXPECT_THROW(TagsJob(record).RunSteps(run), StepFailed);
