@@ -5,7 +5,6 @@
 
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPropertyAnimation>
 
 namespace tessello {
@@ -16,7 +15,7 @@ constexpr int kFadeMs = 400;
 
 SkinnedDialog::SkinnedDialog(const QString& objectName, const QString& appDir, int widthTwips, int heightTwips,
                              QWidget* mainWindow)
-    : QWidget(mainWindow, Qt::Tool | Qt::FramelessWindowHint) {
+    : SkinnedWindow(mainWindow, Qt::Tool | Qt::FramelessWindowHint) {
   setObjectName(objectName);
   setAttribute(Qt::WA_DeleteOnClose);
   setMouseTracking(true);
@@ -24,7 +23,7 @@ SkinnedDialog::SkinnedDialog(const QString& objectName, const QString& appDir, i
   if (mainWindow) move(mainWindow->pos() + QPoint(Twips(2300), Twips(1700)));
 
   const auto skin = [&](const char* name) { return LoadSkinPicture(appDir, QStringLiteral("SKIN"), name); };
-  background_ = skin("SUI.gif");
+  SetSkinPicture(skin("SUI.gif"));
   closeMea_ = skin("close.gif");
   closeMeb_ = skin("closeover.gif");
 
@@ -38,11 +37,11 @@ SkinnedDialog::SkinnedDialog(const QString& objectName, const QString& appDir, i
   go1_->setObjectName(QStringLiteral("Go1"));
   go1_->setPixmap(closeMea_);
   go1_->setGeometry(QRect(QPoint(Twips(6720), Twips(170)),
-                         closeMea_.isNull() ? QSize(20, 23) : closeMea_.deviceIndependentSize().toSize()));
+                          closeMea_.isNull() ? QSize(20, 23) : closeMea_.deviceIndependentSize().toSize()));
   go1_->setMouseTracking(true);
   go1_->installEventFilter(this);
 
-  if (!background_.isNull()) ShapeWindow(this, background_.toImage().scaled(size()), QColor(0xFF, 0xFF, 0xFF));
+  ShapeToSkin();
 }
 
 void SkinnedDialog::ResetsClosePicture(QWidget* control) {
@@ -66,20 +65,12 @@ bool SkinnedDialog::eventFilter(QObject* watched, QEvent* event) {
     DragWindow(strip_, static_cast<QMouseEvent*>(event)->globalPosition());
     return true;
   }
-  return QWidget::eventFilter(watched, event);
+  return SkinnedWindow::eventFilter(watched, event);
 }
 
 void SkinnedDialog::mouseMoveEvent(QMouseEvent* event) {
   go1_->setPixmap(closeMea_);
-  QWidget::mouseMoveEvent(event);
-}
-
-void SkinnedDialog::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  if (!background_.isNull())
-    painter.drawPixmap(rect(), background_);
-  else
-    painter.fillRect(rect(), palette().window());
+  SkinnedWindow::mouseMoveEvent(event);
 }
 
 void ShowFadedIn(QWidget* window, bool fade, qreal level) {

@@ -2,15 +2,16 @@
 // The frame of the small borderless windows the mux tab opens: the SUI skin picture as background and outline
 // (white is cut away), the drag strip lblForm3 along the top, the close picture Go1 that swaps to its hover
 // picture under the mouse, placed relative to the main window and optionally faded in.
+#include "appearance/SkinnedWindow.h"
+
 #include <QPixmap>
 #include <QString>
-#include <QWidget>
 
 class QLabel;
 
 namespace tessello {
 
-class SkinnedDialog : public QWidget {
+class SkinnedDialog : public SkinnedWindow {
   Q_OBJECT
  public:
   // widthTwips x heightTwips, at the main window's position + (2300, 1700) twips.
@@ -25,10 +26,8 @@ class SkinnedDialog : public QWidget {
 
   bool eventFilter(QObject* watched, QEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
-  void paintEvent(QPaintEvent* event) override;
 
  private:
-  QPixmap background_;
   QPixmap closeMea_;
   QPixmap closeMeb_;
   QLabel* strip_;

@@ -6,12 +6,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
 
 namespace tessello {
 
 FinishForm::FinishForm(const QString& appDir, QWidget* mainWindow)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+    : SkinnedWindow(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
   setObjectName(QStringLiteral("finish"));
   setAttribute(Qt::WA_DeleteOnClose);
   setMouseTracking(true);
@@ -20,7 +19,7 @@ FinishForm::FinishForm(const QString& appDir, QWidget* mainWindow)
   setWindowOpacity(kAlpha / 255.0);
 
   const auto skin = [&](const char* name) { return LoadSkinPicture(appDir, QStringLiteral("Skin"), name); };
-  background_ = skin("finish.gif");
+  SetSkinPicture(skin("finish.gif"));
   sb1_ = skin("sb1.gif");
   sb2_ = skin("sb2.gif");
 
@@ -38,7 +37,7 @@ FinishForm::FinishForm(const QString& appDir, QWidget* mainWindow)
   sb_->setMouseTracking(true);
   sb_->installEventFilter(this);
 
-  if (!background_.isNull()) ShapeWindow(this, background_.toImage().scaled(size()), QColor(0xFF, 0xFF, 0xFF));
+  ShapeToSkin();
 }
 
 bool FinishForm::eventFilter(QObject* watched, QEvent* event) {
@@ -61,7 +60,7 @@ bool FinishForm::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
   }
-  return QWidget::eventFilter(watched, event);
+  return SkinnedWindow::eventFilter(watched, event);
 }
 
 void FinishForm::keyPressEvent(QKeyEvent* event) {
@@ -69,20 +68,12 @@ void FinishForm::keyPressEvent(QKeyEvent* event) {
     close();
     return;
   }
-  QWidget::keyPressEvent(event);
+  SkinnedWindow::keyPressEvent(event);
 }
 
 void FinishForm::mouseMoveEvent(QMouseEvent* event) {
   sb_->setPixmap(sb1_);
-  QWidget::mouseMoveEvent(event);
-}
-
-void FinishForm::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  if (!background_.isNull())
-    painter.drawPixmap(rect(), background_);
-  else
-    painter.fillRect(rect(), palette().window());
+  SkinnedWindow::mouseMoveEvent(event);
 }
 
 }  // namespace tessello

@@ -2,13 +2,13 @@
 // The small completion window form `finish`: borderless, always on top, partly transparent, placed over the
 // main window; its button image `sb` or the Enter key closes it, its label `lblFormm` drags it.
 #include <QPixmap>
-#include <QWidget>
+#include "appearance/SkinnedWindow.h"
 
 class QLabel;
 
 namespace tessello {
 
-class FinishForm : public QWidget {
+class FinishForm : public SkinnedWindow {
   Q_OBJECT
  public:
   static constexpr int kAlpha = 190;
@@ -23,10 +23,8 @@ class FinishForm : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
-  void paintEvent(QPaintEvent* event) override;
 
  private:
-  QPixmap background_;
   QPixmap sb1_;
   QPixmap sb2_;
   QLabel* sb_;

@@ -44,7 +44,7 @@ void startupStep(Step&& step) {
 
 frmTabFormLux::frmTabFormLux(Runner& runner, DialogService& dialogs, SoundPlayer& sounds, PageFactory pages,
                              QWidget* parent)
-    : QWidget(parent, Qt::FramelessWindowHint | Qt::Window),
+    : SkinnedWindow(parent, Qt::FramelessWindowHint | Qt::Window),
       appDir_(runner.AppDir()),
       runner_(runner),
       dialogs_(dialogs),
@@ -161,7 +161,7 @@ void frmTabFormLux::Load() {
   startupStep([&] { ApplySkin(); });
   startupStep([&] { SelectTab(0); });
   startupStep([&] { SetOpacityLevel(TouMin - 1); });
-  startupStep([&] { ShapeWindow(); });
+  startupStep([&] { ShapeToSkin(); });
   // The join list's entry count and the option buttons' colours belong to their pages.
   startupStep([&] { opacity_->ShowClosed(); });
   startupStep([&] { ApplyStoredPreferences(); });
@@ -196,22 +196,10 @@ void frmTabFormLux::ApplySkin() {
 
 void frmTabFormLux::LoadSkin(const QString& folder) {
   skin_ = tessello::LoadSkin(appDir_, folder);
-  update();
+  SetSkinPicture(skin_.back);
   title_->ApplySkin();
   side_->Picture1()->setPixmap(skin_.Picture1);
   tabs_->ApplySkin();
-}
-
-void frmTabFormLux::ShapeWindow() {
-  if (!skin_.back.isNull()) tessello::ShapeWindow(this, skin_.back.toImage().scaled(size()), QColor(0xFF, 0xFF, 0xFF));
-}
-
-void frmTabFormLux::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  if (!skin_.back.isNull())
-    painter.drawPixmap(rect(), skin_.back);
-  else
-    painter.fillRect(rect(), palette().window());
 }
 
 // ---------------------------------------------------------------------------------------------- hovers
@@ -248,7 +236,7 @@ void frmTabFormLux::changeEvent(QEvent* event) {
     QTimer::singleShot(0, this, [this] {
       if (windowState() & Qt::WindowMinimized) switches_->GoToTrayIfSwitched();
     });
-  QWidget::changeEvent(event);
+  SkinnedWindow::changeEvent(event);
 }
 
 void frmTabFormLux::EndAtOnce() {
@@ -282,13 +270,13 @@ void frmTabFormLux::closeEvent(QCloseEvent* event) {
 
 void frmTabFormLux::mouseMoveEvent(QMouseEvent* event) {
   ResetHover();
-  QWidget::mouseMoveEvent(event);
+  SkinnedWindow::mouseMoveEvent(event);
 }
 
 void frmTabFormLux::mousePressEvent(QMouseEvent* event) {
   for (TabPage* page : tabs_->Pages()) page->WindowBackgroundPressed();
   if (event->button() == Qt::RightButton) emit MainMenuRequested(event->globalPosition().toPoint());
-  QWidget::mousePressEvent(event);
+  SkinnedWindow::mousePressEvent(event);
 }
 
 }  // namespace tessello

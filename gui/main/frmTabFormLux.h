@@ -3,6 +3,7 @@
 // with the media report, the window switches, the popup menus) and holds the start-up sequence, the skin and
 // the job frame every tab runs in. The control accessors hand out the parts' controls.
 #include "appearance/Captions.h"
+#include "appearance/SkinnedWindow.h"
 #include "appearance/WindowEffects.h"
 #include "main/HelpCommands.h"
 #include "main/OpacityStrip.h"
@@ -48,7 +49,7 @@ class ConsoleWindow;
 class SoundPlayer;
 class TabPage;
 
-class frmTabFormLux : public QWidget {
+class frmTabFormLux : public SkinnedWindow {
   Q_OBJECT
  public:
   static constexpr int kWidthTwips = 11655;
@@ -175,7 +176,6 @@ class frmTabFormLux : public QWidget {
   void changeEvent(QEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
-  void paintEvent(QPaintEvent* event) override;
 
  private:
   // What the popup menus' entries do.
@@ -183,7 +183,6 @@ class frmTabFormLux : public QWidget {
   void BuildTabs(const PageFactory& pages);
   void ConnectPageRequests(TabPage& page);
   void LoadSkin(const QString& folder);
-  void ShapeWindow();
   void ApplyStoredPreferences();
   void ClearScratchFiles();
   // What ends the program unless a test replaces it.
