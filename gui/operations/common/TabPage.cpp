@@ -5,35 +5,12 @@
 #include "operations/common/Session.h"
 #include "services/DialogService.h"
 #include "services/TextFiles.h"
-#include "services/Twips.h"
 #include "services/UiText.h"
 
 #include <QLabel>
 #include <QLineEdit>
 
 namespace tessello {
-
-namespace {
-
-QRect Pixels(const TwipsBox& box) { return TwipsRect(box.x, box.y, box.width, box.height); }
-
-xpcmdbutton* MakeButton(QWidget* page, const PageControl& control) {
-  auto* button = new xpcmdbutton(control.caption, page);
-  button->setObjectName(control.name);
-  if (control.toolTip) button->setToolTip(UiText::tr(control.toolTip));
-  button->setGeometry(Pixels(control.place));
-  return button;
-}
-
-QLineEdit* MakePathBox(QWidget* page, const PageControl& control) {
-  auto* box = new QLineEdit(page);
-  box->setObjectName(control.name);
-  if (!control.place.IsEmpty()) box->setGeometry(Pixels(control.place));
-  box->hide();
-  return box;
-}
-
-}  // namespace
 
 TabPage::TabPage(const PageLayout& layout, JobContext& context, DialogService& dialogs, QWidget* parent)
     : QWidget(parent), layout_(layout), context_(context), dialogs_(dialogs) {
@@ -43,20 +20,13 @@ TabPage::TabPage(const PageLayout& layout, JobContext& context, DialogService& d
   // resets the hover colours and opens the main popup menu).
   setAttribute(Qt::WA_NoMousePropagation);
 
-  clear_ = MakeButton(this, layout.clear);
-  add_ = MakeButton(this, layout.add);
-  output_ = MakeButton(this, layout.output);
-  start_ = MakeButton(this, {QStringLiteral("Co1(%1)").arg(layout.index), QStringLiteral("S"),
-                             QT_TRANSLATE_NOOP("UiText", "转换视频源文件"), layout.start});
-  start_->hide();
-
-  busy_ = new QLabel(this);
-  busy_->setObjectName(QStringLiteral("Image5(%1)").arg(layout.index));
-  busy_->setGeometry(Pixels(layout.busy));
-  busy_->setScaledContents(true);
-
-  sourceBox_ = MakePathBox(this, layout.sourceBox);
-  outputBox_ = MakePathBox(this, layout.outputBox);
+  clear_ = static_cast<xpcmdbutton*>(BuildControl(this, layout.clear));
+  add_ = static_cast<xpcmdbutton*>(BuildControl(this, layout.add));
+  output_ = static_cast<xpcmdbutton*>(BuildControl(this, layout.output));
+  start_ = static_cast<xpcmdbutton*>(BuildControl(this, layout.start));
+  busy_ = static_cast<QLabel*>(BuildControl(this, layout.busy));
+  sourceBox_ = static_cast<QLineEdit*>(BuildControl(this, layout.sourceBox));
+  outputBox_ = static_cast<QLineEdit*>(BuildControl(this, layout.outputBox));
   controls_ = BuildControls(this, layout.rows);
 
   connect(start_, &xpcmdbutton::Click, this, [this] { emit StartRequested(Index()); });
@@ -139,7 +109,7 @@ void TabPage::UpdateStartButton() { start_->setVisible(ReadyToStart()); }
 
 void TabPage::ShowPath(QLineEdit* box, const QString& path) {
   box->setText(path);
-  const bool placed = box == sourceBox_ ? !layout_.sourceBox.place.IsEmpty() : !layout_.outputBox.place.IsEmpty();
+  const bool placed = (box == sourceBox_ ? layout_.sourceBox : layout_.outputBox).width > 0;
   box->setVisible(!path.isEmpty() && placed);
   UpdateStartButton();
 }

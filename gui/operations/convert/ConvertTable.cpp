@@ -49,15 +49,15 @@ constexpr ControlRow kRows[] = {
 }  // namespace
 
 const PageLayout& ConvertLayout() {
-  static const PageLayout layout{4,
-                                 ClearButtonAt("x8"),
-                                 AddButtonAt("commm1", QT_TRANSLATE_NOOP("UiText", "添加源文件")),
-                                 OutputButtonAt("commm3", QT_TRANSLATE_NOOP("UiText", "输出视频文件")),
-                                 PathBox("Texttt1", kSourceBoxPlace),
-                                 PathBox("Texttt3", kOutputBoxPlace),
-                                 StartAt(720, 4510),
-                                 BusyAt(5040, 4440),
-                                 kRows};
+  static const PageLayout layout{.index = 4,
+                                 .clear = ClearButtonAt("x8"),
+                                 .add = AddButtonAt("commm1", QT_TRANSLATE_NOOP("UiText", "添加源文件")),
+                                 .output = OutputButtonAt("commm3", QT_TRANSLATE_NOOP("UiText", "输出视频文件")),
+                                 .sourceBox = SourceBoxAt("Texttt1"),
+                                 .outputBox = OutputBoxAt("Texttt3"),
+                                 .start = StartAt(4, 720, 4510),
+                                 .busy = BusyAt(4, 5040, 4440),
+                                 .rows = kRows};
   return layout;
 }
 

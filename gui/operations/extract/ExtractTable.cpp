@@ -51,15 +51,15 @@ constexpr ControlRow kRows[] = {
 }  // namespace
 
 const PageLayout& ExtractLayout() {
-  static const PageLayout layout{2,
-                                 ClearButtonAt("x5"),
-                                 AddButtonAt("Com1", QT_TRANSLATE_NOOP("UiText", "添加视频源文件")),
-                                 OutputButtonAt("x6", QT_TRANSLATE_NOOP("UiText", "输出文件夹路径")),
-                                 PathBox("Tex1", kSourceBoxPlace),
-                                 PathBox("Text13", kOutputBoxPlace),
-                                 StartAt(720, 4493),
-                                 BusyAt(5040, 4420),
-                                 kRows};
+  static const PageLayout layout{.index = 2,
+                                 .clear = ClearButtonAt("x5"),
+                                 .add = AddButtonAt("Com1", QT_TRANSLATE_NOOP("UiText", "添加视频源文件")),
+                                 .output = OutputButtonAt("x6", QT_TRANSLATE_NOOP("UiText", "输出文件夹路径")),
+                                 .sourceBox = SourceBoxAt("Tex1"),
+                                 .outputBox = OutputBoxAt("Text13"),
+                                 .start = StartAt(2, 720, 4493),
+                                 .busy = BusyAt(2, 5040, 4420),
+                                 .rows = kRows};
   return layout;
 }
 

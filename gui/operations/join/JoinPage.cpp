@@ -28,7 +28,6 @@ namespace {
 
 const char* const kVideoFilter = "Video(*.MP4)|*.mp4|";
 const char* const kListFilter = "*.SYS|*.sys|";
-constexpr TwipsBox kListPlace{360, 1560, 5160, 2190};
 
 QAction* MenuEntry(QMenu* menu, const char* name, const QString& caption, bool enabled) {
   QAction* action = menu->addAction(caption);
@@ -51,7 +50,7 @@ JoinPage::JoinPage(JobContext& context, DialogService& dialogs, QWidget* parent)
 
   list_ = new JoinListBox(this);
   list_->setObjectName(QStringLiteral("Lst_data"));
-  list_->setGeometry(TwipsRect(kListPlace.x, kListPlace.y, kListPlace.width, kListPlace.height));
+  list_->setGeometry(TwipsRect(360, 1560, 5160, 2190));  // the list box is the page's own kind, not a table row
   PaintRole(list_, QPalette::Base, 0xFFC0C0);
   PaintRole(list_, QPalette::Text, kHoverCaption);
   list_->setModel(&Rows());

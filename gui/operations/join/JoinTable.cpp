@@ -33,15 +33,15 @@ constexpr ControlRow kRows[] = {
 }  // namespace
 
 const PageLayout& JoinLayout() {
-  static const PageLayout layout{1,
-                                 ClearButtonAt("clear"),
-                                 AddButtonAt("comman1", QT_TRANSLATE_NOOP("UiText", "添加视频源文件")),
-                                 OutputButtonAt("comman2", QT_TRANSLATE_NOOP("UiText", "输出视频文件")),
-                                 PathBox("Txt_bj", kSourceBoxPlace),
-                                 PathBox("Text2", kOutputBoxPlace),
-                                 StartAt(720, 4493),
-                                 BusyAt(5040, 4420),
-                                 kRows};
+  static const PageLayout layout{.index = 1,
+                                 .clear = ClearButtonAt("clear"),
+                                 .add = AddButtonAt("comman1", QT_TRANSLATE_NOOP("UiText", "添加视频源文件")),
+                                 .output = OutputButtonAt("comman2", QT_TRANSLATE_NOOP("UiText", "输出视频文件")),
+                                 .sourceBox = SourceBoxAt("Txt_bj"),
+                                 .outputBox = OutputBoxAt("Text2"),
+                                 .start = StartAt(1, 720, 4493),
+                                 .busy = BusyAt(1, 5040, 4420),
+                                 .rows = kRows};
   return layout;
 }
 

@@ -43,15 +43,15 @@ constexpr ControlRow kRows[] = {
 const PageLayout& MuxLayout() {
   // The mux tab's "+" routes each file into a box of its own; Text0 only keeps the last one.
   static const PageLayout layout{
-      3,
-      ClearButtonAt("x7"),
-      AddButtonAt("comm1", QT_TRANSLATE_NOOP("UiText", "添加视频、音频、字幕、章节、时间戳文件")),
-      OutputButtonAt("comm5", QT_TRANSLATE_NOOP("UiText", "输出视频文件")),
-      PathBox("Text0", {}),
-      PathBox("TextT5", kOutputBoxPlace),
-      StartAt(720, 4515),
-      BusyAt(5040, 4420),
-      kRows};
+      .index = 3,
+      .clear = ClearButtonAt("x7"),
+      .add = AddButtonAt("comm1", QT_TRANSLATE_NOOP("UiText", "添加视频、音频、字幕、章节、时间戳文件")),
+      .output = OutputButtonAt("comm5", QT_TRANSLATE_NOOP("UiText", "输出视频文件")),
+      .sourceBox = UnplacedBox("Text0"),
+      .outputBox = OutputBoxAt("TextT5"),
+      .start = StartAt(3, 720, 4515),
+      .busy = BusyAt(3, 5040, 4420),
+      .rows = kRows};
   return layout;
 }
 

@@ -58,15 +58,15 @@ constexpr ControlRow kRows[] = {
 }  // namespace
 
 const PageLayout& SplitLayout() {
-  static const PageLayout layout{0,
-                                 ClearButtonAt("x3"),
-                                 AddButtonAt("Co4", QT_TRANSLATE_NOOP("UiText", "添加视频源文件")),
-                                 OutputButtonAt("x4", QT_TRANSLATE_NOOP("UiText", "输出文件夹路径")),
-                                 PathBox("Te1", kSourceBoxPlace),
-                                 PathBox("Text12", kOutputBoxPlace),
-                                 StartAt(720, 4493),
-                                 BusyAt(5040, 4420),
-                                 kRows};
+  static const PageLayout layout{.index = 0,
+                                 .clear = ClearButtonAt("x3"),
+                                 .add = AddButtonAt("Co4", QT_TRANSLATE_NOOP("UiText", "添加视频源文件")),
+                                 .output = OutputButtonAt("x4", QT_TRANSLATE_NOOP("UiText", "输出文件夹路径")),
+                                 .sourceBox = SourceBoxAt("Te1"),
+                                 .outputBox = OutputBoxAt("Text12"),
+                                 .start = StartAt(0, 720, 4493),
+                                 .busy = BusyAt(0, 5040, 4420),
+                                 .rows = kRows};
   return layout;
 }
 

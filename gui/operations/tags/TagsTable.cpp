@@ -40,15 +40,15 @@ constexpr ControlRow kRows[] = {
 }  // namespace
 
 const PageLayout& TagsLayout() {
-  static const PageLayout layout{5,
-                                 ClearButtonAt("x2"),
-                                 AddButtonAt("cc2", QT_TRANSLATE_NOOP("UiText", "添加视频源文件")),
-                                 OutputButtonAt("x1", QT_TRANSLATE_NOOP("UiText", "输出视频文件")),
-                                 PathBox("Text7", kSourceBoxPlace),
-                                 PathBox("Text10", kOutputBoxPlace),
-                                 StartAt(720, 4510),
-                                 BusyAt(5040, 4438),
-                                 kRows};
+  static const PageLayout layout{.index = 5,
+                                 .clear = ClearButtonAt("x2"),
+                                 .add = AddButtonAt("cc2", QT_TRANSLATE_NOOP("UiText", "添加视频源文件")),
+                                 .output = OutputButtonAt("x1", QT_TRANSLATE_NOOP("UiText", "输出视频文件")),
+                                 .sourceBox = SourceBoxAt("Text7"),
+                                 .outputBox = OutputBoxAt("Text10"),
+                                 .start = StartAt(5, 720, 4510),
+                                 .busy = BusyAt(5, 5040, 4438),
+                                 .rows = kRows};
   return layout;
 }
 
