@@ -10,6 +10,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -93,13 +94,24 @@ QWidget* Make(QWidget* parent, const ControlRow& row) {
       line->setAutoFillBackground(true);
       return line;
     }
+    case ControlKind::kShape: {
+      auto* shape = new QLabel(parent);
+      shape->setGeometry(Place(row));
+      shape->setFrameStyle(QFrame::Box | QFrame::Plain);  // drawn in the fore colour
+      return shape;
+    }
+    case ControlKind::kList: {
+      auto* list = new QListWidget(parent);
+      list->setGeometry(Place(row));
+      return list;
+    }
   }
   return nullptr;
 }
 
 void Colour(QWidget* control, const ControlRow& row) {
-  const bool box =
-      row.kind == ControlKind::kTextBox || row.kind == ControlKind::kTextArea || row.kind == ControlKind::kCombo;
+  const bool box = row.kind == ControlKind::kTextBox || row.kind == ControlKind::kTextArea ||
+                   row.kind == ControlKind::kCombo || row.kind == ControlKind::kList;
   if (row.back != kNoColour) {
     if (box) {
       PaintRole(control, QPalette::Base, row.back);

@@ -26,6 +26,8 @@ enum class ControlKind {
   kTextArea,     // a several-line text box
   kCombo,        // an editable drop-down list
   kLine,         // a one-pixel line from (x, y) to (width, height), the end point, both in twips
+  kShape,        // a filled box (back) with a one-pixel outline (fore), such as a column header's
+  kList,         // a list box; its rows are the form's to fill
 };
 
 // What a row asks beyond its place and colours.

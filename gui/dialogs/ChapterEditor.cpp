@@ -1,12 +1,11 @@
 #include "dialogs/ChapterEditor.h"
 
+#include "controls/ControlTable.h"
 #include "controls/xpcmdbutton.h"
 #include "services/DialogService.h"
-#include "services/Twips.h"
 #include "services/UiText.h"
 
 #include <QFile>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -17,65 +16,47 @@ namespace tessello {
 
 namespace {
 
+using enum ControlKind;
+
 const char kFilter[] = QT_TRANSLATE_NOOP("UiText", "*.TXT|*.txt|所有文件(*.*)|*.*");
 const char kDefaultTime[] = "00:00:00.000";
 const char kDefaultName[] = "Chapter1";
 
-constexpr int kButtonWidth = 240;
-constexpr int kButtonHeight = 300;
-constexpr int kBoxHeight = 270;
+constexpr quint32 kHeaderColour = 0xB0877A;
+constexpr quint32 kHeaderOutline = 0xC0C0C0;
+constexpr quint32 kWhite = 0xFFFFFF;
 
-xpcmdbutton* MakeButton(QWidget* parent, const char* name, const char* caption, int left, const QString& tip) {
-  auto* button = new xpcmdbutton(QString::fromUtf8(caption), parent);
-  button->setObjectName(QString::fromUtf8(name));
-  button->setGeometry(TwipsRect(left, 5160, kButtonWidth, kButtonHeight));
-  if (!tip.isEmpty()) button->setToolTip(tip);
-  return button;
-}
-
-// A column header: the coloured shape with its centred caption on top.
-void MakeHeader(QWidget* parent, const char* shapeName, const char* labelName, const QString& caption, QRect place) {
-  auto* shape = new QLabel(parent);
-  shape->setObjectName(QString::fromUtf8(shapeName));
-  shape->setGeometry(place);
-  shape->setStyleSheet(QStringLiteral("background-color: #7A87B0; border: 1px solid #C0C0C0;"));
-  auto* label = new QLabel(caption, parent);
-  label->setObjectName(QString::fromUtf8(labelName));
-  label->setGeometry(place);
-  label->setAlignment(Qt::AlignCenter);
-  label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
-}
-
-QLineEdit* MakeBox(QWidget* parent, const char* name, const char* text, QRect place) {
-  auto* box = new QLineEdit(QString::fromUtf8(text), parent);
-  box->setObjectName(QString::fromUtf8(name));
-  box->setGeometry(place);
-  box->setFrame(false);
-  box->setStyleSheet(QStringLiteral("background-color: #C0C0FF; padding: 0px;"));
-  // A little smaller than the captions, so that a whole hh:mm:ss.ccc fits the time box.
-  QFont font = box->font();
-  if (font.pointSizeF() > 0) font.setPointSizeF(font.pointSizeF() - 1);
-  box->setFont(font);
-  return box;
-}
-
-QLabel* MakeCaption(QWidget* parent, const char* name, const QString& caption, QRect place) {
-  auto* label = new QLabel(caption, parent);
-  label->setObjectName(QString::fromUtf8(name));
-  label->setGeometry(place);
-  return label;
-}
+// The column headers are coloured shapes with their centred captions on top; the list below them; the buttons
+// and the two boxes in one row under the list.
+constexpr ControlRow kRows[] = {
+    {kShape, "Shape1", 240, 460, 1920, 255, nullptr, nullptr, kHeaderColour, kHeaderOutline},
+    {kLabel, "Label1", 240, 460, 1920, 255, QT_TRANSLATE_NOOP("UiText", "起始"), nullptr, kNoColour, kWhite, kCentred},
+    {kShape, "Shape2", 2170, 460, 4670, 255, nullptr, nullptr, kHeaderColour, kHeaderOutline},
+    {kLabel, "Label2", 2170, 460, 4670, 255, QT_TRANSLATE_NOOP("UiText", "章节"), nullptr, kNoColour, kWhite, kCentred},
+    {kList, "Lst_data", 240, 720, 6600, 4380},
+    {kButton, "Cmd_up", 360, 5160, 240, 300, "U"},
+    {kButton, "Cmd_down", 600, 5160, 240, 300, "D"},
+    {kButton, "cmd_add", 840, 5160, 240, 300, "A", QT_TRANSLATE_NOOP("UiText", "添加一个章节")},
+    {kButton, "Cmd_clear", 1080, 5160, 240, 300, "C", QT_TRANSLATE_NOOP("UiText", "清空所有的章节列表")},
+    {kLabel, "Label3", 1560, 5190, 840, 270, QT_TRANSLATE_NOOP("UiText", "起始时间")},
+    {kTextBox, "Txt_id", 2400, 5190, 1185, 270, nullptr, nullptr, kBoxColour, kNoColour, kNoFrame},
+    {kLabel, "Label4", 3600, 5190, 840, 270, QT_TRANSLATE_NOOP("UiText", "章节名称")},
+    {kTextBox, "Txt_xm", 4440, 5190, 1260, 270, nullptr, nullptr, kBoxColour, kNoColour, kNoFrame},
+    {kButton, "modification", 5760, 5160, 240, 300, "M", QT_TRANSLATE_NOOP("UiText", "修改一个章节")},
+    {kButton, "cmd_dele", 6000, 5160, 240, 300, "R", QT_TRANSLATE_NOOP("UiText", "删除一个章节")},
+    {kButton, "load", 6240, 5160, 240, 300, "l", QT_TRANSLATE_NOOP("UiText", "读取已创建好的章节文本")},
+    {kButton, "save", 6480, 5160, 240, 300, "S", QT_TRANSLATE_NOOP("UiText", "保存创建的章节列表到文本")},
+};
 
 }  // namespace
 
 ChapterEditor::ChapterEditor(const QString& appDir, DialogService& dialogs, QWidget* mainWindow)
     : SkinnedDialog(QStringLiteral("chapter"), appDir, 7290, 6000, mainWindow), dialogs_(dialogs) {
-  MakeHeader(this, "Shape1", "Label1", UiText::tr("起始"), TwipsRect(240, 460, 1920, 255));
-  MakeHeader(this, "Shape2", "Label2", UiText::tr("章节"), TwipsRect(2170, 460, 4670, 255));
+  const BuiltControls controls = BuildControls(this, kRows);
+  const auto button = [&controls](const char* name) { return controls.Get<xpcmdbutton>(name); };
 
-  list_ = new QListWidget(this);
-  list_->setObjectName(QStringLiteral("Lst_data"));
-  list_->setGeometry(TwipsRect(240, 720, 6600, 4380));
+  list_ = controls.Get<QListWidget>("Lst_data");
+  // A style sheet rather than the table's colour: the sheet also draws the list's darker frame.
   list_->setStyleSheet(QStringLiteral("QListWidget { background-color: #ACB6DE; }"));
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   ResetsClosePicture(list_->viewport());
@@ -84,27 +65,28 @@ ChapterEditor::ChapterEditor(const QString& appDir, DialogService& dialogs, QWid
   });
   connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { SelectRow(list_->row(item)); });
 
-  connect(MakeButton(this, "Cmd_up", "U", 360, QString()), &xpcmdbutton::Click, this, &ChapterEditor::MoveUp);
-  connect(MakeButton(this, "Cmd_down", "D", 600, QString()), &xpcmdbutton::Click, this, &ChapterEditor::MoveDown);
-  connect(MakeButton(this, "cmd_add", "A", 840, UiText::tr("添加一个章节")), &xpcmdbutton::Click, this,
-          &ChapterEditor::Add);
-  connect(MakeButton(this, "Cmd_clear", "C", 1080, UiText::tr("清空所有的章节列表")), &xpcmdbutton::Click, this,
-          &ChapterEditor::Clear);
+  connect(button("Cmd_up"), &xpcmdbutton::Click, this, &ChapterEditor::MoveUp);
+  connect(button("Cmd_down"), &xpcmdbutton::Click, this, &ChapterEditor::MoveDown);
+  connect(button("cmd_add"), &xpcmdbutton::Click, this, &ChapterEditor::Add);
+  connect(button("Cmd_clear"), &xpcmdbutton::Click, this, &ChapterEditor::Clear);
 
-  MakeCaption(this, "Label3", UiText::tr("起始时间"), TwipsRect(1560, 5190, 840, kBoxHeight));
-  time_ = MakeBox(this, "Txt_id", kDefaultTime, TwipsRect(2400, 5190, 1185, kBoxHeight));
-  MakeCaption(this, "Label4", UiText::tr("章节名称"), TwipsRect(3600, 5190, 840, kBoxHeight));
-  name_ = MakeBox(this, "Txt_xm", kDefaultName, TwipsRect(4440, 5190, 1260, kBoxHeight));
+  time_ = controls.Get<QLineEdit>("Txt_id");
+  name_ = controls.Get<QLineEdit>("Txt_xm");
+  for (QLineEdit* box : {time_, name_}) {
+    // A little smaller than the captions, so that a whole hh:mm:ss.ccc fits the time box.
+    QFont font = box->font();
+    if (font.pointSizeF() > 0) font.setPointSizeF(font.pointSizeF() - 1);
+    box->setFont(font);
+  }
+  ResetBoxes();
 
-  modify_ = MakeButton(this, "modification", "M", 5760, UiText::tr("修改一个章节"));
-  delete_ = MakeButton(this, "cmd_dele", "R", 6000, UiText::tr("删除一个章节"));
+  modify_ = button("modification");
+  delete_ = button("cmd_dele");
   connect(modify_, &xpcmdbutton::Click, this, &ChapterEditor::Modify);
   connect(delete_, &xpcmdbutton::Click, this, &ChapterEditor::Delete);
   SetRowButtonsEnabled(false);
-  connect(MakeButton(this, "load", "l", 6240, UiText::tr("读取已创建好的章节文本")), &xpcmdbutton::Click, this,
-          &ChapterEditor::Load);
-  connect(MakeButton(this, "save", "S", 6480, UiText::tr("保存创建的章节列表到文本")), &xpcmdbutton::Click, this,
-          &ChapterEditor::Save);
+  connect(button("load"), &xpcmdbutton::Click, this, &ChapterEditor::Load);
+  connect(button("save"), &xpcmdbutton::Click, this, &ChapterEditor::Save);
 
   lblForm3()->raise();
   Go1()->raise();

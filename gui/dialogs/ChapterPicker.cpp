@@ -2,11 +2,11 @@
 
 #include "dialogs/SkinnedDialog.h"
 
+#include "controls/ControlTable.h"
 #include "controls/xpcmdbutton.h"
 #include "operations/common/TabPage.h"
 #include "services/SkinPictureFile.h"
 #include "services/Twips.h"
-#include "services/UiText.h"
 
 #include <QApplication>
 #include <QBitmap>
@@ -27,20 +27,28 @@ namespace {
 
 constexpr int kNameWidth = 15;
 
-QLabel* Header(QWidget* parent, const QString& name, const QString& caption, int x, int width) {
-  auto* label = new QLabel(caption, parent);
-  label->setObjectName(name);
-  label->setAlignment(Qt::AlignCenter);
-  label->setGeometry(TwipsRect(x, 405, width, 210));
-  return label;
-}
+using enum ControlKind;
 
-void Shape(QWidget* parent, const QString& name, int x, int width) {
-  auto* shape = new QLabel(parent);
-  shape->setObjectName(name);
-  shape->setGeometry(TwipsRect(x, 360, width, 255));
-  shape->setStyleSheet(QStringLiteral("background: rgb(122,135,176); border: 1px solid rgb(192,192,192);"));
-}
+constexpr quint32 kHeaderColour = 0xB0877A;
+constexpr quint32 kHeaderOutline = 0xC0C0C0;
+
+// The title strip and the close image, the column headers (coloured shapes with centred captions on top), the
+// rows and the "all" button.
+constexpr ControlRow kRows[] = {
+    {kLabel, "lblForm3", 0, 0, 3855, 315},
+    {kLabel, "Go1", 3840, 100, 300, 345, nullptr, QT_TRANSLATE_NOOP("UiText", "关闭")},
+    {kShape, "Shape1", 120, 360, 495, 255, nullptr, nullptr, kHeaderColour, kHeaderOutline},
+    {kShape, "Shape3", 600, 360, 1335, 255, nullptr, nullptr, kHeaderColour, kHeaderOutline},
+    {kShape, "Shape2", 1920, 360, 2205, 255, nullptr, nullptr, kHeaderColour, kHeaderOutline},
+    {kLabel, "Label3", 120, 405, 495, 210, QT_TRANSLATE_NOOP("UiText", "编号"), nullptr, kNoColour, kNoColour,
+     kCentred},
+    {kLabel, "Label1", 840, 405, 735, 210, QT_TRANSLATE_NOOP("UiText", "章节"), nullptr, kNoColour, kNoColour,
+     kCentred},
+    {kLabel, "Label2", 2520, 405, 855, 210, QT_TRANSLATE_NOOP("UiText", "起始"), nullptr, kNoColour, kNoColour,
+     kCentred},
+    {kList, "Lst_data", 120, 600, 4010, 2580},
+    {kButton, "xpcmdbutton1", 1870, 3180, 495, 255, "all"},
+};
 
 QPixmap Skin(const QString& appDir, const QString& name) {
   return LoadSkinPixmap(SkinPictureFile(appDir, name), SkinPixelRatio());
@@ -121,19 +129,16 @@ ChapterPicker::ChapterPicker(const ChapterTable& table, const QString& appDir, Q
     setMask(background_.scaled(size()).createMaskFromColor(QColor(255, 255, 255), Qt::MaskInColor));
   }
 
-  title_ = new QLabel(this);
-  title_->setObjectName(QStringLiteral("lblForm3"));
-  title_->setGeometry(TwipsRect(0, 0, 3855, 315));
+  const BuiltControls controls = BuildControls(this, kRows);
+
+  title_ = controls.Get<QLabel>("lblForm3");
   QFont titleFont(QStringLiteral("宋体"));
   titleFont.setPointSizeF(9.75);
   titleFont.setBold(true);
   title_->setFont(titleFont);
   title_->installEventFilter(this);
 
-  close_ = new QLabel(this);
-  close_->setObjectName(QStringLiteral("Go1"));
-  close_->setGeometry(TwipsRect(3840, 100, 300, 345));
-  close_->setToolTip(UiText::tr("关闭"));
+  close_ = controls.Get<QLabel>("Go1");
   const QPixmap closePicture = Skin(appDir, QStringLiteral("close.gif"));
   if (closePicture.isNull()) {
     close_->setText(QStringLiteral("×"));
@@ -143,21 +148,13 @@ ChapterPicker::ChapterPicker(const ChapterTable& table, const QString& appDir, Q
   close_->setEnabled(false);
   close_->installEventFilter(this);
 
-  Shape(this, QStringLiteral("Shape1"), 120, 495);
-  Shape(this, QStringLiteral("Shape3"), 600, 1335);
-  Shape(this, QStringLiteral("Shape2"), 1920, 2205);
-  Header(this, QStringLiteral("Label3"), UiText::tr("编号"), 120, 495);
-  Header(this, QStringLiteral("Label1"), UiText::tr("章节"), 840, 735);
-  Header(this, QStringLiteral("Label2"), UiText::tr("起始"), 2520, 855);
-
-  list_ = new QListWidget(this);
-  list_->setObjectName(QStringLiteral("Lst_data"));
-  list_->setGeometry(TwipsRect(120, 600, 4010, 2580));
+  list_ = controls.Get<QListWidget>("Lst_data");
   // Fixed-width characters keep the number, name and time columns in line.
   QFont rowFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   rowFont.setFamilies({QStringLiteral("NSimSun"), QStringLiteral("宋体"), rowFont.family()});
   rowFont.setPixelSize(12);
   list_->setFont(rowFont);
+  // A style sheet rather than the table's colour: the sheet also draws the list's darker frame.
   list_->setStyleSheet(QStringLiteral("QListWidget { background: rgb(172,182,222); }"));
   list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   const QStringList rows = ChapterPickerRows(table);
@@ -169,10 +166,8 @@ ChapterPicker::ChapterPicker(const ChapterTable& table, const QString& appDir, Q
   connect(list_, &QListWidget::itemClicked, this,
           [this](QListWidgetItem* item) { Choose(QString::number(list_->row(item) + 1)); });
 
-  auto* all = new xpcmdbutton(QStringLiteral("all"), this);
-  all->setObjectName(QStringLiteral("xpcmdbutton1"));
-  all->setGeometry(TwipsRect(1870, 3180, 495, 255));
-  connect(all, &xpcmdbutton::Click, this, [this] { Choose(QStringLiteral("all")); });
+  connect(controls.Get<xpcmdbutton>("xpcmdbutton1"), &xpcmdbutton::Click, this,
+          [this] { Choose(QStringLiteral("all")); });
 
   close_->setEnabled(true);  // loading has ended
 }

@@ -1,6 +1,7 @@
 #include "dialogs/ConsoleWindow.h"
 
 #include "appearance/WindowEffects.h"
+#include "controls/ControlTable.h"
 #include "controls/xpcmdbutton.h"
 #include "services/DialogService.h"
 #include "services/Twips.h"
@@ -81,12 +82,19 @@ QImage StretchedSkin(const QImage& skin, QSize size) {
   return image;
 }
 
-xpcmdbutton* MakeButton(QWidget* parent, const char* name, const QString& caption, const QString& tip) {
-  auto* button = new xpcmdbutton(caption, parent);
-  button->setObjectName(QString::fromLatin1(name));
-  button->setToolTip(tip);
-  return button;
-}
+using enum ControlKind;
+
+// The text and the row of buttons under it; Place() gives them their places at every size of the window.
+constexpr ControlRow kRows[] = {
+    {kTextArea, "Text1", 0, 0, 0, 0, nullptr, nullptr, kNoColour, kNoColour, kReadOnly},
+    {kButton, "copy", 0, 0, 0, 0, QT_TRANSLATE_NOOP("UiText", "复制"),
+     QT_TRANSLATE_NOOP("UiText", "复制选中的文字，未选中时复制全部")},
+    {kButton, "save", 0, 0, 0, 0, QT_TRANSLATE_NOOP("UiText", "保存..."),
+     QT_TRANSLATE_NOOP("UiText", "把全部文字保存到文本文件")},
+    {kButton, "clear", 0, 0, 0, 0, QT_TRANSLATE_NOOP("UiText", "清除"), QT_TRANSLATE_NOOP("UiText", "清除全部文字")},
+    {kButton, "close", 0, 0, 0, 0, QT_TRANSLATE_NOOP("UiText", "关闭"),
+     QT_TRANSLATE_NOOP("UiText", "隐藏窗口，文字保留")},
+};
 
 }  // namespace
 
@@ -113,9 +121,8 @@ ConsoleWindow::ConsoleWindow(const QString& appDir, DialogService& dialogs, QWid
   lblForm3()->setIndent(kMargin);
   lblForm3()->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
 
-  text_ = new QPlainTextEdit(this);
-  text_->setObjectName(QStringLiteral("Text1"));
-  text_->setReadOnly(true);
+  const BuiltControls controls = BuildControls(this, kRows);
+  text_ = controls.Get<QPlainTextEdit>("Text1");
   text_->setUndoRedoEnabled(false);
   text_->setMaximumBlockCount(kMaxLines);
   text_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
@@ -124,16 +131,17 @@ ConsoleWindow::ConsoleWindow(const QString& appDir, DialogService& dialogs, QWid
                      " selection-background-color: #4A5A96; selection-color: white; }"));
   ResetsClosePicture(text_->viewport());
 
-  const auto add = [this](xpcmdbutton* button, auto slot) {
+  const auto add = [this, &controls](const char* name, auto slot) {
+    auto* button = controls.Get<xpcmdbutton>(name);
     connect(button, &xpcmdbutton::Click, this, slot);
     buttons_.append(button);
   };
-  add(MakeButton(this, "copy", UiText::tr("复制"), UiText::tr("复制选中的文字，未选中时复制全部")),
-      &ConsoleWindow::Copy);
-  add(MakeButton(this, "save", UiText::tr("保存..."), UiText::tr("把全部文字保存到文本文件")), &ConsoleWindow::Save);
-  add(MakeButton(this, "clear", UiText::tr("清除"), UiText::tr("清除全部文字")), &ConsoleWindow::Clear);
-  add(MakeButton(this, "close", UiText::tr("关闭"), UiText::tr("隐藏窗口，文字保留")), [this] { close(); });
+  add("copy", &ConsoleWindow::Copy);
+  add("save", &ConsoleWindow::Save);
+  add("clear", &ConsoleWindow::Clear);
+  add("close", [this] { close(); });
 
+  // The kit makes no size grip.
   grip_ = new QSizeGrip(this);
   grip_->setObjectName(QStringLiteral("grip"));
 

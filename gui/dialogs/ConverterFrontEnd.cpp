@@ -2,17 +2,16 @@
 
 #include "commands/HorlexNumbers.h"
 #include "commands/ToolCommands.h"
+#include "controls/ControlTable.h"
 #include "controls/xpcmdbutton.h"
 #include "dialogs/HorlexOutcome.h"
 #include "operations/common/OutputNames.h"
 #include "runner/PathCheck.h"
 #include "runner/Runner.h"
 #include "services/DialogService.h"
-#include "services/Twips.h"
 #include "services/UiText.h"
 #include "services/ValiText.h"
 
-#include <QColor>
 #include <QComboBox>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -30,37 +29,49 @@ constexpr int kFps = 0;
 constexpr int kMaxDiffBox = 1;
 constexpr int kFrames = 2;
 
-xpcmdbutton* MakeButton(QWidget* parent, const char* name, const char* caption, int left, int top, const QString& tip) {
-  auto* button = new xpcmdbutton(QString::fromUtf8(caption), parent);
-  button->setObjectName(QString::fromUtf8(name));
-  button->setGeometry(TwipsRect(left, top, 495, 495));
-  button->setToolTip(tip);
-  return button;
-}
+using enum ControlKind;
 
-QLineEdit* MakeBox(QWidget* parent, const QString& name, QRect place, const char* colour) {
-  auto* box = new QLineEdit(parent);
-  box->setObjectName(name);
-  box->setGeometry(place);
-  box->setFrame(false);
-  // White text on the dark path boxes (black on them is hard to read), black on the light ones.
-  const bool dark = QColor(QLatin1String(colour)).lightness() < 160;
-  box->setStyleSheet(QStringLiteral("QLineEdit { background-color: %1; color: %2; } QLineEdit:disabled { color: %3; }")
-                         .arg(QLatin1String(colour), dark ? QStringLiteral("white") : QStringLiteral("black"),
-                              dark ? QStringLiteral("#C8C8C8") : QStringLiteral("#606060")));
-  return box;
-}
+constexpr quint32 kInputColour = 0xB88177;
+constexpr quint32 kOutputColour = 0xCB9187;
+// White text on the dark input box (black on it is hard to read), black on the lighter ones.
+constexpr quint32 kLightText = 0xFFFFFF;
+constexpr quint32 kDarkText = 0x000000;
 
-void MakeLabel(QWidget* parent, const char* name, const QString& caption, QRect place) {
-  auto* label = new QLabel(caption, parent);
-  label->setObjectName(QString::fromUtf8(name));
-  label->setGeometry(place);
-  // A caption wider than its place takes a smaller font rather than lose its end.
+// c4 shows once both files are chosen.
+constexpr ControlRow kRows[] = {
+    {kLabel, "Label1", 2640, 480, 2400, 270, QT_TRANSLATE_NOOP("UiText", "timecode  v1 v2 互换器")},
+    {kButton, "c1", 600, 1080, 495, 495, "-", QT_TRANSLATE_NOOP("UiText", "删除文件")},
+    {kButton, "c2", 1200, 1080, 495, 495, "+", QT_TRANSLATE_NOOP("UiText", "添加文件")},
+    {kButton, "c3", 6120, 1080, 495, 495, "......", QT_TRANSLATE_NOOP("UiText", "输出文件")},
+    {kButton, "c4", 600, 5040, 495, 495, "S", QT_TRANSLATE_NOOP("UiText", "转换视频源文件"), kNoColour, kNoColour,
+     kHidden},
+    {kTextBox, "Text1", 2040, 1080, 3960, 240, nullptr, nullptr, kInputColour, kLightText, kNoFrame},
+    {kTextBox, "Text2", 3840, 1320, 2160, 240, nullptr, nullptr, kOutputColour, kDarkText, kNoFrame},
+    {kLabel, "Label2", 720, 2335, 1300, 270, QT_TRANSLATE_NOOP("UiText", "转换选择：")},
+    {kCombo, "Combo1", 2040, 2280, 1560, 315, nullptr, nullptr, kNoColour, kNoColour, kReadOnly},
+    {kLabel, "Label3", 720, 3000, 1300, 270, QT_TRANSLATE_NOOP("UiText", "Assumed FPS：")},
+    {kLabel, "Label5", 720, 3720, 1300, 270, QT_TRANSLATE_NOOP("UiText", "Max diff：")},
+    {kLabel, "Label4", 720, 4440, 1300, 270, QT_TRANSLATE_NOOP("UiText", "# of Frames：")},
+    {kTextBox, "Text3(0)", 2040, 2940, 1560, 270, nullptr, nullptr, kBoxColour, kDarkText, kNoFrame},
+    {kTextBox, "Text3(1)", 2040, 3660, 1560, 270, nullptr, nullptr, kBoxColour, kDarkText, kNoFrame},
+    {kTextBox, "Text3(2)", 2040, 4380, 1560, 270, nullptr, nullptr, kBoxColour, kDarkText, kNoFrame},
+};
+
+// A caption wider than its place takes a smaller font rather than lose its end.
+void FitCaption(QLabel* label) {
   QFont font = label->font();
   for (int size = QFontInfo(font).pixelSize();
        size > 8 && QFontMetrics(font).horizontalAdvance(label->text()) > label->contentsRect().width();)
     font.setPixelSize(--size);
   label->setFont(font);
+}
+
+// A disabled box greys its text: lighter on the dark boxes, darker on the light ones.
+void GreyWhenDisabled(QLineEdit* box) {
+  QPalette palette = box->palette();
+  const bool lightText = palette.color(QPalette::Text).lightness() >= 160;
+  palette.setColor(QPalette::Disabled, QPalette::Text, lightText ? QColor(0xC8, 0xC8, 0xC8) : QColor(0x60, 0x60, 0x60));
+  box->setPalette(palette);
 }
 
 // A path longer than its box shows from its start (the folder tells where the file is); the tip has it whole.
@@ -76,39 +87,29 @@ ConverterFrontEnd::ConverterFrontEnd(Runner& runner, DialogService& dialogs, QWi
     : SkinnedDialog(QStringLiteral("converter"), runner.AppDir(), 7170, 6000, mainWindow),
       runner_(runner),
       dialogs_(dialogs) {
-  MakeLabel(this, "Label1", UiText::tr("timecode  v1 v2 互换器"), TwipsRect(2640, 480, 2400, 270));
+  const BuiltControls controls = BuildControls(this, kRows);
+  for (const char* name : {"Label1", "Label2", "Label3", "Label5", "Label4"}) FitCaption(controls.Get<QLabel>(name));
 
-  auto* clear = MakeButton(this, "c1", "-", 600, 1080, UiText::tr("删除文件"));
-  auto* add = MakeButton(this, "c2", "+", 1200, 1080, UiText::tr("添加文件"));
-  auto* out = MakeButton(this, "c3", "......", 6120, 1080, UiText::tr("输出文件"));
-  start_ = MakeButton(this, "c4", "S", 600, 5040, UiText::tr("转换视频源文件"));
-  start_->hide();
-  connect(clear, &xpcmdbutton::Click, this, &ConverterFrontEnd::ClearFields);
-  connect(add, &xpcmdbutton::Click, this, &ConverterFrontEnd::ChooseInput);
-  connect(out, &xpcmdbutton::Click, this, &ConverterFrontEnd::ChooseOutput);
+  start_ = controls.Get<xpcmdbutton>("c4");
+  connect(controls.Get<xpcmdbutton>("c1"), &xpcmdbutton::Click, this, &ConverterFrontEnd::ClearFields);
+  connect(controls.Get<xpcmdbutton>("c2"), &xpcmdbutton::Click, this, &ConverterFrontEnd::ChooseInput);
+  connect(controls.Get<xpcmdbutton>("c3"), &xpcmdbutton::Click, this, &ConverterFrontEnd::ChooseOutput);
   connect(start_, &xpcmdbutton::Click, this, &ConverterFrontEnd::Start);
 
-  input_ = MakeBox(this, QStringLiteral("Text1"), TwipsRect(2040, 1080, 3960, 240), "#7781B8");
-  output_ = MakeBox(this, QStringLiteral("Text2"), TwipsRect(3840, 1320, 2160, 240), "#8791CB");
-
-  MakeLabel(this, "Label2", UiText::tr("转换选择："), TwipsRect(720, 2335, 1300, 270));
-  direction_ = new QComboBox(this);
-  direction_->setObjectName(QStringLiteral("Combo1"));
-  direction_->setGeometry(TwipsRect(2040, 2280, 1560, 315));
-  direction_->setStyleSheet(QStringLiteral("QComboBox { background-color: #C0C0FF; border: none; }"));
-  direction_->addItems({QString::fromLatin1(kV1ToV2), QString::fromLatin1(kV2ToV1)});
-
-  MakeLabel(this, "Label3", UiText::tr("Assumed FPS："), TwipsRect(720, 3000, 1300, 270));
-  MakeLabel(this, "Label5", UiText::tr("Max diff："), TwipsRect(720, 3720, 1300, 270));
-  MakeLabel(this, "Label4", UiText::tr("# of Frames："), TwipsRect(720, 4440, 1300, 270));
-  const int tops[3] = {2940, 3660, 4380};
+  input_ = controls.Get<QLineEdit>("Text1");
+  output_ = controls.Get<QLineEdit>("Text2");
   for (int i = 0; i < 3; ++i) {
-    numbers_[i] = MakeBox(this, QStringLiteral("Text3(%1)").arg(i), TwipsRect(2040, tops[i], 1560, 270), "#C0C0FF");
+    numbers_[i] = controls.Get<QLineEdit>(QStringLiteral("Text3(%1)").arg(i));
     // The frame rate may also be typed as a fraction (30000/1001), which Horlex reads.
     ValiTextFilter::Install(numbers_[i], i == kFps ? QStringLiteral("0123456789./") : QStringLiteral("0123456789."),
                             dialogs_);
   }
+  for (QLineEdit* box : {input_, output_, numbers_[0], numbers_[1], numbers_[2]}) GreyWhenDisabled(box);
   numbers_[kMaxDiffBox]->setText(QString::fromLatin1(kMaxDiff));
+
+  direction_ = controls.Get<QComboBox>("Combo1");
+  direction_->setStyleSheet(QStringLiteral("QComboBox { background-color: #C0C0FF; border: none; }"));
+  direction_->addItems({QString::fromLatin1(kV1ToV2), QString::fromLatin1(kV2ToV1)});
 
   connect(direction_, &QComboBox::currentTextChanged, this, &ConverterFrontEnd::ApplyDirection);
   direction_->setCurrentIndex(0);
