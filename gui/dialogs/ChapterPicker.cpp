@@ -117,17 +117,17 @@ QStringList ChapterPickerRows(const ChapterTable& table) {
 }
 
 ChapterPicker::ChapterPicker(const ChapterTable& table, const QString& appDir, QWidget* owner)
-    : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint), appDir_(appDir) {
+    : SkinnedWindow(owner, Qt::Tool | Qt::FramelessWindowHint), appDir_(appDir) {
   setObjectName(QStringLiteral("chapterB"));
   setAttribute(Qt::WA_DeleteOnClose);
   setFixedSize(Twips(4260), Twips(3495));
   if (owner) move(owner->window()->pos() + QPoint(Twips(6000), Twips(2700)));
 
-  background_ = Skin(appDir, QStringLiteral("SUI-F.gif"));
-  if (!background_.isNull()) {
-    // White is the window's transparent colour.
-    setMask(background_.scaled(size()).createMaskFromColor(QColor(255, 255, 255), Qt::MaskInColor));
-  }
+  QPalette unskinned = palette();  // what shows when the skin has no picture
+  unskinned.setColor(QPalette::Window, QColor(190, 198, 228));
+  setPalette(unskinned);
+  SetSkinPicture(Skin(appDir, QStringLiteral("SUI-F.gif")));
+  ShapeToSkin();  // white is the window's transparent colour
 
   const BuiltControls controls = BuildControls(this, kRows);
 
@@ -178,7 +178,7 @@ void ChapterPicker::Choose(const QString& choice) {
 }
 
 bool ChapterPicker::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::MouseButtonPress) return QWidget::eventFilter(watched, event);
+  if (event->type() != QEvent::MouseButtonPress) return SkinnedWindow::eventFilter(watched, event);
   const auto* mouse = static_cast<QMouseEvent*>(event);
   if (watched == close_ && mouse->button() == Qt::LeftButton && close_->isEnabled()) {
     const QPixmap pressed = Skin(appDir_, QStringLiteral("closeover.gif"));
@@ -191,16 +191,7 @@ bool ChapterPicker::eventFilter(QObject* watched, QEvent* event) {
     if (QWindow* handle = windowHandle()) handle->startSystemMove();
     return true;
   }
-  return QWidget::eventFilter(watched, event);
-}
-
-void ChapterPicker::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  if (background_.isNull()) {
-    painter.fillRect(rect(), QColor(190, 198, 228));
-  } else {
-    painter.drawPixmap(rect(), background_);
-  }
+  return SkinnedWindow::eventFilter(watched, event);
 }
 
 void ConnectChapterPicker(TabPage& page, QWidget* window, const QString& appDir, std::function<bool()> fadeIn) {

@@ -8,7 +8,7 @@
 
 #include <QString>
 #include <QStringList>
-#include <QWidget>
+#include "appearance/SkinnedWindow.h"
 
 #include <functional>
 
@@ -24,7 +24,7 @@ class TabPage;
 // takes two columns), start time.
 QStringList ChapterPickerRows(const ChapterTable& table);
 
-class ChapterPicker : public QWidget {
+class ChapterPicker : public SkinnedWindow {
   Q_OBJECT
 
  public:
@@ -40,13 +40,11 @@ class ChapterPicker : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void paintEvent(QPaintEvent* event) override;
 
  private:
   void Choose(const QString& choice);
 
   QString appDir_;
-  QPixmap background_;
   QLabel* title_ = nullptr;  // lblForm3
   QLabel* close_ = nullptr;  // Go1
   QListWidget* list_ = nullptr;
