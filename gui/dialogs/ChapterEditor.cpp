@@ -22,8 +22,6 @@ const char kFilter[] = QT_TRANSLATE_NOOP("UiText", "*.TXT|*.txt|所有文件(*.*
 const char kDefaultTime[] = "00:00:00.000";
 const char kDefaultName[] = "Chapter1";
 
-constexpr quint32 kHeaderColour = 0xB0877A;
-constexpr quint32 kHeaderOutline = 0xC0C0C0;
 constexpr quint32 kWhite = 0xFFFFFF;
 
 // The column headers are coloured shapes with their centred captions on top; the list below them; the buttons
@@ -57,7 +55,7 @@ ChapterEditor::ChapterEditor(const QString& appDir, DialogService& dialogs, QWid
 
   list_ = controls.Get<QListWidget>("Lst_data");
   // A style sheet rather than the table's colour: the sheet also draws the list's darker frame.
-  list_->setStyleSheet(QStringLiteral("QListWidget { background-color: #ACB6DE; }"));
+  list_->setStyleSheet(ListStyle(kChapterListColour));
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   ResetsClosePicture(list_->viewport());
   connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {

@@ -29,8 +29,6 @@ constexpr int kNameWidth = 15;
 
 using enum ControlKind;
 
-constexpr quint32 kHeaderColour = 0xB0877A;
-constexpr quint32 kHeaderOutline = 0xC0C0C0;
 
 // The title strip and the close image, the column headers (coloured shapes with centred captions on top), the
 // rows and the "all" button.
@@ -155,7 +153,7 @@ ChapterPicker::ChapterPicker(const ChapterTable& table, const QString& appDir, Q
   rowFont.setPixelSize(12);
   list_->setFont(rowFont);
   // A style sheet rather than the table's colour: the sheet also draws the list's darker frame.
-  list_->setStyleSheet(QStringLiteral("QListWidget { background: rgb(172,182,222); }"));
+  list_->setStyleSheet(ListStyle(kChapterListColour));
   list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   const QStringList rows = ChapterPickerRows(table);
   for (int i = 0; i < rows.size(); ++i) {
