@@ -732,4 +732,4 @@ void MainWindowTest::menusCarryTheTreeAndRunTheirCommands() {
 }
 
 QTEST_MAIN(MainWindowTest)
-#include "test_main_window.moc"
+#include "MainWindowTest.moc"

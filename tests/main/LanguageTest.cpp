@@ -150,4 +150,4 @@ void LanguageTest::englishLeavesNoChineseAndEveryCaptionFits() {
 }
 
 QTEST_MAIN(LanguageTest)
-#include "test_language.moc"
+#include "LanguageTest.moc"

@@ -178,4 +178,4 @@ class InstalledProgramTest : public QObject {
 };
 
 QTEST_MAIN(InstalledProgramTest)
-#include "installed_program_test.moc"
+#include "InstalledProgramTest.moc"

@@ -1,6 +1,6 @@
 // The mux page: "+" routing by extension and first line, the two audio boxes, the delay box and its
 // spinner, Start shown only with a file and an output, the lock and the reset.
-#include "../main/TestKit.h"
+#include "../../main/TestKit.h"
 
 #include "controls/xpcmdbutton.h"
 #include "operations/common/JobContext.h"
@@ -160,4 +160,4 @@ void MuxPageTest::sideButtonsPassTheFocusOn() {
 }
 
 QTEST_MAIN(MuxPageTest)
-#include "mux_page_test.moc"
+#include "MuxPageTest.moc"

@@ -313,4 +313,4 @@ class WindowEffectsTest : public QObject {
 };
 
 QTEST_MAIN(WindowEffectsTest)
-#include "test_window_effects.moc"
+#include "WindowEffectsTest.moc"

@@ -94,4 +94,4 @@ void PageDialogsTest::cancelFollowsTheSharedDialog() {
 }
 
 QTEST_MAIN(PageDialogsTest)
-#include "test_page_dialogs.moc"
+#include "PageDialogsTest.moc"

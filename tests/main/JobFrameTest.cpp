@@ -548,4 +548,4 @@ void JobFrameTest::consoleShowsCommandsAndOutputOnlyWhenSwitchedOn() {
 }
 
 QTEST_MAIN(JobFrameTest)
-#include "test_job_frame.moc"
+#include "JobFrameTest.moc"

@@ -170,4 +170,4 @@ void WindowPartsTest::dialogFilters() {
 }
 
 QTEST_MAIN(WindowPartsTest)
-#include "test_window_parts.moc"
+#include "WindowPartsTest.moc"

@@ -221,4 +221,4 @@ class XpCmdButtonTest : public QObject {
 };
 
 QTEST_MAIN(XpCmdButtonTest)
-#include "test_xpcmdbutton.moc"
+#include "xpcmdbuttonTest.moc"
