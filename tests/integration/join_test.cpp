@@ -73,6 +73,12 @@ class JoinEndToEnd : public EndToEnd {
 
   QString Scratch() const { return In(App(), QStringLiteral("add.mp4")); }
 
+  // The joined file keeps one video and one audio track, with the ids the next job would query.
+  void ExpectOneVideoAndOneAudioTrack(const QString& output) {
+    EXPECT_EQ(TrackIds(runner().Qkg(runner().Output(MediaQuery::kVideoId, output))), QList<int>{1});
+    EXPECT_EQ(TrackIds(runner().Qkg(runner().Output(MediaQuery::kAudioId, output))), QList<int>{2});
+  }
+
   QTemporaryDir mine_{QDir::tempPath() + QStringLiteral("/合并 源 XXXXXX")};
   QMap<QString, QByteArray> made_;
   Session state_;
@@ -82,7 +88,7 @@ TEST_F(JoinEndToEnd, ThreeClipsFollowOneAnotherInListOrder) {
   const QString a = Clip(QStringLiteral("第一 段.mp4"), "testsrc", "160x120", 2);
   const QString b = Clip(QStringLiteral("second part.mp4"), "testsrc2", "160x120", 2);
   const QString c = Clip(QStringLiteral("三 c's.mp4"), "smptebars", "160x120", 2);
-  const QString output = In(OutDir(), QStringLiteral("合并 结果.mp4"));
+  const QString output = In(OutDir(), QStringLiteral("合并 结果 it's.mp4"));
 
   ASSERT_EQ(Join({a, b, c}, output, false), QString());
   EXPECT_EQ(tooltest::MediaInfo("Video;%FrameCount%", S(output)), "150");
@@ -96,6 +102,7 @@ TEST_F(JoinEndToEnd, ThreeClipsFollowOneAnotherInListOrder) {
   EXPECT_EQ(FrameHash(output, 50), FrameHash(b, 0));
   EXPECT_EQ(FrameHash(output, 100), FrameHash(c, 0));
   EXPECT_NE(FrameHash(b, 0), FrameHash(c, 0));
+  ExpectOneVideoAndOneAudioTrack(output);
   EXPECT_FALSE(QFile::exists(Scratch()));
 }
 
@@ -115,6 +122,7 @@ TEST_F(JoinEndToEnd, ForcedJoinTakesClipsOfDifferentSizes) {
   expected.resize(100, "160");
   EXPECT_EQ(widths, expected);
   EXPECT_EQ(tooltest::DecodeErrors(S(output)), "");
+  ExpectOneVideoAndOneAudioTrack(output);
   EXPECT_FALSE(QFile::exists(Scratch()));
 }
 

@@ -1,5 +1,5 @@
 // The split tab's job end to end: chapters read by the chapter script into the chapter table, then each
-// mode run by the real mp4box into one output folder, one job after another, as a user would.
+// mode run by the real mp4box into one output folder, one job after another in one run, as a user would.
 
 #include "EndToEnd.h"
 
@@ -24,6 +24,8 @@ struct TabCase {
   std::array<QString, 10> te3;
   QString chapter;
   QList<qint64> pieceMs;  // the durations asked for, one per piece; empty: two or more, by size
+  qint64 totalMs;         // the pieces' durations together; 0: not checked
+  int serial;             // the job's serial, in front of its pieces' names
 };
 
 TEST_F(EndToEnd, SplitTabCutsByEachModeIntoTheOutputFolder) {
@@ -33,9 +35,13 @@ TEST_F(EndToEnd, SplitTabCutsByEachModeIntoTheOutputFolder) {
                                      {4500, QStringLiteral("Mid")},  // starts in the same second as Part B
                                      {8000, QStringLiteral("End")}}};
   const QString source = MakeSource(QStringLiteral("章节 片段 a.mp4"), clip);
+  const std::optional<qint64> sourceMs = DurationMs(MediaQuery::kGeneralDuration, source);
+  ASSERT_TRUE(sourceMs.has_value());
+  EXPECT_NEAR(*sourceMs, 12000, 100);
 
-  // A file of the user's that looks like a piece of the first job: it is neither moved nor replaced.
-  const QString users = In(OutDir(), QStringLiteral("0FG001.mp4"));
+  // A file of the user's that looks like a piece of the second job: it is neither moved nor replaced, and
+  // that job takes the next free serial.
+  const QString users = In(OutDir(), QStringLiteral("1FG001.mp4"));
   tooltest::WriteFile(S(users), "the user's own");
 
   // The chapters, as choosing the source reads them.
@@ -48,15 +54,14 @@ TEST_F(EndToEnd, SplitTabCutsByEachModeIntoTheOutputFolder) {
 
   const qint64 third = QFileInfo(source).size() / 3 / 1024 + 1;
   const TabCase cases[] = {
-      {"duration", SplitChoice::kDuration, {"", "hh", "0", "5"}, {}, {5000, 5000, 2000}},
-      {"size", SplitChoice::kSize, {QString::number(third)}, {}, {}},
-      {"range", SplitChoice::kRange, {"", "", "", "", "00", "00", "02", "00", "00", "07"}, {}, {5000}},
-      {"chapter 3", SplitChoice::kChapter, {}, QStringLiteral("3"), {4000}},
-      {"all chapters", SplitChoice::kChapter, {}, QStringLiteral("all"), {4000, 4000, 4000}},
+      {"duration", SplitChoice::kDuration, {"", "hh", "0", "5"}, {}, {5000, 5000, 2000}, 12000, 0},
+      {"size", SplitChoice::kSize, {QString::number(third)}, {}, {}, 12000, 2},  // 1 is the user's
+      {"range", SplitChoice::kRange, {"", "", "", "", "00", "00", "02", "00", "00", "07"}, {}, {5000}, 5000, 3},
+      {"chapter 3", SplitChoice::kChapter, {}, QStringLiteral("3"), {4000}, 0, 4},
+      {"all chapters", SplitChoice::kChapter, {}, QStringLiteral("all"), {4000, 4000, 4000}, 0, 5},
   };
   Session session;
   JobContext context(runner(), session);
-  int serial = 1;  // 0 is taken by the user's file
   for (const TabCase& c : cases) {
     SCOPED_TRACE(c.name);
     SplitRecord record;
@@ -69,9 +74,9 @@ TEST_F(EndToEnd, SplitTabCutsByEachModeIntoTheOutputFolder) {
     SplitJob job(record);
     const JobResult result = RunJob(job, context);
     ASSERT_EQ(result.outcome, JobOutcome::kDone) << S(result.message);
-    EXPECT_EQ(job.Destination(), In(OutDir(), QString::number(serial) + QStringLiteral("FG*.mp4")));
+    EXPECT_EQ(job.Destination(), In(OutDir(), QString::number(c.serial) + QStringLiteral("FG*.mp4")));
 
-    const QStringList pieces = Matching(OutDir(), QString::number(serial) + QStringLiteral("FG*.mp4"));
+    const QStringList pieces = Matching(OutDir(), QString::number(c.serial) + QStringLiteral("FG*.mp4"));
     if (c.pieceMs.isEmpty()) {
       EXPECT_GE(pieces.size(), 2);
     } else {
@@ -92,14 +97,14 @@ TEST_F(EndToEnd, SplitTabCutsByEachModeIntoTheOutputFolder) {
         EXPECT_LE(QFileInfo(piece).size(), third * 1024) << S(pieces[i]);
       }
     }
-    if (c.choice == SplitChoice::kSize || c.choice == SplitChoice::kDuration) {
-      EXPECT_NEAR(totalMs, 12000, 150);
+    if (c.totalMs > 0) {
+      EXPECT_NEAR(totalMs, c.totalMs, 150);
     }
-    ++serial;
   }
   // Every job kept the pieces of the jobs before it, and the user's file.
-  EXPECT_EQ(context.Serials().split, serial);
-  EXPECT_EQ(Matching(OutDir(), QStringLiteral("1FG*.mp4")).size(), 3);
+  EXPECT_EQ(context.Serials().split, 6);
+  EXPECT_EQ(Matching(OutDir(), QStringLiteral("0FG*.mp4")).size(), 3);
+  EXPECT_EQ(Matching(OutDir(), QStringLiteral("1FG*.mp4")), QStringList{QStringLiteral("1FG001.mp4")});
   QFile kept(users);
   ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
   EXPECT_EQ(kept.readAll(), QByteArray("the user's own"));
