@@ -29,7 +29,6 @@ constexpr int kNameWidth = 15;
 
 using enum ControlKind;
 
-
 // The title strip and the close image, the column headers (coloured shapes with centred captions on top), the
 // rows and the "all" button.
 constexpr ControlRow kRows[] = {

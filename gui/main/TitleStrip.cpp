@@ -2,9 +2,9 @@
 
 #include "appearance/Captions.h"
 #include "appearance/WindowEffects.h"
+#include "controls/Colours.h"
 #include "controls/FittedLabel.h"
 #include "main/WindowLabels.h"
-#include "controls/Colours.h"
 #include "services/SoundPlayer.h"
 #include "services/UiText.h"
 

@@ -2,8 +2,8 @@
 // Stand-ins for the window's ways out (dialogs, sounds), a tab page whose job a test writes, and the window
 // built over them.
 #include "main/frmTabFormLux.h"
-#include "operations/common/JobRun.h"
 #include "operations/TabPages.h"
+#include "operations/common/JobRun.h"
 #include "operations/common/TabPage.h"
 #include "runner/RecordingRunner.h"
 #include "services/DialogService.h"

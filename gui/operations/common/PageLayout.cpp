@@ -18,9 +18,7 @@ ControlRow ClearButtonAt(const char* name) {
   return {kButton, name, 720, 240, kSize, kSize, "-", QT_TRANSLATE_NOOP("UiText", "清空输入")};
 }
 
-ControlRow AddButtonAt(const char* name, const char* tip) {
-  return {kButton, name, 1320, 240, kSize, kSize, "+", tip};
-}
+ControlRow AddButtonAt(const char* name, const char* tip) { return {kButton, name, 1320, 240, kSize, kSize, "+", tip}; }
 
 ControlRow OutputButtonAt(const char* name, const char* tip) {
   return {kButton, name, 5040, 240, kSize, kSize, "......", tip};

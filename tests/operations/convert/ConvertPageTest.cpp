@@ -2,8 +2,8 @@
 // two file choosers, what Start reads, the lock, the reset and the hover colours.
 #include "commands/MediaAnswers.h"
 #include "controls/xpcmdbutton.h"
-#include "operations/common/JobContext.h"
 #include "operations/TabPages.h"
+#include "operations/common/JobContext.h"
 #include "operations/common/Session.h"
 #include "operations/convert/ConvertPage.h"
 #include "operations/convert/ConvertSteps.h"
