@@ -90,6 +90,8 @@ int main(int argc, char** argv) {
       return 2;
     case JobOutcome::kNoOutput:
       return 3;
+    case JobOutcome::kCancelled:
+      return 4;
   }
   return 1;
 }
