@@ -31,7 +31,7 @@ std::optional<CliTask> TaskNamed(const QString& name) {
   return std::nullopt;
 }
 
-QList<OptionSpec> OptionsOf(CliTask task) {
+QList<OptionRule> OptionsOf(CliTask task) {
   switch (task) {
     case CliTask::kSplit:
       return {{"size", 's', 1},       {"duration", 'd', 1}, {"chapter", 'c', 1},

@@ -8,22 +8,22 @@ namespace tessello {
 
 namespace {
 
-constexpr OptionSpec kCommon[] = {
+constexpr OptionRule kCommon[] = {
     {"quiet", 'q', 0}, {"dry-run", 'n', 0}, {"windows-texts", 0, 0}, {"keep-going", 'k', 0}, {"help", 'h', 0}};
 
-const OptionSpec* Find(const QList<OptionSpec>& specs, const QString& name, bool isLong) {
-  for (const OptionSpec& spec : specs) {
-    if (isLong ? name == QLatin1String(spec.name) : (spec.letter != 0 && name == QChar::fromLatin1(spec.letter)))
-      return &spec;
+const OptionRule* Find(const QList<OptionRule>& rules, const QString& name, bool isLong) {
+  for (const OptionRule& rule : rules) {
+    if (isLong ? name == QLatin1String(rule.name) : (rule.letter != 0 && name == QChar::fromLatin1(rule.letter)))
+      return &rule;
   }
   return nullptr;
 }
 
 }  // namespace
 
-ScannedArguments ScanArguments(const QString& taskName, const QList<OptionSpec>& specs, const QStringList& arguments) {
-  QList<OptionSpec> all = specs;
-  for (const OptionSpec& common : kCommon) all.append(common);
+ScannedArguments ScanArguments(const QString& taskName, const QList<OptionRule>& rules, const QStringList& arguments) {
+  QList<OptionRule> all = rules;
+  for (const OptionRule& common : kCommon) all.append(common);
   ScannedArguments scanned;
   bool optionsEnded = false;
   for (qsizetype i = 0; i < arguments.size(); ++i) {
@@ -46,25 +46,25 @@ ScannedArguments ScanArguments(const QString& taskName, const QList<OptionSpec>&
       attached = name.mid(1);  // -oFOLDER
       name = name.left(1);
     }
-    const OptionSpec* spec = Find(all, name, isLong);
-    if (spec == nullptr) {
+    const OptionRule* rule = Find(all, name, isLong);
+    if (rule == nullptr) {
       scanned.error = CliText::tr("tessello %1 没有选项 %2")
                           .arg(taskName, isLong ? QStringLiteral("--") + name : QStringLiteral("-") + name);
       return scanned;
     }
-    const QString longName = QString::fromLatin1(spec->name);
+    const QString longName = QString::fromLatin1(rule->name);
     QStringList values;
     if (attached) {
-      if (spec->values != 1) {
+      if (rule->values != 1) {
         scanned.error = CliText::tr("选项 --%1 不带值：%2").arg(longName, argument);
         return scanned;
       }
       values.append(*attached);
     }
-    while (values.size() < spec->values) {
+    while (values.size() < rule->values) {
       if (++i >= arguments.size()) {
-        scanned.error = spec->values == 1 ? CliText::tr("选项 --%1 需要一个值").arg(longName)
-                                          : CliText::tr("选项 --%1 需要 %2 个值").arg(longName).arg(spec->values);
+        scanned.error = rule->values == 1 ? CliText::tr("选项 --%1 需要一个值").arg(longName)
+                                          : CliText::tr("选项 --%1 需要 %2 个值").arg(longName).arg(rule->values);
         return scanned;
       }
       values.append(arguments[i]);

@@ -11,7 +11,7 @@
 namespace tessello {
 
 // One option a task accepts: its long name, a short letter or 0, and how many values follow it.
-struct OptionSpec {
+struct OptionRule {
   const char* name;
   char letter;
   int values;
@@ -23,6 +23,6 @@ struct ScannedArguments {
   QString error;                        // a usage error naming the option
 };
 
-ScannedArguments ScanArguments(const QString& taskName, const QList<OptionSpec>& specs, const QStringList& arguments);
+ScannedArguments ScanArguments(const QString& taskName, const QList<OptionRule>& rules, const QStringList& arguments);
 
 }  // namespace tessello
