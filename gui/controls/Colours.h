@@ -4,14 +4,13 @@
 
 #include <QColor>
 #include <QPalette>
-#include <QString>
 #include <QWidget>
 
 namespace tessello {
 
 inline constexpr quint32 kBlackCaption = 0x000000;
 inline constexpr quint32 kHoverCaption = 0x404040;  // a caption under the mouse
-inline constexpr quint32 kBoxColour = 0xFFC0C0;     // the light boxes of the mux, convert and tags pages
+inline constexpr quint32 kBoxColour = 0xFFC0C0;     // the light boxes: mux, convert, tags, the join list, the report
 // The chapter windows' column headers (a filled shape with a grey outline) and their lists.
 inline constexpr quint32 kHeaderColour = 0xB0877A;
 inline constexpr quint32 kHeaderOutline = 0xC0C0C0;
@@ -33,11 +32,6 @@ inline void SetCaptionColour(QWidget* widget, quint32 bgr) { PaintRole(widget, Q
 // A caption turns grey while the mouse is over it or its option, black again when the page resets the colours.
 inline void ShowHovered(QWidget* caption, bool hovered) {
   SetCaptionColour(caption, hovered ? kHoverCaption : kBlackCaption);
-}
-
-// A list's background through its style sheet (a palette colour would lighten its frame).
-inline QString ListStyle(quint32 bgr) {
-  return QStringLiteral("QListWidget { background-color: %1; }").arg(BgrColour(bgr).name());
 }
 
 }  // namespace tessello

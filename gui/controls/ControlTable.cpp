@@ -113,7 +113,10 @@ void Colour(QWidget* control, const ControlRow& row) {
   const bool box = row.kind == ControlKind::kTextBox || row.kind == ControlKind::kTextArea ||
                    row.kind == ControlKind::kCombo || row.kind == ControlKind::kList;
   if (row.back != kNoColour) {
-    if (box) {
+    if (row.kind == ControlKind::kList) {
+      // A style sheet rather than the palette: the sheet also draws the list's darker frame.
+      control->setStyleSheet(QStringLiteral("QListWidget { background-color: %1; }").arg(BgrColour(row.back).name()));
+    } else if (box) {
       PaintRole(control, QPalette::Base, row.back);
     } else {
       control->setAutoFillBackground(true);

@@ -31,7 +31,7 @@ constexpr ControlRow kRows[] = {
     {kLabel, "Label1", 240, 460, 1920, 255, QT_TRANSLATE_NOOP("UiText", "起始"), nullptr, kNoColour, kWhite, kCentred},
     {kShape, "Shape2", 2170, 460, 4670, 255, nullptr, nullptr, kHeaderColour, kHeaderOutline},
     {kLabel, "Label2", 2170, 460, 4670, 255, QT_TRANSLATE_NOOP("UiText", "章节"), nullptr, kNoColour, kWhite, kCentred},
-    {kList, "Lst_data", 240, 720, 6600, 4380},
+    {kList, "Lst_data", 240, 720, 6600, 4380, nullptr, nullptr, kChapterListColour},
     {kButton, "Cmd_up", 360, 5160, 240, 300, "U"},
     {kButton, "Cmd_down", 600, 5160, 240, 300, "D"},
     {kButton, "cmd_add", 840, 5160, 240, 300, "A", QT_TRANSLATE_NOOP("UiText", "添加一个章节")},
@@ -54,8 +54,6 @@ ChapterEditor::ChapterEditor(const QString& appDir, DialogService& dialogs, QWid
   const auto button = [&controls](const char* name) { return controls.Get<xpcmdbutton>(name); };
 
   list_ = controls.Get<QListWidget>("Lst_data");
-  // A style sheet rather than the table's colour: the sheet also draws the list's darker frame.
-  list_->setStyleSheet(ListStyle(kChapterListColour));
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   ResetsClosePicture(list_->viewport());
   connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {

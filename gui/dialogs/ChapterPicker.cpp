@@ -43,7 +43,7 @@ constexpr ControlRow kRows[] = {
      kCentred},
     {kLabel, "Label2", 2520, 405, 855, 210, QT_TRANSLATE_NOOP("UiText", "起始"), nullptr, kNoColour, kNoColour,
      kCentred},
-    {kList, "Lst_data", 120, 600, 4010, 2580},
+    {kList, "Lst_data", 120, 600, 4010, 2580, nullptr, nullptr, kChapterListColour},
     {kButton, "xpcmdbutton1", 1870, 3180, 495, 255, "all"},
 };
 
@@ -151,8 +151,6 @@ ChapterPicker::ChapterPicker(const ChapterTable& table, const QString& appDir, Q
   rowFont.setFamilies({QStringLiteral("NSimSun"), QStringLiteral("宋体"), rowFont.family()});
   rowFont.setPixelSize(12);
   list_->setFont(rowFont);
-  // A style sheet rather than the table's colour: the sheet also draws the list's darker frame.
-  list_->setStyleSheet(ListStyle(kChapterListColour));
   list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   const QStringList rows = ChapterPickerRows(table);
   for (int i = 0; i < rows.size(); ++i) {

@@ -59,7 +59,7 @@ SidePanel::SidePanel(QWidget& window, Runner& runner, DialogService& dialogs, Se
   sText_->setToolTip(UiText::tr("请选择播放器路径"));
   sText_->setReadOnly(true);
   sText_->setFrame(false);
-  PaintRole(sText_, QPalette::Base, 0xFFC0C0);
+  PaintRole(sText_, QPalette::Base, kBoxColour);
   sText_->hide();
 
   auto* caption = new QLabel(UiText::tr("源文件属性"), picture1_);

@@ -51,7 +51,7 @@ JoinPage::JoinPage(JobContext& context, DialogService& dialogs, QWidget* parent)
   list_ = new JoinListBox(this);
   list_->setObjectName(QStringLiteral("Lst_data"));
   list_->setGeometry(TwipsRect(360, 1560, 5160, 2190));  // the list box is the page's own kind, not a table row
-  PaintRole(list_, QPalette::Base, 0xFFC0C0);
+  PaintRole(list_, QPalette::Base, kBoxColour);
   PaintRole(list_, QPalette::Text, kHoverCaption);
   list_->setModel(&Rows());
 
