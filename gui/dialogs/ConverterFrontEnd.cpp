@@ -3,6 +3,7 @@
 #include "commands/HorlexNumbers.h"
 #include "commands/ToolCommands.h"
 #include "controls/ControlTable.h"
+#include "controls/FittedLabel.h"
 #include "controls/xpcmdbutton.h"
 #include "dialogs/HorlexOutcome.h"
 #include "operations/common/OutputNames.h"
@@ -13,8 +14,6 @@
 #include "services/ValiText.h"
 
 #include <QComboBox>
-#include <QFontInfo>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -57,15 +56,6 @@ constexpr ControlRow kRows[] = {
     {kTextBox, "Text3(2)", 2040, 4380, 1560, 270, nullptr, nullptr, kBoxColour, kDarkText, kNoFrame},
 };
 
-// A caption wider than its place takes a smaller font rather than lose its end.
-void FitCaption(QLabel* label) {
-  QFont font = label->font();
-  for (int size = QFontInfo(font).pixelSize();
-       size > 8 && QFontMetrics(font).horizontalAdvance(label->text()) > label->contentsRect().width();)
-    font.setPixelSize(--size);
-  label->setFont(font);
-}
-
 // A disabled box greys its text: lighter on the dark boxes, darker on the light ones.
 void GreyWhenDisabled(QLineEdit* box) {
   QPalette palette = box->palette();
@@ -88,7 +78,11 @@ ConverterFrontEnd::ConverterFrontEnd(Runner& runner, DialogService& dialogs, QWi
       runner_(runner),
       dialogs_(dialogs) {
   const BuiltControls controls = BuildControls(this, kRows);
-  for (const char* name : {"Label1", "Label2", "Label3", "Label5", "Label4"}) FitCaption(controls.Get<QLabel>(name));
+  // A caption wider than its place takes a smaller font rather than lose its end.
+  for (const char* name : {"Label1", "Label2", "Label3", "Label5", "Label4"}) {
+    QLabel* label = controls.Get<QLabel>(name);
+    ShrinkToRoom(label, label->contentsRect().width(), 8);
+  }
 
   start_ = controls.Get<xpcmdbutton>("c4");
   connect(controls.Get<xpcmdbutton>("c1"), &xpcmdbutton::Click, this, &ConverterFrontEnd::ClearFields);

@@ -1,13 +1,12 @@
 #include "main/OpacityStrip.h"
 
 #include "appearance/WindowEffects.h"
+#include "controls/FittedLabel.h"
 #include "main/Settings.h"
 #include "main/Toggle.h"
 #include "main/WindowLabels.h"
 #include "services/UiText.h"
 
-#include <QFontInfo>
-#include <QFontMetrics>
 #include <QMouseEvent>
 
 namespace tessello {
@@ -41,11 +40,7 @@ OpacityStrip::OpacityStrip(QWidget& window, const SkinPictures& skin, Settings& 
     label68_[i]->setStyleSheet(QStringLiteral("color: #808080; background: transparent;"));
     // Each caption stays inside its circle ("100" was wider than it).
     const int room = Twips(levelX[i] + 375) - Twips(captionX[i]) - 1;
-    QFont font = label68_[i]->font();
-    for (int size = QFontInfo(font).pixelSize();
-         size > 7 && QFontMetrics(font).horizontalAdvance(label68_[i]->text()) > room;)
-      font.setPixelSize(--size);
-    label68_[i]->setFont(font);
+    ShrinkToRoom(label68_[i], room, 7);
     label68_[i]->adjustSize();
     label68_[i]->installEventFilter(this);
     label68_[i]->hide();
