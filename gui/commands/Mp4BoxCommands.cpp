@@ -43,9 +43,12 @@ Mp4BoxCommands::Mp4BoxCommands(PlatformProfile profile, QString app)
 
 QString Mp4BoxCommands::Program() const { return profile_.ToolPath(app_, QStringLiteral("mp4box")); }
 
-QString Mp4BoxCommands::Split(SplitMode mode, const QString& value, const QString& source) const {
-  return Program() + QLatin1Char(' ') + SplitOption(mode) + QLatin1Char(' ') + value + QLatin1Char(' ') +
-         Quoted(source);
+QString Mp4BoxCommands::Split(SplitMode mode, const QString& value, const QString& source,
+                              const QString& output) const {
+  QString text =
+      Program() + QLatin1Char(' ') + SplitOption(mode) + QLatin1Char(' ') + value + QLatin1Char(' ') + Quoted(source);
+  if (!output.isEmpty()) text += QStringLiteral(" -out ") + Quoted(output);
+  return text;
 }
 
 QString Mp4BoxCommands::Cat(CatMode mode, const QStringList& files, const QString& output) const {

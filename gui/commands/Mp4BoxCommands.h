@@ -4,11 +4,12 @@
 // exact, including the two spaces after the track options of the extract job.
 //
 // What each caller relies on afterwards:
-//   -splits/-split/-splitx     pieces beside the source named <stem>_*.mp4
+//   -splits/-split/-splitx     pieces beside the source named <stem>_*.mp4 (<out stem>_*.mp4 given -out)
 //   -cat / -force-cat -add     <out> holds <a> followed by <b>
 //   -rem                       <out>: the source without that track
 //   -single / -avi             that track alone in <base>.mp4 / <base>.avi
-//   -raw                       <stem>_track<id> plus an extension beside the source
+//   -raw                       <stem>_track<id> plus an extension beside the source (<out stem>_track<id>
+//                              given -out)
 //   -srt / -ttxt               the text track written to the given file
 //   -aviraw video              the raw stream written as <out stem>_video.h264
 //   -fps .. -add, -add         <out> created, or streams added to an existing <out>
@@ -38,8 +39,9 @@ class Mp4BoxCommands {
   // <app>\TOOLS\mp4box.exe
   QString Program() const;
 
-  // <mp4box> <mode> <value> "<src>"; value is the kilobytes, the seconds or "<start>:<end>"
-  QString Split(SplitMode mode, const QString& value, const QString& source) const;
+  // <mp4box> <mode> <value> "<src>"[ -out "<out>"]; value is the kilobytes, the seconds or "<start>:<end>".
+  // Without out the pieces are written beside the source, named <stem>_...; with it, <out stem>_...
+  QString Split(SplitMode mode, const QString& value, const QString& source, const QString& output = {}) const;
   // <mp4box> -cat "<a>" -cat "<b>" ... "<out>"  or, forced,  <mp4box> -force-cat -add "<a>" -cat "<b>" ... "<out>"
   QString Cat(CatMode mode, const QStringList& files, const QString& output) const;
   // <mp4box> <option>  <id> "<src>"[ -out "<out>"]; no -out part when output is empty

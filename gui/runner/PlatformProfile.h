@@ -15,6 +15,10 @@ struct PlatformProfile {
   // The profile of the machine this program runs on.
   static PlatformProfile Native();
 
+  // The texts as built on Windows, where tools that name their files themselves write them beside
+  // their source; elsewhere they are given a folder of the job's own (-out).
+  bool IsWindows() const { return separator == QLatin1String("\\"); }
+
   // <folder><sep><name>
   QString Join(const QString& folder, const QString& name) const;
   // <app><sep>TOOLS

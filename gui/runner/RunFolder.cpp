@@ -1,57 +1,110 @@
 #include "runner/RunFolder.h"
 
-#include <QDateTime>
+#include "services/JobLog.h"
+#include "services/UiText.h"
+
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <optional>
 
 namespace tessello {
 
 namespace {
 
 const QString kLockName = QStringLiteral("owner.lock");
-const QString kJournalName = QStringLiteral("leftovers.txt");
-const QString kTemporaryPrefix = QStringLiteral(".~ts-");
-// The folders this program makes under the scratch folder.
+const QString kJournalName = QStringLiteral("stages.txt");
+// The folders this program makes under the scratch folder; a new one is made under a pending name and
+// takes its final name only once locked, so that no other start can mistake it for an orphan.
 const QRegularExpression kFolderName(QStringLiteral("^(run|window)-[0-9]+-[A-Za-z0-9]{6}$"));
+const QRegularExpression kPendingName(QStringLiteral("^\\.pending-(run|window)-[0-9]+-[A-Za-z0-9]{6}$"));
+const QRegularExpression kStageName(QStringLiteral("^\\.~ts-[a-z0-9]{8}$"));
 
 QByteArray Encoded(const QString& path) { return QFile::encodeName(path); }
 
-qint64 NowNs() { return QDateTime::currentMSecsSinceEpoch() * 1000000; }
+QString ErrorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
-// The files matching a pattern (last part may hold *) changed at or after `sinceNs`.
-QStringList ChangedSince(const QString& pattern, qint64 sinceNs) {
-  const QFileInfo info(pattern);
-  const QStringList names = QDir(info.path()).entryList({info.fileName()}, QDir::Files | QDir::Hidden);
-  QStringList files;
-  for (const QString& name : names) {
-    const QString path = info.path() + QLatin1Char('/') + name;
-    struct stat status {};
-    if (::lstat(Encoded(path).constData(), &status) != 0 || !S_ISREG(status.st_mode)) continue;
-    const qint64 changed = static_cast<qint64>(status.st_ctim.tv_sec) * 1000000000 + status.st_ctim.tv_nsec;
-    if (changed >= sinceNs) files.append(path);
-  }
-  return files;
+// A folder's device, inode and birth time (0 where the file system keeps none): the inode alone may be
+// given again to a folder made after the first is gone.
+struct Identity {
+  qulonglong device = 0;
+  qulonglong inode = 0;
+  qulonglong bornNs = 0;
+  bool operator==(const Identity&) const = default;
+};
+
+// The identity of what is at `path` (not following a link) or of the open file; nothing unless it is a
+// folder of this user's.
+std::optional<Identity> FolderIdentity(int dirFd, const char* path, int flags) {
+  struct statx status {};
+  if (::statx(dirFd, path, flags | AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &status) != 0)
+    return std::nullopt;
+  if (!S_ISDIR(status.stx_mode) || status.stx_uid != ::getuid()) return std::nullopt;
+  const qulonglong born =
+      (status.stx_mask & STATX_BTIME) != 0
+          ? static_cast<qulonglong>(status.stx_btime.tv_sec) * 1000000000ULL + status.stx_btime.tv_nsec
+          : 0;
+  return Identity{(static_cast<qulonglong>(status.stx_dev_major) << 32) | status.stx_dev_minor, status.stx_ino, born};
 }
 
-// Removes what one journal line names; how many files that was.
-int RemoveEntry(const QString& entry) {
-  const QStringList fields = entry.split(QLatin1Char('\t'));
+// Removes everything inside the open folder without following any link; how many files went.
+int EmptyFolderAt(int folderFd) {
   int removed = 0;
-  if (fields.size() == 2 && fields[0] == QLatin1String("F")) {
-    removed += QFile::remove(fields[1]) ? 1 : 0;
-  } else if (fields.size() == 3 && fields[0] == QLatin1String("P")) {
-    for (const QString& file : ChangedSince(fields[1], fields[2].toLongLong())) removed += QFile::remove(file) ? 1 : 0;
+  const int listFd = ::dup(folderFd);
+  if (listFd < 0) return 0;
+  DIR* listing = ::fdopendir(listFd);
+  if (listing == nullptr) {
+    ::close(listFd);
+    return 0;
   }
+  QList<QByteArray> names;
+  while (const dirent* entry = ::readdir(listing)) {
+    const QByteArray name(entry->d_name);
+    if (name != "." && name != "..") names.append(name);
+  }
+  ::closedir(listing);
+  for (const QByteArray& name : names) {
+    struct stat status {};
+    if (::fstatat(folderFd, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (S_ISDIR(status.st_mode)) {
+      const int inner = ::openat(folderFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (inner < 0) continue;
+      removed += EmptyFolderAt(inner);
+      ::close(inner);
+      ::unlinkat(folderFd, name.constData(), AT_REMOVEDIR);
+    } else if (::unlinkat(folderFd, name.constData(), 0) == 0) {
+      ++removed;
+    }
+  }
+  return removed;
+}
+
+// Removes a stage folder and what it holds, but only while it is the folder that was made: this user's,
+// of the stage name form, and the same identity. Nothing happens to anything else of that name.
+std::optional<int> RemoveStage(const QString& path, const Identity& made) {
+  const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+  if (slash < 0 || !kStageName.match(path.mid(slash + 1)).hasMatch()) return std::nullopt;
+  const QByteArray name = Encoded(path);
+  const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? std::optional<int>(0) : std::nullopt;
+  if (FolderIdentity(fd, "", AT_EMPTY_PATH) != made) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  const int removed = EmptyFolderAt(fd);
+  ::close(fd);
+  // The name is looked at once more: only the folder just emptied is removed.
+  if (FolderIdentity(AT_FDCWD, name.constData(), 0) == made) ::rmdir(name.constData());
   return removed;
 }
 
@@ -67,21 +120,67 @@ int TakeLock(const QString& folder) {
   return fd;
 }
 
+QString RandomLetters(int count) {
+  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  QString letters;
+  for (int i = 0; i < count; ++i) letters += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(36)]);
+  return letters;
+}
+
+// A journal line: "S<TAB>device<TAB>inode<TAB>birth time<TAB>path".
+QByteArray JournalLine(const QString& path, const Identity& identity) {
+  return "S\t" + QByteArray::number(identity.device) + '\t' + QByteArray::number(identity.inode) + '\t' +
+         QByteArray::number(identity.bornNs) + '\t' + Encoded(path) + '\n';
+}
+
+// Removes the stage a journal line names; false when the line names anything else.
+bool RemoveJournaledStage(const QByteArray& line, CleanupReport& report) {
+  const QList<QByteArray> fields = line.split('\t');
+  if (fields.size() != 5 || fields[0] != "S") return false;
+  bool ok[3] = {};
+  const Identity identity{fields[1].toULongLong(&ok[0]), fields[2].toULongLong(&ok[1]), fields[3].toULongLong(&ok[2])};
+  const QString path = QFile::decodeName(fields[4]);
+  if (!ok[0] || !ok[1] || !ok[2] || !QDir::isAbsolutePath(path) || Encoded(path) != fields[4]) return false;
+  const std::optional<int> removed = RemoveStage(path, identity);
+  if (!removed) return false;
+  report.files += *removed;
+  return true;
+}
+
+// The journal's bytes: a regular file of at most a megabyte (a few lines a stage); anything else was not
+// written by a run and is not read, nor waited for.
+QByteArray ReadJournal(const QString& path) {
+  const int fd = ::open(Encoded(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return {};
+  struct stat status {};
+  QByteArray bytes;
+  if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size <= (1 << 20)) {
+    bytes.resize(status.st_size);
+    const ssize_t got = ::read(fd, bytes.data(), static_cast<size_t>(bytes.size()));
+    bytes.resize(got > 0 ? got : 0);
+  }
+  ::close(fd);
+  return bytes;
+}
+
 }  // namespace
 
 std::unique_ptr<RunFolder> RunFolder::Create(const QString& base, const QString& prefix, QString* problem) {
-  QByteArray pattern = Encoded(base + QLatin1Char('/') + prefix + QLatin1Char('-') + QString::number(::getpid()) +
-                               QStringLiteral("-XXXXXX"));
+  const QString name = prefix + QLatin1Char('-') + QString::number(::getpid()) + QLatin1Char('-');
+  QByteArray pending = Encoded(base + QStringLiteral("/.pending-") + name + QStringLiteral("XXXXXX"));
   // mkdtemp makes the folder with mode 0700.
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    if (problem) *problem = QStringLiteral("%1: %2").arg(base, QString::fromLocal8Bit(std::strerror(errno)));
+  if (::mkdtemp(pending.data()) == nullptr) {
+    if (problem) *problem = QStringLiteral("%1: %2").arg(base, ErrorText(errno));
     return nullptr;
   }
-  const QString path = QFile::decodeName(pattern);
-  const int fd = TakeLock(path);
-  if (fd < 0) {
-    if (problem) *problem = QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
-    QDir(path).removeRecursively();
+  const QString pendingPath = QFile::decodeName(pending);
+  const int fd = TakeLock(pendingPath);
+  const QString path = base + QLatin1Char('/') + name + pendingPath.right(6);
+  if (fd < 0 ||
+      ::renameat2(AT_FDCWD, pending.constData(), AT_FDCWD, Encoded(path).constData(), RENAME_NOREPLACE) != 0) {
+    if (problem) *problem = QStringLiteral("%1: %2").arg(path, ErrorText(errno));
+    if (fd >= 0) ::close(fd);
+    QDir(pendingPath).removeRecursively();
     return nullptr;
   }
   return std::unique_ptr<RunFolder>(new RunFolder(path, fd));
@@ -90,55 +189,48 @@ std::unique_ptr<RunFolder> RunFolder::Create(const QString& base, const QString&
 RunFolder::RunFolder(QString path, int lockFd) : path_(std::move(path)), lockFd_(lockFd) {}
 
 RunFolder::~RunFolder() {
-  RemoveJournaled();
+  RemoveStages();
   QDir(path_).removeRecursively();
   ::close(lockFd_);  // last: until the folder is gone nobody else may clean it
 }
 
-bool RunFolder::Append(const QString& line) {
-  entries_.append(line);
-  QFile journal(File(kJournalName));
-  if (!journal.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
-  const QByteArray bytes = (line + QLatin1Char('\n')).toUtf8();
-  // Handed to the kernel before the file it names is made, so that a kill right after still finds it. Not
-  // forced to disk: only a power cut could lose it, and on ext4 forcing it would force the gigabytes the job
-  // has just written with it.
-  return journal.write(bytes) == bytes.size() && journal.flush();
+QString RunFolder::MakeStage(const QString& folder, QString* problem) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const QString stage = folder + QStringLiteral("/.~ts-") + RandomLetters(8);
+    if (::mkdir(Encoded(stage).constData(), 0700) != 0) {
+      if (errno == EEXIST) continue;
+      if (problem) *problem = QStringLiteral("%1: %2").arg(folder, ErrorText(errno));
+      return {};
+    }
+    const std::optional<Identity> identity = FolderIdentity(AT_FDCWD, Encoded(stage).constData(), 0);
+    if (!identity) {
+      if (problem) *problem = stage;
+      return {};
+    }
+    stages_.append({stage, identity->device, identity->inode, identity->bornNs});
+    // Handed to the kernel before any tool writes into the stage, so that a kill right after still finds it.
+    // Not forced to disk: only a power cut could lose it, and forcing it would force the job's gigabytes too.
+    const int journal =
+        ::open(Encoded(File(kJournalName)).constData(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const QByteArray line = JournalLine(stage, *identity);
+    const bool noted =
+        journal >= 0 && ::write(journal, line.constData(), static_cast<size_t>(line.size())) == line.size();
+    if (journal >= 0) ::close(journal);
+    if (!noted) {
+      if (problem) *problem = QStringLiteral("%1: %2").arg(File(kJournalName), ErrorText(errno));
+      return {};  // the stage goes with the others
+    }
+    return stage;
+  }
+  if (problem) *problem = folder;
+  return {};
 }
 
-bool RunFolder::Rewrite() {
-  QFile journal(File(kJournalName));
-  if (!journal.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-  for (const QString& entry : entries_) journal.write((entry + QLatin1Char('\n')).toUtf8());
-  return journal.flush();
-}
-
-bool RunFolder::Journal(const QString& path) { return Append(QStringLiteral("F\t") + path); }
-
-bool RunFolder::JournalPattern(const QString& pattern) {
-  return Append(QStringLiteral("P\t%1\t%2").arg(pattern).arg(FileClockNs()));
-}
-
-qint64 RunFolder::FileClockNs() const {
-  // The time as the file system stamps files (a coarser clock than the system's, which may run ahead of
-  // it): the change time of a file just touched.
-  const QByteArray probe = Encoded(File(QStringLiteral("clock")));
-  const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  struct stat status {};
-  const bool stamped = fd >= 0 && ::write(fd, "t", 1) == 1 && ::fstat(fd, &status) == 0;
-  if (fd >= 0) ::close(fd);
-  if (!stamped) return NowNs() - 50000000;  // a margin for the coarser clock
-  return static_cast<qint64>(status.st_ctim.tv_sec) * 1000000000 + status.st_ctim.tv_nsec;
-}
-
-void RunFolder::Forget(const QString& path) {
-  if (entries_.removeAll(QStringLiteral("F\t") + path) > 0) Rewrite();
-}
-
-int RunFolder::RemoveJournaled() {
+int RunFolder::RemoveStages() {
   int removed = 0;
-  for (const QString& entry : std::as_const(entries_)) removed += RemoveEntry(entry);
-  entries_.clear();
+  for (const Stage& stage : std::as_const(stages_))
+    removed += RemoveStage(stage.path, Identity{stage.device, stage.inode, stage.bornNs}).value_or(0);
+  stages_.clear();
   QFile::remove(File(kJournalName));
   return removed;
 }
@@ -160,46 +252,48 @@ WindowFolder::~WindowFolder() {
 
 QString WindowFolder::Path() const { return own_ ? own_->Path() : base_; }
 
-QString TemporarySibling(const QString& folder, const QString& finalName) {
-  const qsizetype dot = finalName.lastIndexOf(QLatin1Char('.'));
-  // A long "extension" is no format a tool looks at: keep at most 8 characters of it.
-  const QString extension = dot > 0 && finalName.size() - dot <= 9 ? finalName.mid(dot) : QString();
-  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  for (;;) {
-    QString name = kTemporaryPrefix;
-    for (int i = 0; i < 8; ++i) name += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(36)]);
-    const QString path = folder + QLatin1Char('/') + name + extension;
-    struct stat status {};
-    if (::lstat(Encoded(path).constData(), &status) != 0 && errno == ENOENT) return path;
-  }
-}
+bool IsStageName(const QString& name) { return kStageName.match(name).hasMatch(); }
 
-bool IsTemporarySiblingName(const QString& name) { return name.startsWith(kTemporaryPrefix); }
-
-int RemoveOrphanedRunFolders(const QString& base) {
-  int removed = 0;
+CleanupReport RemoveOrphanedRunFolders(const QString& base) {
+  CleanupReport report;
   const QStringList names = QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
   for (const QString& name : names) {
-    if (!kFolderName.match(name).hasMatch()) continue;
+    const bool pending = kPendingName.match(name).hasMatch();
+    if (!pending && !kFolderName.match(name).hasMatch()) continue;
     const QString folder = base + QLatin1Char('/') + name;
     struct stat status {};
     // Only a real folder of this user's: a link planted here must not lead the clean-up elsewhere.
     if (::lstat(Encoded(folder).constData(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::getuid())
       continue;
+    // A pending folder is a few microseconds old while its maker lives; one a minute old was left by a kill.
+    if (pending && status.st_mtime > ::time(nullptr) - 60) continue;
     const int fd = TakeLock(folder);
     if (fd < 0) continue;  // its owner is alive
-    QFile journal(folder + QLatin1Char('/') + kJournalName);
-    if (journal.open(QIODevice::ReadOnly)) {
-      for (const QByteArray& line : journal.readAll().split('\n')) {
-        if (!line.isEmpty()) RemoveEntry(QString::fromUtf8(line));
-      }
-      journal.close();
+    for (const QByteArray& line : ReadJournal(folder + QLatin1Char('/') + kJournalName).split('\n')) {
+      if (!line.isEmpty() && !RemoveJournaledStage(line, report))
+        report.ignored.append(QString::fromUtf8(line.left(300)));
     }
-    QDir(folder).removeRecursively();
+    const int folderFd = ::open(Encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folderFd >= 0) {
+      EmptyFolderAt(folderFd);
+      ::close(folderFd);
+    }
+    ::rmdir(Encoded(folder).constData());
     ::close(fd);
-    ++removed;
+    ++report.folders;
   }
-  return removed;
+  return report;
+}
+
+CleanupReport CleanUpAfterKilledRuns(const QString& base, const QString& logFolder) {
+  CleanupReport report = RemoveOrphanedRunFolders(base);
+  if (report.ignored.isEmpty()) return report;
+  JobLog log(logFolder);
+  log.Begin(UiText::tr("清理上次未完成的任务"));
+  log.End(UiText::tr("拒绝"),
+          UiText::tr("任务记录中的以下内容不是本程序建立的临时文件夹，已忽略，没有删除任何文件：\n") +
+              report.ignored.join(QLatin1Char('\n')));
+  return report;
 }
 
 }  // namespace tessello

@@ -4,9 +4,10 @@
 // holds a lock on a file inside for as long as it lives; the kernel drops the lock when the process
 // dies, however it dies, so the next start can tell an orphaned folder from one in use.
 //
-// Files the run makes outside its folder (an output under a temporary name, pieces beside a source)
-// are noted in the folder's journal before they are made, so that the clean-up after a kill can
-// find them; Forget takes a file off once it is the user's result.
+// What the run writes outside its folder goes into stage folders of its own: one hidden folder
+// (".~ts-xxxxxxxx", only its owner may enter it) in each folder that receives an output. A stage is
+// noted in the run's journal by its identity (device, inode and birth time) as soon as it is made, so that the
+// clean-up after a kill removes exactly that folder, and nothing else, whatever the journal says.
 
 #include <QString>
 #include <QStringList>
@@ -26,25 +27,24 @@ class RunFolder {
   const QString& Path() const { return path_; }
   QString File(const QString& name) const { return path_ + QLatin1Char('/') + name; }
 
-  // Notes a file outside the folder that this run is about to make (an exact path) or may make
-  // (a pattern whose name part holds *, for files of a tool that names them itself; only those
-  // changed after this call count as the run's).
-  bool Journal(const QString& path);
-  bool JournalPattern(const QString& pattern);
-  // The file is no longer the run's: it is the user's result now.
-  void Forget(const QString& path);
-  // Removes every file the journal names that still exists; how many there were.
-  int RemoveJournaled();
+  // Makes a stage folder of this run's in `folder` and notes it in the journal. Empty when it cannot
+  // be made or noted (problem says why).
+  QString MakeStage(const QString& folder, QString* problem);
+  // Removes the stage folders with whatever is still in them; how many files that was.
+  int RemoveStages();
 
  private:
+  struct Stage {
+    QString path;
+    qulonglong device = 0;
+    qulonglong inode = 0;
+    qulonglong bornNs = 0;
+  };
   RunFolder(QString path, int lockFd);
-  bool Append(const QString& line);
-  qint64 FileClockNs() const;
-  bool Rewrite();
 
   QString path_;
   int lockFd_ = -1;
-  QStringList entries_;
+  QList<Stage> stages_;
 };
 
 // Where a window keeps its own scratch files (Info.txt, chapterB.txt): the scratch folder itself for
@@ -65,16 +65,22 @@ class WindowFolder {
   std::unique_ptr<RunFolder> own_;
 };
 
-// A short name in `folder` for a file that becomes `finalName` later: hidden, the same extension
-// (tools choose the format by it), and no longer than a few dozen bytes whatever the final name's
-// length. No file of that name exists when it is returned.
-QString TemporarySibling(const QString& folder, const QString& finalName);
+// What the clean-up of orphaned run folders did.
+struct CleanupReport {
+  int folders = 0;      // run and window folders removed
+  int files = 0;        // files removed from the stages their journals named
+  QStringList ignored;  // journal lines that named anything but a stage of that run, as read
+};
 
-// Removes the run and window folders under `base` whose owner has gone, with the files their journals
-// name. Folders of a running instance are left alone. Returns how many folders were removed.
-int RemoveOrphanedRunFolders(const QString& base);
+// Removes the run and window folders under `base` whose owner has gone, and the stage folders their
+// journals name, each only while it still is the very folder the run made (same device and inode,
+// the stage name form, this user's). Folders of a running instance are left alone.
+CleanupReport RemoveOrphanedRunFolders(const QString& base);
 
-// True for a file name that TemporarySibling makes.
-bool IsTemporarySiblingName(const QString& name);
+// RemoveOrphanedRunFolders, with the journal lines it ignored told in the job log kept in `logFolder`.
+CleanupReport CleanUpAfterKilledRuns(const QString& base, const QString& logFolder);
+
+// True for the name of a stage folder.
+bool IsStageName(const QString& name);
 
 }  // namespace tessello

@@ -97,7 +97,7 @@ TEST_F(Cancel, EarlyMiddleAndLastStepLeaveEverythingAsItWas) {
     std::function<std::unique_ptr<TabJob>()> make;
     int steps;  // the steps of a whole run
   } cases[] = {
-      {"split", [&] { return std::make_unique<SplitJob>(split); }, 0},
+      {"split", [&] { return std::make_unique<SplitJob>(split); }, 1},  // the pieces take their names with no step
       {"join",
        [&] {
          return std::make_unique<JoinJob>(JoinRecord{{a, b, c, a}, output, false});
@@ -107,20 +107,14 @@ TEST_F(Cancel, EarlyMiddleAndLastStepLeaveEverythingAsItWas) {
       {"tags", [&] { return std::make_unique<TagsJob>(tags); }, 4},
   };
   for (Case& c : cases) {
-    // A whole run tells how many steps there are (a split's moves count too); it is then undone.
+    // A whole run is undone before the cancelled ones.
     const auto before = Snapshot(OutDir());
     {
       const std::unique_ptr<TabJob> job = c.make();
       ASSERT_EQ(RunCancelledAt(*job, 0).outcome, JobOutcome::kDone) << c.name;
     }
-    int steps = c.steps;
-    if (steps == 0) {  // split: one cut, then one move per piece
-      for (const QString& piece : Matching(OutDir(), QStringLiteral("*FG*.mp4"))) {
-        ++steps;
-        QFile::remove(In(OutDir(), piece));
-      }
-      ++steps;
-    }
+    const int steps = c.steps;
+    for (const QString& piece : Matching(OutDir(), QStringLiteral("*FG*.mp4"))) QFile::remove(In(OutDir(), piece));
     tooltest::WriteFile(S(output), "the user's older file");
     const auto start = Snapshot(OutDir());
     ASSERT_EQ(start.keys(), before.keys()) << c.name;

@@ -35,6 +35,7 @@ class ExtractWholeJob : public EndToEnd {
     JobRun run(context);
     job.RunSteps(run);
     run.WaitForRemaining();
+    run.Commit();
     EXPECT_EQ(run.BrokenPromise(), "");
     EXPECT_EQ(run.Skipped(), QStringList{});
   }

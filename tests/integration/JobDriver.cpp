@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
   const QString app = arguments[1];
   ProcessRunner runner(ProgramFolders::AllIn(app), PlatformProfile::Posix());
   if (arguments[2] == QLatin1String("start")) {
-    std::printf("%d\n", RemoveOrphanedRunFolders(app));
+    std::printf("%d\n", RemoveOrphanedRunFolders(app).folders);
     return 0;
   }
   const std::unique_ptr<TabJob> job = MakeJob(arguments[2], arguments.mid(3));

@@ -1,4 +1,5 @@
-// Private scratch folders of runs and windows, and the clean-up after a run that was killed.
+// Private scratch folders of runs and windows, the stages a run writes its outputs into, and the
+// clean-up after a run that was killed.
 #include "runner/RunFolder.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,70 +18,182 @@ using namespace tessello;
 
 namespace {
 
-void Touch(const QString& path) {
+void Touch(const QString& path, const QByteArray& bytes = "x") {
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-  file.write("x");
+  file.write(bytes);
+}
+
+QByteArray Read(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 QStringList Entries(const QString& folder) {
   return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-TEST(RunFolder, IsPrivateAndGoesWithWhatItsJournalNames) {
+mode_t ModeOf(const QString& path) {
+  struct stat status {};
+  return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+
+// "S<TAB>device<TAB>inode<TAB>birth time<TAB>path" for the folder as it is now.
+QByteArray StageLine(const QString& path) {
+  struct statx status {};
+  ::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &status);
+  const qulonglong device = (static_cast<qulonglong>(status.stx_dev_major) << 32) | status.stx_dev_minor;
+  const qulonglong born =
+      (status.stx_mask & STATX_BTIME) != 0 ? status.stx_btime.tv_sec * 1000000000ULL + status.stx_btime.tv_nsec : 0;
+  return "S\t" + QByteArray::number(device) + '\t' + QByteArray::number(static_cast<qulonglong>(status.stx_ino)) +
+         '\t' + QByteArray::number(born) + '\t' + QFile::encodeName(path);
+}
+
+TEST(RunFolder, IsPrivateAndGoesWithItsStages) {
   QTemporaryDir base, outputs;
-  const QString staged = TemporarySibling(outputs.path(), QStringLiteral("result.mp4"));
-  const QString kept = outputs.path() + QStringLiteral("/result.mp4");
-  QString folderPath;
+  Touch(outputs.path() + QStringLiteral("/result.mp4"), "the user's");
+  QString folderPath, stage;
   {
     const std::unique_ptr<RunFolder> folder = RunFolder::Create(base.path(), QStringLiteral("run"), nullptr);
     ASSERT_TRUE(folder);
     folderPath = folder->Path();
-    struct stat status {};
-    ASSERT_EQ(::stat(QFile::encodeName(folderPath).constData(), &status), 0);
-    EXPECT_EQ(status.st_mode & 0777, 0700u);
-    ASSERT_TRUE(folder->Journal(staged));
-    ASSERT_TRUE(folder->Journal(kept));
-    Touch(staged);
-    Touch(kept);
+    EXPECT_EQ(ModeOf(folderPath), 0700u);
+    EXPECT_TRUE(QFileInfo(folderPath).fileName().startsWith(QStringLiteral("run-")));
+    stage = folder->MakeStage(outputs.path(), nullptr);
+    ASSERT_FALSE(stage.isEmpty());
+    EXPECT_TRUE(IsStageName(QFileInfo(stage).fileName())) << stage.toStdString();
+    EXPECT_EQ(ModeOf(stage), 0700u);
+    Touch(stage + QStringLiteral("/o1.mp4"));
+    Touch(stage + QStringLiteral("/.partial-abcdef"));
     Touch(folder->File(QStringLiteral("add.mp4")));
-    folder->Forget(kept);  // handed over: the user's now
     // A live run's folder is never taken for a leftover.
-    EXPECT_EQ(RemoveOrphanedRunFolders(base.path()), 0);
+    EXPECT_EQ(RemoveOrphanedRunFolders(base.path()).folders, 0);
     EXPECT_TRUE(QFileInfo::exists(folderPath));
+    EXPECT_TRUE(QFileInfo::exists(stage));
   }
   EXPECT_FALSE(QFileInfo::exists(folderPath));
+  EXPECT_FALSE(QFileInfo::exists(stage));
   EXPECT_EQ(Entries(outputs.path()), QStringList{QStringLiteral("result.mp4")});
+  EXPECT_EQ(Read(outputs.path() + QStringLiteral("/result.mp4")), QByteArray("the user's"));
 }
 
-TEST(RunFolder, TheNextStartRemovesWhatAKilledRunLeft) {
-  QTemporaryDir base, outputs;
-  const QString piecePattern = outputs.path() + QStringLiteral("/clip_*.mp4");
-  Touch(outputs.path() + QStringLiteral("/clip_old.mp4"));  // the user's, from before the run
-  Touch(outputs.path() + QStringLiteral("/other.mp4"));
-  ::usleep(20000);  // the journal tells the run's files by a change time after its own
+// A run killed in the middle leaves its folder and its stages; the next start removes exactly those. A journal
+// that names anything else (a planted folder, an old-style pattern, a stage the user replaced) removes nothing
+// and is reported.
+TEST(RunFolder, TheNextStartRemovesOnlyWhatAKilledRunMade) {
+  QTemporaryDir base, outputs, home;
+  const QString out = outputs.path(), docs = home.path() + QStringLiteral("/docs");
+  ASSERT_TRUE(QDir().mkpath(docs));
+  // The user's files, some with names that look like the program's own or like a split's pieces.
+  const QStringList users{out + QStringLiteral("/movie.mp4"),
+                          out + QStringLiteral("/movie_final.mp4"),
+                          out + QStringLiteral("/Film 1_1.mp4"),
+                          out + QStringLiteral("/Film [1080p]_001.mp4"),
+                          home.path() + QStringLiteral("/precious.txt"),
+                          docs + QStringLiteral("/a.txt")};
+  for (const QString& file : users) Touch(file, "user");
+
+  int pipeFds[2];
+  ASSERT_EQ(::pipe(pipeFds), 0);
   const pid_t child = ::fork();
   if (child == 0) {
-    // The run: journals, makes its files, and dies without any clean-up.
+    // The run: makes a stage, writes into it, and dies without any clean-up.
     std::unique_ptr<RunFolder> folder = RunFolder::Create(base.path(), QStringLiteral("run"), nullptr);
-    const QString staged = TemporarySibling(outputs.path(), QStringLiteral("out.mp4"));
-    if (!folder || !folder->Journal(staged) || !folder->JournalPattern(piecePattern)) ::_exit(1);
-    QFile(staged).open(QIODevice::WriteOnly);
-    QFile(outputs.path() + QStringLiteral("/clip_001.mp4")).open(QIODevice::WriteOnly);
+    const QString stage = folder ? folder->MakeStage(out, nullptr) : QString();
+    if (stage.isEmpty()) ::_exit(1);
+    QFile(stage + QStringLiteral("/p_001.mp4")).open(QIODevice::WriteOnly);
+    QFile(stage + QStringLiteral("/p_002.mp4")).open(QIODevice::WriteOnly);
+    const QByteArray line = (folder->Path() + QLatin1Char('\n')).toUtf8();
+    if (::write(pipeFds[1], line.constData(), static_cast<size_t>(line.size())) != line.size()) ::_exit(1);
     ::_exit(0);
   }
+  ::close(pipeFds[1]);
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  // Files of the user's that look like the program's own stay: only a folder it makes is cleaned.
-  ASSERT_TRUE(QDir(base.path()).mkdir(QStringLiteral("run-notours")));
-  const std::unique_ptr<RunFolder> live = RunFolder::Create(base.path(), QStringLiteral("run"), nullptr);
-  ASSERT_EQ(Entries(base.path()).size(), 3);
+  char buffer[4096] = {};
+  ASSERT_GT(::read(pipeFds[0], buffer, sizeof buffer - 1), 0);
+  ::close(pipeFds[0]);
+  const QString killedRun = QString::fromUtf8(buffer).trimmed();
+  // The user saves a file after the kill; it looks like one of the run's pieces.
+  Touch(out + QStringLiteral("/movie_001.mp4"), "user");
 
-  EXPECT_EQ(RemoveOrphanedRunFolders(base.path()), 1);
-  QStringList left = Entries(base.path());
-  EXPECT_EQ(left, (QStringList{QFileInfo(live->Path()).fileName(), QStringLiteral("run-notours")}));
-  EXPECT_EQ(Entries(outputs.path()), (QStringList{QStringLiteral("clip_old.mp4"), QStringLiteral("other.mp4")}));
+  // Planted journals: what a copied program folder or an unpacked archive could bring along.
+  const QString userFolderNamedLikeAStage = out + QStringLiteral("/.~ts-abcdefgh");
+  ASSERT_TRUE(QDir().mkpath(userFolderNamedLikeAStage));
+  Touch(userFolderNamedLikeAStage + QStringLiteral("/kept.txt"), "user");
+  const QByteArray staleIdentity = StageLine(userFolderNamedLikeAStage);
+  struct Planted {
+    const char* name;
+    QByteArray line;
+  };
+  const QList<Planted> planted{
+      {"a file", "F\t" + QFile::encodeName(home.path() + QStringLiteral("/precious.txt"))},
+      {"a pattern", "P\t" + QFile::encodeName(docs) + "/*\t0"},
+      {"a bracketed pattern", "P\t" + QFile::encodeName(out) + "/Film [1080p]_*.mp4\t0"},
+      {"a folder of the user's", StageLine(docs)},
+      {"a relative stage", "S\t1\t2\t0\t.~ts-abcdefgh"},
+      {"a stage whose identity changed", staleIdentity},
+  };
+  // The user's folder is replaced after the journal was written: same name, another folder.
+  ASSERT_TRUE(QDir(userFolderNamedLikeAStage).removeRecursively());
+  ASSERT_TRUE(QDir().mkpath(userFolderNamedLikeAStage));
+  Touch(userFolderNamedLikeAStage + QStringLiteral("/kept.txt"), "user");
+  const QString plantedRun = base.path() + QStringLiteral("/run-1-plantd");
+  ASSERT_TRUE(QDir().mkpath(plantedRun));
+  QByteArray journal;
+  for (const Planted& p : planted) journal += p.line + '\n';
+  Touch(plantedRun + QStringLiteral("/stages.txt"), journal);
+
+  const std::unique_ptr<RunFolder> live = RunFolder::Create(base.path(), QStringLiteral("run"), nullptr);
+  const QString liveStage = live->MakeStage(out, nullptr);
+  const CleanupReport report = RemoveOrphanedRunFolders(base.path());
+
+  EXPECT_EQ(report.folders, 2);
+  EXPECT_EQ(report.files, 2);
+  EXPECT_EQ(report.ignored.size(), planted.size());
+  EXPECT_FALSE(QFileInfo::exists(killedRun));
+  EXPECT_EQ(Entries(base.path()), QStringList{QFileInfo(live->Path()).fileName()});
+  for (const QString& file : users + QStringList{out + QStringLiteral("/movie_001.mp4"),
+                                                 userFolderNamedLikeAStage + QStringLiteral("/kept.txt")})
+    EXPECT_EQ(Read(file), QByteArray("user")) << file.toStdString();
+  // Of the run's own: only the live run's stage is left in the output folder.
+  QStringList stages;
+  for (const QString& name : Entries(out)) {
+    if (IsStageName(name)) stages << name;
+  }
+  EXPECT_EQ(stages, (QStringList{QFileInfo(userFolderNamedLikeAStage).fileName(), QFileInfo(liveStage).fileName()}));
+}
+
+// A folder is made under a name no start takes for an orphan, and takes its run name only once locked: starts
+// and runs side by side never remove each other's folders.
+TEST(RunFolder, StartsBesideNewRunsNeverTakeTheirFolders) {
+  QTemporaryDir base;
+  constexpr int kProcesses = 4, kRounds = 150;
+  std::vector<pid_t> children;
+  for (int p = 0; p < kProcesses; ++p) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      int failures = 0;
+      for (int round = 0; round < kRounds; ++round) {
+        if (p % 2 == 0) {
+          std::unique_ptr<RunFolder> folder = RunFolder::Create(base.path(), QStringLiteral("run"), nullptr);
+          if (!folder || folder->MakeStage(base.path(), nullptr).isEmpty() || !QFileInfo::exists(folder->Path()))
+            ++failures;
+        } else {
+          RemoveOrphanedRunFolders(base.path());
+        }
+      }
+      ::_exit(failures == 0 ? 0 : 1);
+    }
+    children.push_back(child);
+  }
+  for (const pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  EXPECT_EQ(Entries(base.path()), QStringList{});
 }
 
 TEST(RunFolder, ASecondWindowGetsFilesOfItsOwn) {
@@ -94,21 +208,6 @@ TEST(RunFolder, ASecondWindowGetsFilesOfItsOwn) {
     EXPECT_TRUE(secondPath.startsWith(base.path() + QStringLiteral("/window-")));
   }
   EXPECT_FALSE(QFileInfo::exists(secondPath));
-}
-
-TEST(RunFolder, TemporaryNamesAreShortAndKeepTheExtension) {
-  QTemporaryDir folder;
-  const QString longName = QString(250, QLatin1Char('n')) + QStringLiteral(".mp4");
-  for (const QString& name :
-       {longName, QStringLiteral("a.3gp"), QStringLiteral("noext"), QStringLiteral("x.averyverylongext")}) {
-    const QString path = TemporarySibling(folder.path(), name);
-    const QString temporary = QFileInfo(path).fileName();
-    EXPECT_TRUE(IsTemporarySiblingName(temporary));
-    EXPECT_LE(temporary.toUtf8().size(), 24) << temporary.toStdString();
-    const qsizetype dot = name.lastIndexOf('.');
-    const QString extension = dot > 0 && name.size() - dot <= 9 ? name.mid(dot) : QString();
-    EXPECT_TRUE(temporary.endsWith(extension)) << temporary.toStdString();
-  }
 }
 
 }  // namespace

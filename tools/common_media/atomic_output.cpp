@@ -22,11 +22,6 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
-std::string NameOf(const std::string& path) {
-  const auto slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // Temporary outputs not yet committed, removed if the process is ended by a signal. Plain atomic slots, so the
 // handler needs neither locks nor allocation.
 constexpr std::size_t kTrackedTemps = 4096;
@@ -70,7 +65,8 @@ AtomicOutput::AtomicOutput(std::string final_path) : final_path_(std::move(final
     temp_path_ = final_path_;
     return;
   }
-  std::string pattern = FolderOf(final_path_) + "/." + NameOf(final_path_) + ".partial-XXXXXX";
+  // A short name whatever the final name's length: a name near the file system's limit must still fit.
+  std::string pattern = FolderOf(final_path_) + "/.partial-XXXXXX";
   const int fd = ::mkstemp(pattern.data());
   if (fd < 0) {
     throw ToolFailure("cannot create a file in the folder of \"" + final_path_ + "\": " + std::strerror(errno));

@@ -140,11 +140,11 @@ void aviTrack(const std::string& source, const std::string& id, const std::strin
   copyTracks(input, {index}, outputBase + ".avi", "avi", how);
 }
 
-void rawTrack(const std::string& source, const std::string& id) {
+void rawTrack(const std::string& source, const std::string& id, const std::string& nameBase) {
   int trackId = parseTrackId(id, "-raw");
   tools::InputFile input(source);
   int index = input.findTrack(trackId, "-raw");
-  std::string base = pathStem(source) + "_track" + std::to_string(trackId);
+  std::string base = nameBase + "_track" + std::to_string(trackId);
   if (input.stream(index)->codecpar->codec_type == AVMEDIA_TYPE_SUBTITLE)
     return exportText(source, id, base + ".ttxt", true);
   writeRaw(input, index, base + "." + rawFormatFor(input.stream(index)->codecpar->codec_id).extension);

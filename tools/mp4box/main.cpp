@@ -5,6 +5,7 @@
 
 #include "atomic_output.h"
 #include "command_line.h"
+#include "file_names.h"
 #include "operations.h"
 #include "tool_failure.h"
 
@@ -27,9 +28,11 @@ const std::string& requireOutOtherThanSource(const CommandLine& line, const std:
 }
 
 void run(const CommandLine& line) {
-  if (line.splitSize) return splitBySize(line.file, *line.splitSize);
-  if (line.splitDuration) return splitByDuration(line.file, *line.splitDuration);
-  if (line.splitRange) return splitRange(line.file, *line.splitRange);
+  // Files a tool names itself go beside the source, or after the -out name where one is given.
+  const std::string nameBase = pathStem(line.out ? *line.out : line.file);
+  if (line.splitSize) return splitBySize(line.file, *line.splitSize, nameBase);
+  if (line.splitDuration) return splitByDuration(line.file, *line.splitDuration, nameBase);
+  if (line.splitRange) return splitRange(line.file, *line.splitRange, nameBase);
   if (line.hasCat()) {
     std::vector<std::string> inputs;
     for (const CommandLine::Input& input : line.inputs) inputs.push_back(input.path);
@@ -38,7 +41,7 @@ void run(const CommandLine& line) {
   if (!line.removals.empty()) return removeTracks(line.file, line.removals, requireOutOtherThanSource(line, "-rem"));
   if (line.single) return singleTrack(line.file, *line.single, requireOutOtherThanSource(line, "-single", ".mp4"));
   if (line.avi) return aviTrack(line.file, *line.avi, requireOutOtherThanSource(line, "-avi", ".avi"));
-  if (line.raw) return rawTrack(line.file, *line.raw);
+  if (line.raw) return rawTrack(line.file, *line.raw, nameBase);
   if (line.srt) return exportText(line.file, *line.srt, requireOutOtherThanSource(line, "-srt"), false);
   if (line.ttxt) return exportText(line.file, *line.ttxt, requireOutOtherThanSource(line, "-ttxt"), true);
   if (line.aviRaw) return aviRawTrack(line.file, *line.aviRaw, requireOut(line, "-aviraw"));

@@ -3,10 +3,11 @@
 // behind; outputs appear under their final names only when the whole job succeeded.
 #include "command_line.h"
 
-// -splits <kb>, -split <seconds>, -splitx <start>:<end>: pieces beside the source.
-void splitBySize(const std::string& source, const std::string& kilobytes);
-void splitByDuration(const std::string& source, const std::string& seconds);
-void splitRange(const std::string& source, const std::string& range);
+// -splits <kb>, -split <seconds>, -splitx <start>:<end>: pieces named <nameBase>_..., which is the source
+// without its extension (pieces beside the source) or, given -out, that name without its extension.
+void splitBySize(const std::string& source, const std::string& kilobytes, const std::string& nameBase);
+void splitByDuration(const std::string& source, const std::string& seconds, const std::string& nameBase);
+void splitRange(const std::string& source, const std::string& range, const std::string& nameBase);
 
 // -cat / -force-cat: the inputs one after another in `output`.
 void concatenate(const std::vector<std::string>& inputs, const std::string& output, bool force);
@@ -16,7 +17,8 @@ void concatenate(const std::vector<std::string>& inputs, const std::string& outp
 void removeTracks(const std::string& source, const std::vector<std::string>& ids, const std::string& output);
 void singleTrack(const std::string& source, const std::string& id, const std::string& outputBase);
 void aviTrack(const std::string& source, const std::string& id, const std::string& outputBase);
-void rawTrack(const std::string& source, const std::string& id);
+// -raw writes <nameBase>_track<id>.<ext>, nameBase as for the pieces of a split.
+void rawTrack(const std::string& source, const std::string& id, const std::string& nameBase);
 void aviRawTrack(const std::string& source, const std::string& kind, const std::string& output);
 
 // -srt, -ttxt: a text track as SubRip or as a TTXT document.

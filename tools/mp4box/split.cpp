@@ -249,18 +249,18 @@ void writePieces(tools::InputFile& input, SourcePlan& plan, std::vector<Piece>& 
   progress.Finish();
 }
 
-std::string pieceName(const std::string& source, size_t number) {
+std::string pieceName(const std::string& nameBase, size_t number) {
   char suffix[32];
   std::snprintf(suffix, sizeof suffix, "_%03zu.mp4", number);
-  return pathStem(source) + suffix;
+  return nameBase + suffix;
 }
 
 // Numbered pieces starting at the given reference keyframes; the first one takes everything before too.
-std::vector<Piece> piecesFrom(const std::string& source, const SourcePlan& plan, const std::vector<int64_t>& cutDts) {
+std::vector<Piece> piecesFrom(const std::string& nameBase, const SourcePlan& plan, const std::vector<int64_t>& cutDts) {
   std::vector<Piece> pieces;
   for (size_t i = 0; i < cutDts.size(); ++i) {
     Piece piece;
-    piece.path = pieceName(source, i + 1);
+    piece.path = pieceName(nameBase, i + 1);
     piece.startDts = i == 0 ? INT64_MIN : cutDts[i];
     if (i > 0) piece.offsetUs = plan.ptsUs(cutDts[i]);
     pieces.push_back(std::move(piece));
@@ -280,7 +280,7 @@ int64_t parsePositive(const std::string& text, const std::string& option, int64_
 
 }  // namespace
 
-void splitByDuration(const std::string& source, const std::string& seconds) {
+void splitByDuration(const std::string& source, const std::string& seconds, const std::string& nameBase) {
   double duration = parseSeconds(seconds, "-split");
   if (duration <= 0) throw tools::ToolFailure("-split: the duration must be more than 0 seconds");
   const int64_t step = std::max<int64_t>(micros(duration), 1);
@@ -289,11 +289,11 @@ void splitByDuration(const std::string& source, const std::string& seconds) {
   std::vector<int64_t> cuts{plan.keyDts.front()};
   for (int64_t dts : plan.keyDts)
     if (plan.ptsUs(dts) >= plan.ptsUs(cuts.back()) + step) cuts.push_back(dts);
-  std::vector<Piece> pieces = piecesFrom(source, plan, cuts);
+  std::vector<Piece> pieces = piecesFrom(nameBase, plan, cuts);
   writePieces(input, plan, pieces);
 }
 
-void splitBySize(const std::string& source, const std::string& kilobytes) {
+void splitBySize(const std::string& source, const std::string& kilobytes, const std::string& nameBase) {
   const int64_t limit = parsePositive(kilobytes, "-splits", kBeyondAnyFile / 1024) * 1024;
   tools::InputFile input(source);
   SourcePlan plan = planFor(input);
@@ -337,11 +337,11 @@ void splitBySize(const std::string& source, const std::string& kilobytes) {
     while (to < cuts && pieceSize(from, to + 1) <= limit) ++to;
     from = to;
   }
-  std::vector<Piece> pieces = piecesFrom(source, plan, starts);
+  std::vector<Piece> pieces = piecesFrom(nameBase, plan, starts);
   writePieces(input, plan, pieces);
 }
 
-void splitRange(const std::string& source, const std::string& range) {
+void splitRange(const std::string& source, const std::string& range, const std::string& nameBase) {
   size_t colon = range.find(':');
   if (colon == std::string::npos) throw tools::ToolFailure("-splitx: \"" + range + "\" is not <start>:<end>");
   std::string startText = range.substr(0, colon), endText = range.substr(colon + 1);
@@ -361,7 +361,7 @@ void splitRange(const std::string& source, const std::string& range) {
   for (int64_t dts : plan.keyDts)
     if (plan.ptsUs(dts) <= startUs) cut = dts;
   std::vector<Piece> pieces(1);
-  pieces[0].path = pathStem(source) + "_" + startText + "_" + endText + ".mp4";
+  pieces[0].path = nameBase + "_" + startText + "_" + endText + ".mp4";
   pieces[0].startDts = cut;
   pieces[0].offsetUs = plan.ptsUs(cut);
   writePieces(input, plan, pieces, endUs);

@@ -150,9 +150,10 @@ TEST(SplitJobMove, NewPiecesOnlyEachUnderItsOwnName) {
   RecordingRunner runner(app, PlatformProfile::Posix());
   runner.SetPerformFileOperations(true);
   runner.SetOutputAnswer(QString::fromLatin1(MediaQuery::kGeneralDuration), src + "/clip.mp4", "12000");
-  const QString line = app + "/TOOLS/mp4box -split 5 \"" + src + "/clip.mp4\"";
-  runner.CreateFileOnStart(line, src + "/clip_001.mp4", "one");
-  runner.CreateFileOnStart(line, src + "/clip_002.mp4", "two");
+  // Here the tool writes the pieces into the output folder (the run's stage there, when runs are isolated).
+  const QString line = app + "/TOOLS/mp4box -split 5 \"" + src + "/clip.mp4\" -out \"" + out + "/p.mp4\"";
+  runner.CreateFileOnStart(line, out + "/p_001.mp4", "one");
+  runner.CreateFileOnStart(line, out + "/p_002.mp4", "two");
   Session state;
   JobContext context(runner, state);
   SplitRecord record = Record(SplitChoice::kDuration, {"", "0", "0", "5"});
@@ -163,6 +164,7 @@ TEST(SplitJobMove, NewPiecesOnlyEachUnderItsOwnName) {
   JobRun run(context);
   job.RunSteps(run);
   run.WaitForRemaining();
+  run.Commit();
   EXPECT_EQ(S(run.BrokenPromise()), "");
   EXPECT_EQ(QDir(out).entryList(QDir::Files, QDir::Name), (QStringList{"0FG001.mp4", "1FG001.mp4", "1FG002.mp4"}));
   EXPECT_EQ(QDir(src).entryList(QDir::Files, QDir::Name), (QStringList{"clip.mp4", "clip_final edit.mp4"}));
