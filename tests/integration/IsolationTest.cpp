@@ -21,6 +21,7 @@
 #include <QThread>
 
 #include <unistd.h>
+#include <algorithm>
 #include <csignal>
 #include <functional>
 
@@ -173,6 +174,42 @@ TEST_F(Isolation, TwoRunsAtOnceEachGetTheirOwnResult) {
   EXPECT_EQ(Leftovers(), QStringList());
 }
 
+// Two splits into one folder at once both plan the same first free serial; at the end each takes a serial whose
+// names are all free, so that neither replaces a piece of the other.
+TEST_F(Isolation, TwoSplitsIntoOneFolderAtOnceKeepEveryPiece) {
+  const QString a = Clip(QStringLiteral("a.mp4"), 3), b = Clip(QStringLiteral("b.mp4"), 5);
+  const QString pieces = In(OutDir(), QStringLiteral("pieces"));
+  QDir().mkpath(pieces);
+  auto clear = [&] {
+    for (const QString& piece : Matching(pieces, QStringLiteral("*"))) QFile::remove(In(pieces, piece));
+  };
+  // Alone, each split makes this many pieces.
+  QList<int> alone;
+  for (const QString& source : {a, b}) {
+    Driver driver(App(), {"split", source, pieces, "40"});
+    ASSERT_EQ(driver.Finish(), 0) << S(driver.Message());
+    alone.append(static_cast<int>(Matching(pieces, QStringLiteral("0FG*.mp4")).size()));
+    clear();
+  }
+  ASSERT_NE(alone[0], alone[1]);
+  int lost = 0;
+  for (int round = 0; round < 10; ++round) {
+    Driver first(App(), {"split", a, pieces, "40"}), second(App(), {"split", b, pieces, "40"});
+    ASSERT_EQ(first.Finish(), 0) << "round " << round << ": " << S(first.Message());
+    ASSERT_EQ(second.Finish(), 0) << "round " << round << ": " << S(second.Message());
+    QList<int> made{static_cast<int>(Matching(pieces, QStringLiteral("0FG*.mp4")).size()),
+                    static_cast<int>(Matching(pieces, QStringLiteral("1FG*.mp4")).size())};
+    std::sort(made.begin(), made.end());
+    QList<int> expected = alone;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(made, expected) << "round " << round;
+    lost += expected[0] + expected[1] - static_cast<int>(Matching(pieces, QStringLiteral("*FG*.mp4")).size());
+    clear();
+  }
+  EXPECT_EQ(lost, 0);
+  EXPECT_EQ(Leftovers(), QStringList());
+}
+
 TEST_F(Isolation, AProgramBesideTheProgramFolderNeverRunsInPlaceOfATool) {
   // <root>/Tessello app/TOOLS/mp4tags, and an executable <root>/Tessello that a shorter prefix names.
   const QString planted = QFileInfo(App()).path() + QStringLiteral("/Tessello");
@@ -242,16 +279,24 @@ TEST_F(Isolation, AKilledJobLeavesTheOldOutputOrTheWholeResultAndTheNextStartCle
       EXPECT_EQ(Leftovers(), QStringList()) << name << " tool killed at " << at;
     }
   }
-  // A split killed halfway leaves no piece beside the source or in the folder.
+  // A split killed halfway leaves no piece beside the source or in the folder; the files the user saves after
+  // the kill under names like the pieces' stay, whatever the next start finds.
   const QString pieces = In(OutDir(), QStringLiteral("pieces"));
   QDir().mkpath(pieces);
+  const QStringList users = {In(SourceDir(), QStringLiteral("a_final.mp4")), In(SourceDir(), QStringLiteral("a_001.mp4")),
+                             In(pieces, QStringLiteral("a_002.mp4")), In(pieces, QStringLiteral("0FG.mp4"))};
   for (const int ms : {30, 120, 250}) {
     Driver killed(App(), {"split", a, pieces, "60"});
     ASSERT_TRUE(killed.Started());
     QThread::msleep(ms);
     killed.KillAll();
+    for (const QString& file : users) tooltest::WriteFile(S(file), "the user's");
     StartCleanup();
     EXPECT_EQ(Leftovers(), QStringList()) << "split killed at " << ms << " ms";
+    for (const QString& file : users) {
+      EXPECT_EQ(Bytes(file), QByteArray("the user's")) << S(file) << ", split killed at " << ms << " ms";
+      QFile::remove(file);
+    }
     for (const QString& piece : Matching(pieces, QStringLiteral("*FG*.mp4"))) QFile::remove(In(pieces, piece));
   }
 }

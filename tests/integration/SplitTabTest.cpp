@@ -10,11 +10,14 @@
 #include "operations/common/RunJob.h"
 #include "operations/common/Session.h"
 #include "operations/split/ChapterTableLoad.h"
+#include "operations/extract/ExtractSteps.h"
 #include "operations/split/SplitSteps.h"
 #include "tool_test_support.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 namespace {
 
@@ -108,6 +111,70 @@ TEST_F(EndToEnd, SplitTabCutsByEachModeIntoTheOutputFolder) {
   QFile kept(users);
   ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
   EXPECT_EQ(kept.readAll(), QByteArray("the user's own"));
+}
+
+// Makes a folder read-only for everyone, root too (a card mounted read-only): a read-only bind mount, else the
+// immutable flag. False when neither can be had here.
+bool MakeReadOnly(const QString& folder) {
+  auto run = [](const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    return process.waitForFinished(20000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+  };
+  if (run(QStringLiteral("mount"), {QStringLiteral("--bind"), folder, folder})) {
+    if (run(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("remount,ro,bind"), folder})) return true;
+    run(QStringLiteral("umount"), {folder});
+  }
+  return run(QStringLiteral("chattr"), {QStringLiteral("+i"), folder});
+}
+
+void MakeWritable(const QString& folder) {
+  QProcess::execute(QStringLiteral("umount"), {folder});
+  QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), folder});
+}
+
+// The tools write the pieces and raw streams straight into the output folder: a source in a folder nobody may
+// write splits all the same, and a source whose name is near the file system's limit of 255 bytes too.
+TEST_F(EndToEnd, NothingIsWrittenBesideTheSource) {
+  // 81 characters of three bytes, "abcd" and ".mp4": 251 bytes.
+  const QString longName = QString(81, QChar(0x7247)) + QStringLiteral("abcd.mp4");
+  ASSERT_EQ(longName.toUtf8().size(), 251);
+  const QString longSource = MakeSource(longName, SourceClip{.seconds = 4});
+  const QString card = In(QFileInfo(OutDir()).path(), QStringLiteral("card"));
+  ASSERT_TRUE(QDir().mkpath(card));
+  const QString onCard = In(card, QStringLiteral("clip.mp4"));
+  ASSERT_TRUE(QFile::copy(longSource, onCard));
+  const bool readOnly = MakeReadOnly(card);
+
+  Session session;
+  JobContext context(runner(), session);
+  for (const QString& source : {longSource, onCard}) {
+    SCOPED_TRACE(S(source));
+    const QString out = In(OutDir(), QFileInfo(source).fileName().left(8));
+    ASSERT_TRUE(QDir().mkpath(out));
+    SplitRecord split;
+    split.source = source;
+    split.folder = out;
+    split.choice = SplitChoice::kDuration;
+    split.te3 = {"", "0", "0", "2"};
+    SplitJob splitJob(split);
+    JobResult result = RunJob(splitJob, context);
+    EXPECT_EQ(result.outcome, JobOutcome::kDone) << S(result.message);
+    EXPECT_EQ(Matching(out, QStringLiteral("*FG*.mp4")).size(), 2);
+
+    ExtractRecord extract{source, out, RemoveChoice::kNone, {}};
+    extract.extract[kAudioRaw] = true;
+    extract.extract[kVideoRaw] = true;
+    ExtractJob extractJob(extract);
+    result = RunJob(extractJob, context);
+    EXPECT_EQ(result.outcome, JobOutcome::kDone) << S(result.message);
+    EXPECT_EQ(Matching(out, QStringLiteral("*dumpR*")).size(), 2);
+    EXPECT_EQ(QDir(out).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 4);
+  }
+  EXPECT_EQ(QDir(card).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{QStringLiteral("clip.mp4")});
+  if (readOnly) MakeWritable(card);
+  if (!readOnly) GTEST_SKIP() << "no read-only folder could be made here; the long name was tried";
 }
 
 }  // namespace
