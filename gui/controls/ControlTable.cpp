@@ -82,6 +82,7 @@ QWidget* Make(QWidget* parent, const ControlRow& row) {
       auto* combo = new QComboBox(parent);
       combo->setGeometry(Place(row));
       combo->setEditable(!(row.flags & kReadOnly));
+      combo->setFrame(!(row.flags & kNoFrame));
       return combo;
     }
     case ControlKind::kLine: {
@@ -116,11 +117,16 @@ void Colour(QWidget* control, const ControlRow& row) {
     if (row.kind == ControlKind::kList) {
       // A style sheet rather than the palette: the sheet also draws the list's darker frame.
       control->setStyleSheet(QStringLiteral("QListWidget { background-color: %1; }").arg(BgrColour(row.back).name()));
+    } else if (row.kind == ControlKind::kCombo && (row.flags & kNoFrame)) {
+      // The style draws a drop-down list's frame and button whatever its palette says; a sheet draws it flat.
+      control->setStyleSheet(
+          QStringLiteral("QComboBox { background-color: %1; border: none; }").arg(BgrColour(row.back).name()));
     } else if (box) {
       PaintRole(control, QPalette::Base, row.back);
     } else {
+      // The role the control fills its background from: Window for a label, Button for an option or check box.
       control->setAutoFillBackground(true);
-      PaintRole(control, QPalette::Window, row.back);
+      PaintRole(control, control->backgroundRole(), row.back);
     }
   }
   if (row.fore != kNoColour) PaintRole(control, box ? QPalette::Text : QPalette::WindowText, row.fore);

@@ -3,25 +3,48 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <utility>
 
 namespace tessello {
 
+namespace {
+
+// The save dialog. A name typed without an extension takes the one of the filter entry shown, and follows the
+// entry when the user picks another ("All files" adds none).
+QString AskSaveName(QWidget* parent, const QString& title, const QString& folder, const QString& qtFilter,
+                    QString* selected, QFileDialog::Options options) {
+  QFileDialog dialog(parent, title, folder, qtFilter);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setOptions(options);
+  const auto follow = [&dialog](const QString& entry) {
+    dialog.setDefaultSuffix(QtDialogService::DefaultSuffixOf(entry));
+  };
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, follow);
+  if (!selected->isEmpty()) dialog.selectNameFilter(*selected);
+  follow(dialog.selectedNameFilter());
+  if (dialog.exec() != QDialog::Accepted) return {};
+  *selected = dialog.selectedNameFilter();
+  return dialog.selectedFiles().value(0);
+}
+
+}  // namespace
+
 QtDialogService::QtDialogService(DialogFolders folders) : folders_(std::move(folders)) {}
 
 QString QtDialogService::OpenFile(QWidget* parent, const QString& title, const QString& filter) {
   const QString kind = DialogFolders::KindOf(filter);
-  const QString file =
-      QFileDialog::getOpenFileName(parent, title, folders_.StartFolder(kind), ToQtFilter(filter));
+  const QString file = QFileDialog::getOpenFileName(parent, title, folders_.StartFolder(kind), ToQtFilter(filter));
   if (!file.isEmpty()) folders_.Remember(kind, QFileInfo(file).absolutePath());
   return file;
 }
 
 QString QtDialogService::SaveFile(QWidget* parent, const QString& title, const QString& filter) {
   const QString kind = DialogFolders::KindOf(filter);
-  const QString file =
-      QFileDialog::getSaveFileName(parent, title, folders_.StartFolder(kind), ToQtFilter(filter));
+  QString selected;
+  const QString file = AskSaveName(parent, title, folders_.StartFolder(kind), ToQtFilter(filter), &selected, {});
   if (!file.isEmpty()) folders_.Remember(kind, QFileInfo(file).absolutePath());
   return file;
 }
@@ -30,8 +53,7 @@ QString QtDialogService::OutputFile(QWidget* parent, const QString& title, const
   const QString kind = DialogFolders::KindOf(filter);
   const QStringList entries = ToQtFilter(filter).split(QStringLiteral(";;"));
   QString selected = entries.value(entry ? *entry - 1 : 0);
-  const QString file =
-      QFileDialog::getSaveFileName(parent, title, folders_.StartFolder(kind), entries.join(QStringLiteral(";;")),
+  const QString file = AskSaveName(parent, title, folders_.StartFolder(kind), entries.join(QStringLiteral(";;")),
                                    &selected, QFileDialog::DontConfirmOverwrite);
   if (entry && entries.contains(selected)) *entry = static_cast<int>(entries.indexOf(selected)) + 1;
   if (!file.isEmpty()) folders_.Remember(kind, QFileInfo(file).absolutePath());
@@ -62,6 +84,20 @@ QString QtDialogService::ToQtFilter(const QString& filter) {
     qtFilters << (parts[i].endsWith(shown) ? parts[i] : QStringLiteral("%1 %2").arg(parts[i], shown));
   }
   return qtFilters.join(QStringLiteral(";;"));
+}
+
+QString QtDialogService::DefaultSuffixOf(const QString& entry) {
+  // The patterns stand in the entry's last parentheses; the first with a real extension names it.
+  static const QRegularExpression kExtension(QStringLiteral("^\\*\\.([A-Za-z0-9]+)$"));
+  const qsizetype open = entry.lastIndexOf(QLatin1Char('('));
+  const qsizetype close = entry.lastIndexOf(QLatin1Char(')'));
+  if (open < 0 || close < open) return {};
+  const QStringList patterns = entry.mid(open + 1, close - open - 1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  for (const QString& pattern : patterns) {
+    const QRegularExpressionMatch match = kExtension.match(pattern);
+    if (match.hasMatch()) return match.captured(1).toLower();
+  }
+  return {};
 }
 
 void QtDialogService::Beep() { QApplication::beep(); }

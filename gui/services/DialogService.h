@@ -17,9 +17,10 @@ class DialogService {
   // Each returns the chosen path, or empty text when the user cancels. Filters are written as the program's
   // forms write them: "description|pattern|description|pattern", several patterns joined by ";".
   virtual QString OpenFile(QWidget* parent, const QString& title, const QString& filter) = 0;
+  // The save dialogs give a name typed without an extension the one of the filter entry shown.
   virtual QString SaveFile(QWidget* parent, const QString& title, const QString& filter) = 0;
-  // A file a job will write: a name that does not exist yet is accepted, nothing is asked about
-  // overwriting and no extension is added. *entry is the filter entry (from 1) shown first and, when
+  // A file a job will write: a name that does not exist yet is accepted and nothing is asked about
+  // overwriting. *entry is the filter entry (from 1) shown first and, when
   // the dialog closes, the one the user left selected. Without an override the save dialog answers.
   virtual QString OutputFile(QWidget* parent, const QString& title, const QString& filter, int* entry) {
     (void)entry;
@@ -47,6 +48,9 @@ class QtDialogService final : public DialogService {
 
   // "Films|*.mp4;*.m4v|All(*.*)|*.*" -> "Films (*.mp4 *.m4v);;All(*.*)"
   static QString ToQtFilter(const QString& filter);
+  // The extension a save dialog gives a name typed without one, for one entry of a Qt filter:
+  // "Films (*.MP4 *.m4v)" -> "mp4"; none for "All(*.*)".
+  static QString DefaultSuffixOf(const QString& entry);
 
  private:
   DialogFolders folders_;

@@ -3,6 +3,7 @@
 #include "commands/ChapterList.h"
 #include "controls/xpcmdbutton.h"
 #include "operations/common/JobContext.h"
+#include "operations/common/OutputNames.h"
 #include "operations/common/Session.h"
 #include "operations/mux/MuxSteps.h"
 #include "runner/TextHelpers.h"
@@ -97,7 +98,8 @@ void MuxPage::AddFile(const QString& file) {
   } else if (ext == QLatin1String("srt") || ext == QLatin1String("ttxt") || ext == QLatin1String("sub")) {
     TextT1(4)->setText(file);
   } else if (ext == QLatin1String("txt")) {
-    const QString firstLine = FirstLineOf(file);
+    // A FIFO or a device under a .txt name is never opened: its reader would wait for ever.
+    const QString firstLine = IsRegularFile(file) ? FirstLineOf(file) : QString();
     if (IsChapterList(firstLine)) {
       TextT1(5)->setText(file);
     } else if (TimecodeHeaderVersion(firstLine)) {
@@ -110,7 +112,16 @@ void MuxPage::AddFile(const QString& file) {
 
 void MuxPage::ChooseOutput() {
   // A cancel gives back the name the dialog returned last, empty after a tab change or reset.
-  ShowPath(OutputBox(), AskSave(QStringLiteral("Video(*.MP4)|*.mp4|"), OnCancel::kLastName));
+  const QString output = AskSave(QStringLiteral("Video(*.MP4)|*.mp4|"), OnCancel::kLastName);
+  OutputBox()->setText(output);
+  OutputBox()->setVisible(!output.isEmpty());
+  // The output's own rule: an output shows Start once a file was added, and never hides a Start that a
+  // cancelled "+" left shown; no output hides it.
+  if (output.isEmpty()) {
+    StartButton()->hide();
+  } else if (!SourceBox()->text().isEmpty()) {
+    StartButton()->show();
+  }
 }
 
 bool MuxPage::ReadyToStart() const { return !SourceBox()->text().isEmpty() && !OutputBox()->text().isEmpty(); }
@@ -166,7 +177,8 @@ std::unique_ptr<TabJob> MuxPage::MakeJob() {
   record.chapters = TextT1(5)->text();
   record.timecodes = TextT1(6)->text();
   record.output = OutputBox()->text();
-  if (!record.timecodes.isEmpty()) record.timecodeHeader = FirstLineOf(record.timecodes);
+  // Read only from a regular file: anything else is refused by the job's check before anything reads it.
+  if (IsRegularFile(record.timecodes)) record.timecodeHeader = FirstLineOf(record.timecodes);
   return std::make_unique<MuxJob>(record);
 }
 

@@ -27,7 +27,8 @@ constexpr ControlRow kRows[] = {
     {kTextBox, "TextT1(6)", 1680, 4080, 1455, 270, nullptr, nullptr, kBoxColour, kNoColour, kNoFrame},
     {kFittedLabel, "Lab1(25)", 360, 4095, 0, 0, QT_TRANSLATE_NOOP("UiText", "时间戳路径")},
 
-    {kCombo, "Combo1", 1680, 1560, 1455, 300, nullptr, QT_TRANSLATE_NOOP("UiText", "手动设置影片帧率")},
+    {kCombo, "Combo1", 1680, 1560, 1455, 300, nullptr, QT_TRANSLATE_NOOP("UiText", "手动设置影片帧率"), kBoxColour,
+     kNoColour, kNoFrame},
     {kFittedLabel, "Lab1(18)", 360, 1590, 0, 0, QT_TRANSLATE_NOOP("UiText", "帧率")},
 
     {kPushButton, "Command3", 2880, 3000, 300, 285, "↓", QT_TRANSLATE_NOOP("UiText", "字幕编辑和转换")},
@@ -48,7 +49,9 @@ const PageLayout& MuxLayout() {
       .add = AddButtonAt("comm1", QT_TRANSLATE_NOOP("UiText", "添加视频、音频、字幕、章节、时间戳文件")),
       .output = OutputButtonAt("comm5", QT_TRANSLATE_NOOP("UiText", "输出视频文件")),
       .sourceBox = UnplacedBox("Text0"),
-      .outputBox = OutputBoxAt("TextT5"),
+      // The output box is coloured like the tab's other boxes, without a frame.
+      .outputBox = {kTextBox, "TextT5", 2160, 480, 2535, 270, nullptr, nullptr, kBoxColour, kNoColour,
+                    kNoFrame | kHidden},
       .start = StartAt(3, 720, 4515),
       .busy = BusyAt(3, 5040, 4420),
       .rows = kRows};

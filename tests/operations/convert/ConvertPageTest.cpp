@@ -1,5 +1,6 @@
 // The convert page on the offscreen platform: its controls, the key filter of the number boxes, the
 // two file choosers, what Start reads, the lock, the reset and the hover colours.
+#include "../../controls/DrawnColour.h"
 #include "commands/MediaAnswers.h"
 #include "controls/xpcmdbutton.h"
 #include "operations/TabPages.h"
@@ -112,7 +113,7 @@ TEST_F(Page, ControlsCaptionsAndPlaces) {
   EXPECT_EQ(page_.StartButton()->objectName(), "Co1(4)");
   EXPECT_TRUE(page_.StartButton()->isHidden());
   EXPECT_EQ(Box("T1(0)")->palette().color(QPalette::Base), QColor(0xC0, 0xC0, 0xFF));  // 0xFFC0C0 as BGR
-  EXPECT_EQ(Option(0)->palette().color(QPalette::Window), QColor(0xAC, 0xB5, 0xDE));
+  EXPECT_EQ(testkit::DrawnBackground(Option(0)), QColor(0xAC, 0xB5, 0xDE));            // 0xDEB5AC as drawn
 }
 
 TEST_F(Page, NumberBoxesTakeDigitsPointAndBackspaceOnly) {

@@ -1,5 +1,6 @@
 // The extract page offscreen: its controls by name, the grid without overlaps, the duration warning,
 // when Start shows, the hover captions, the record Start reads, and the reset.
+#include "../../controls/DrawnColour.h"
 #include "../../main/TestKit.h"
 
 #include "controls/xpcmdbutton.h"
@@ -214,8 +215,8 @@ class ExtractPageTest : public QObject {
     QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(Find<QLabel>(QStringLiteral("Label64")), &move);
     for (int k = 0; k < 11; ++k) QCOMPARE(Colour(page_->Caption(k)), QColor(Qt::black));
-    for (int k = 0; k < 2; ++k)
-      QCOMPARE(page_->RemoveOption(k)->palette().color(QPalette::Window), QColor(0x75, 0x82, 0xAA));
+    // The hover reset leaves the options' own colour as drawn.
+    for (int k = 0; k < 2; ++k) QCOMPARE(testkit::DrawnBackground(page_->RemoveOption(k)), QColor(0x75, 0x82, 0xAA));
   }
 };
 

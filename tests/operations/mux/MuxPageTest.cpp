@@ -130,6 +130,13 @@ void MuxPageTest::startShowsWithAFileAndAnOutputInEitherOrder() {
   p.dialogs.openAnswers << "";  // "+" cancelled: Start stays
   emit p.page.AddButton()->Click();
   QVERIFY(!p.page.StartButton()->isHidden());
+  // The output chosen again after it, or the dialog cancelled (it gives back its last name): Start still stays.
+  p.dialogs.saveAnswers << "/o/other.mp4";
+  emit p.page.OutputButton()->Click();
+  QVERIFY(!p.page.StartButton()->isHidden());
+  QCOMPARE(p.page.OutputBox()->text(), QStringLiteral("/o/other.mp4"));
+  emit p.page.OutputButton()->Click();
+  QVERIFY(!p.page.StartButton()->isHidden());
 
   p.page.LockForJob();
   for (int i = 0; i < 7; ++i) QVERIFY(p.page.TextT1(i)->isReadOnly());
