@@ -521,6 +521,10 @@ Example: tessello info clip.mp4
         <source>--tolerance 的值“%1”不是正数</source>
         <translation>--tolerance value '%1' is not a positive number</translation>
     </message>
+    <message>
+        <source>警告：其他用户可以写入文件夹“%1”：其中的工具可能被他人替换，再由你运行。</source>
+        <translation>warning: other users can write to the folder "%1": its tools could be replaced by another user and then run by you.</translation>
+    </message>
 </context>
 <context>
     <name>UiText</name>
@@ -1649,6 +1653,10 @@ Available conversions: AVI→MP4, H264→AVI, MP4→3GP (with the 3GPP option), 
     <message>
         <source>MP4 工具箱</source>
         <translation>MP4 Toolbox</translation>
+    </message>
+    <message>
+        <source>其他用户可以写入文件夹“%1”：其中的工具可能被他人替换，再由你运行。设置和临时文件不会存放在那里。</source>
+        <translation>Other users can write to the folder "%1": its tools could be replaced by another user and then run by you. Settings and temporary files are not kept there.</translation>
     </message>
 </context>
 </TS>

@@ -4,6 +4,7 @@
 #include "cli/CliBatch.h"
 #include "cli/CliText.h"
 #include "cli/CliUsage.h"
+#include "runner/ProgramFolders.h"
 #include "services/Translations.h"
 
 #include <QCoreApplication>
@@ -36,6 +37,13 @@ int RunCommandLine(int argc, char** argv) {
   if (request.task == CliTask::kHelp) {
     std::fputs(UsageText(request.helpTopic).toLocal8Bit().constData(), stdout);
     return 0;
+  }
+  // The tools of a program folder others may write could be theirs: say so before any runs.
+  if (const QString exposed = ProgramFolders::Choose(QCoreApplication::applicationDirPath(), nullptr).exposed;
+      !exposed.isEmpty()) {
+    const QString warning =
+        CliText::tr("警告：其他用户可以写入文件夹“%1”：其中的工具可能被他人替换，再由你运行。").arg(exposed);
+    std::fputs((QStringLiteral("tessello: ") + warning + QLatin1Char('\n')).toLocal8Bit().constData(), stderr);
   }
   return RunBatch(request);
 }

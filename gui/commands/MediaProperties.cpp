@@ -3,8 +3,7 @@
 #include "commands/MediaAnswers.h"
 #include "runner/PathCheck.h"
 #include "runner/Runner.h"
-
-#include <QFile>
+#include "services/TextFiles.h"
 
 namespace tessello {
 
@@ -19,10 +18,8 @@ QByteArray AsPrintedBlock(const QString& report) {
   return bytes + "\r\n";
 }
 
-void WriteInfoText(const QString& path, const QString& report) {
-  QFile file(path);
-  if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(AsPrintedBlock(report));
-}
+// Never through a link or into a FIFO left under the name.
+void WriteInfoText(const QString& path, const QString& report) { WriteOwnFile(path, AsPrintedBlock(report)); }
 
 }  // namespace
 

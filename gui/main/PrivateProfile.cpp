@@ -1,7 +1,6 @@
 #include "main/PrivateProfile.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include "services/TextFiles.h"
 
 #include <optional>
 #include <vector>
@@ -113,11 +112,11 @@ QByteArray quotedIfNeeded(const QByteArray& value) {
   return value;
 }
 
+// The whole file; nothing for one that is refused (see kProfileLimit and ReadOwnFile), empty for none.
 std::optional<QByteArray> readAll(const QString& file) {
-  QFile in(file);
-  if (!in.exists()) return QByteArray();
-  if (!in.open(QIODevice::ReadOnly)) return std::nullopt;
-  return in.readAll();
+  OwnFile in = ReadOwnFile(file, kProfileLimit);
+  if (in.status == OwnFile::Status::kRefused) return std::nullopt;
+  return in.bytes;
 }
 
 }  // namespace
@@ -161,20 +160,9 @@ bool writeProfileString(const QString& file, const QString& section, const QStri
     lines.push_back(entry);
   }
 
-  QSaveFile out(file);
-  if (!out.open(QIODevice::WriteOnly)) return false;
-  for (const Line& line : lines) {
-    if (out.write(line.text) != line.text.size() || out.write(line.end) != line.end.size()) {
-      out.cancelWriting();
-      return false;
-    }
-  }
-  // A short write (full disk) shows only in flush(); commit() alone would put the cut file in place.
-  if (!out.flush()) {
-    out.cancelWriting();
-    return false;
-  }
-  return out.commit();
+  QByteArray rewritten;
+  for (const Line& line : lines) rewritten += line.text + line.end;
+  return ReplaceOwnFile(file, rewritten);
 }
 
 }  // namespace tessello

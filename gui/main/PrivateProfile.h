@@ -14,7 +14,12 @@ namespace tessello {
 // - CR LF, LF and CR alone all end a line;
 // - a value reads back whole, however long: a value written here comes back
 //   unchanged (a cut player path would start the wrong program);
-// - a missing or unreadable file, section or key reads as empty text.
+// - a missing or unreadable file, section or key reads as empty text; so does a
+//   file that is a link, a FIFO, a device or anything but a regular file, or one
+//   larger than kProfileLimit (never opened in a way that could block, never read
+//   whole when it is huge).
+
+inline constexpr qint64 kProfileLimit = 64 * 1024;
 
 QString readProfileString(const QString& file, const QString& section, const QString& key);
 
@@ -24,11 +29,10 @@ bool profileValueStorable(const QString& value);
 // Sets one key. The first write creates the file and the section; every other
 // line of the file stays byte for byte as it was. Lines written here end in
 // CR LF. The file is replaced in one step, so a failed write leaves the old
-// file untouched. A value with blanks at its ends or enclosing quotes is
-// stored in double quotes, so that it reads back unchanged. Returns false when
-// nothing was written: the file exists but cannot be read, it cannot be saved,
-// or the value is not profileValueStorable (a line break would start a line of
-// its own).
+// file untouched; a link under the file's name is never written through. A value with blanks at its ends or enclosing
+// quotes is stored in double quotes, so that it reads back unchanged. Returns false when nothing was written: the file
+// exists but cannot be read (or is refused as above), it cannot be saved, or the value is not profileValueStorable (a
+// line break would start a line of its own).
 bool writeProfileString(const QString& file, const QString& section, const QString& key, const QString& value);
 
 }  // namespace tessello

@@ -2,13 +2,19 @@
 
 #include "main/PrivateProfile.h"
 
-#include <QFileInfo>
+#include <QFile>
+
+#include <sys/stat.h>
 
 namespace tessello {
 
 Settings::Settings(const QString& folder) : file_(folder + QLatin1Char('/') + QLatin1String(kFileName)) {}
 
-bool Settings::Exists() const { return QFileInfo::exists(file_); }
+bool Settings::Exists() const {
+  // Only a file that could be read counts: a link or a FIFO under the name is no earlier start.
+  struct stat status {};
+  return ::lstat(QFile::encodeName(file_).constData(), &status) == 0 && S_ISREG(status.st_mode);
+}
 
 QString Settings::Read(const QString& key) const { return readProfileString(file_, QLatin1String(kSection), key); }
 

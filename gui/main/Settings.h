@@ -9,7 +9,7 @@
 namespace tessello {
 
 // The six user preferences kept in Setting.ini, section [Setting], in the folder
-// ProgramFolders chooses (<app> unless the program folder cannot be written).
+// ProgramFolders chooses (<app> only when the program folder is private to the user).
 // Every getter reads the file afresh and judges its key by itself: a missing,
 // empty or unconvertible value counts as the key's default. Every setter writes
 // its key at once (there is no separate save); a failed write is lost quietly,
@@ -36,7 +36,7 @@ class Settings {
   explicit Settings(const QString& folder);
 
   QString FilePath() const { return file_; }
-  // False before the first start has written anything.
+  // False before the first start has written anything (and while the name holds no regular file).
   bool Exists() const;
 
   // Any key, as text ("" when missing); a value reads back as it was written.

@@ -10,6 +10,7 @@
 #include "services/SoundPlayer.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 
 int main(int argc, char* argv[]) {
@@ -39,6 +40,14 @@ int main(int argc, char* argv[]) {
                         "无法创建文件夹：%1\n设置将无法保存，需要临时文件的任务（如合并三个以上的文件）会失败。"
                         "请检查该文件夹的上级目录是否可写。")
                         .arg(problem),
+                    QMessageBox::Ok);
+  }
+  if (!folders.exposed.isEmpty()) {
+    dialogs.Message(nullptr, QMessageBox::Warning, QStringLiteral("Tessello"),
+                    QCoreApplication::translate("UiText",
+                                                "其他用户可以写入文件夹“%1”：其中的工具可能被他人替换，再由你运行。"
+                                                "设置和临时文件不会存放在那里。")
+                        .arg(QDir::toNativeSeparators(folders.exposed)),
                     QMessageBox::Ok);
   }
   window.show();

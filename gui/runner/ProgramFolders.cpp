@@ -2,9 +2,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileDevice>
-#include <QFileInfo>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tessello {
@@ -18,30 +17,62 @@ QString BaseFolder(const QProcessEnvironment& environment, const char* variable,
   return QDir::cleanPath(environment.value(QStringLiteral("HOME")) + QLatin1Char('/') + QLatin1String(fallback));
 }
 
-// Creates `folder` (and its parents) and keeps others out of it: scripts generated there are run.
+FolderFacts Facts(const QString& folder) {
+  FolderFacts facts;
+  const QByteArray path = QFile::encodeName(folder);
+  struct stat status {};
+  if (::stat(path.constData(), &status) != 0 || !S_ISDIR(status.st_mode)) return facts;
+  facts.exists = true;
+  facts.owner = status.st_uid;
+  facts.mode = status.st_mode & 07777;
+  // access() answers for this process's user, as root too (a read-only mount says no).
+  facts.writable = ::access(path.constData(), W_OK | X_OK) == 0;
+  return facts;
+}
+
+// Creates `folder` (and its parents) and keeps others out of it: scripts generated there are run and
+// settings read from it. A folder that stays someone else's, or open to others, is a failure.
 bool MakePrivateFolder(const QString& folder) {
   if (!QDir().mkpath(folder)) return false;
-  QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  return QFileInfo(folder).isDir() && ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
+  ::chmod(QFile::encodeName(folder).constData(), S_IRWXU);
+  const FolderFacts facts = Facts(folder);
+  return facts.exists && facts.writable && facts.owner == ::getuid() && (facts.mode & (S_IRWXG | S_IRWXO)) == 0;
 }
 
 }  // namespace
 
-ProgramFolders ProgramFolders::AllIn(const QString& app) { return {app, app, app}; }
+ProgramFolders ProgramFolders::AllIn(const QString& app) { return {app, app, app, {}}; }
 
-ProgramFolders ProgramFolders::For(const QString& app, bool appWritable, const QProcessEnvironment& environment) {
-  if (appWritable) return AllIn(app);
+ProgramFolders ProgramFolders::For(const QString& app, bool appPrivate, const QProcessEnvironment& environment) {
+  if (appPrivate) return AllIn(app);
   const QString name = QStringLiteral("/tessello");
-  return {app, BaseFolder(environment, "XDG_CONFIG_HOME", ".config") + name,
-          BaseFolder(environment, "XDG_STATE_HOME", ".local/state") + name};
+  return {app,
+          BaseFolder(environment, "XDG_CONFIG_HOME", ".config") + name,
+          BaseFolder(environment, "XDG_STATE_HOME", ".local/state") + name,
+          {}};
+}
+
+bool ProgramFolders::IsPrivate(const FolderFacts& folder, unsigned user) {
+  return folder.exists && folder.owner == user && (folder.mode & (S_IWGRP | S_IWOTH)) == 0 && folder.writable;
+}
+
+bool ProgramFolders::OthersMayWrite(const FolderFacts& folder, unsigned user) {
+  if (!folder.exists) return false;
+  return (folder.mode & (S_IWGRP | S_IWOTH)) != 0 || (folder.owner != user && folder.owner != 0);
 }
 
 ProgramFolders ProgramFolders::Choose(const QString& app, QString* problem) {
-  // access() answers for this process's user, as root too (a read-only mount says no).
-  const bool writable = ::access(QFile::encodeName(app).constData(), W_OK | X_OK) == 0;
-  ProgramFolders folders = For(app, writable, QProcessEnvironment::systemEnvironment());
+  const unsigned user = ::getuid();
+  const FolderFacts facts = Facts(app);
+  const bool appPrivate = IsPrivate(facts, user);
+  ProgramFolders folders = For(app, appPrivate, QProcessEnvironment::systemEnvironment());
+  const QString tools = app + QStringLiteral("/TOOLS");
+  if (OthersMayWrite(facts, user))
+    folders.exposed = app;
+  else if (OthersMayWrite(Facts(tools), user))
+    folders.exposed = tools;
   if (problem != nullptr) problem->clear();
-  if (writable) return folders;
+  if (appPrivate) return folders;
   for (const QString& folder : {folders.settings, folders.scratch}) {
     if (!MakePrivateFolder(folder)) {
       if (problem != nullptr) *problem = folder;

@@ -34,13 +34,17 @@ bool WriteAll(int fd, const char* data, qsizetype size) {
   return true;
 }
 
-bool ReadAll(int fd, QByteArray& bytes) {
+// The last `most` bytes of the file (all of it when it is shorter), and where they begin in it. A damaged log of
+// any size costs no more than that.
+bool ReadTail(int fd, qint64 most, QByteArray& bytes, qint64* from) {
   struct stat info;
   if (::fstat(fd, &info) != 0) return false;
-  bytes.resize(static_cast<qsizetype>(info.st_size));
+  const qint64 size = static_cast<qint64>(info.st_size);
+  *from = qMax<qint64>(0, size - most);
+  bytes.resize(static_cast<qsizetype>(size - *from));
   qsizetype done = 0;
   while (done < bytes.size()) {
-    const ssize_t got = ::pread(fd, bytes.data() + done, static_cast<size_t>(bytes.size() - done), done);
+    const ssize_t got = ::pread(fd, bytes.data() + done, static_cast<size_t>(bytes.size() - done), *from + done);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return false;
     if (got == 0) break;
@@ -51,19 +55,27 @@ bool ReadAll(int fd, QByteArray& bytes) {
 }
 
 // The log file, open and locked, and still the file under the log's name once the lock is held: every writer
-// appends and trims under the exclusive lock, so readers under the shared lock see whole blocks only.
+// appends and trims under the exclusive lock, so readers under the shared lock see whole blocks only. Only a
+// regular file is the log: a link is not followed, and a FIFO or a device under the name is never waited on
+// (so a job always comes to its end) nor written.
 class LockedLog {
  public:
   LockedLog(const QByteArray& path, bool write) {
-    const int flags = write ? O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC : O_RDONLY | O_CLOEXEC;
+    const int flags = (write ? O_RDWR | O_APPEND | O_CREAT : O_RDONLY) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
     for (int i = 0; i < kOpenTries && fd_ < 0; ++i) {
+      struct stat named;
+      if (::lstat(path.constData(), &named) == 0 ? !S_ISREG(named.st_mode) : errno != ENOENT) return;
       const int fd = ::open(path.constData(), flags, 0600);
       if (fd < 0) return;
+      struct stat held;
+      if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
+        ::close(fd);
+        return;
+      }
       int locked;
       do locked = ::flock(fd, write ? LOCK_EX : LOCK_SH);
       while (locked != 0 && errno == EINTR);
-      struct stat held, named;
-      if (locked == 0 && ::fstat(fd, &held) == 0 && ::stat(path.constData(), &named) == 0 &&
+      if (locked == 0 && ::fstat(fd, &held) == 0 && ::lstat(path.constData(), &named) == 0 &&
           held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
         fd_ = fd;
       } else {
@@ -83,10 +95,17 @@ class LockedLog {
   int fd_ = -1;
 };
 
-// Where each block begins: at each line that begins with the head mark.
-QList<qsizetype> BlockStarts(const QByteArray& bytes) {
+// Where each block begins: at each line that begins with the head mark. Bytes read from inside the file begin
+// inside a line (`whole` false): that first piece of a line is no line of its own.
+QList<qsizetype> BlockStarts(const QByteArray& bytes, bool whole) {
   QList<qsizetype> starts;
-  for (qsizetype at = 0; at >= 0 && at < bytes.size();) {
+  qsizetype first = 0;
+  if (!whole) {
+    first = bytes.indexOf('\n');
+    if (first < 0) return starts;
+    ++first;
+  }
+  for (qsizetype at = first; at >= 0 && at < bytes.size();) {
     if (bytes.mid(at, 4) == JobLog::kHead) starts.append(at);
     at = bytes.indexOf('\n', at);
     if (at >= 0) ++at;
@@ -140,7 +159,13 @@ bool JobLog::End(const QString& outcome, const QString& message) {
 QString JobLog::Text() const {
   LockedLog log(QFile::encodeName(Path()), false);
   QByteArray bytes;
-  if (log.fd() < 0 || !ReadAll(log.fd(), bytes)) return QString();
+  qint64 from = 0;
+  if (log.fd() < 0 || !ReadTail(log.fd(), kShownBytes, bytes, &from)) return QString();
+  // Read from inside the file: the jobs from the first whole block on.
+  if (from > 0) {
+    const QList<qsizetype> starts = BlockStarts(bytes, false);
+    bytes = starts.isEmpty() ? QByteArray() : bytes.mid(starts.first());
+  }
   return QString::fromUtf8(bytes).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
@@ -166,14 +191,18 @@ bool JobLog::Append(const QByteArray& block) const {
   return true;
 }
 
-// Cuts the file back to the last keepJobs blocks once it holds more than keepJobs + kSlack. The shorter log is
-// written to a new file that replaces the old one by rename, so that a crash leaves one whole log or the other.
-// Called with the exclusive lock held; a trim that fails is left for the next job.
+// Cuts the file back to the last keepJobs blocks once it holds more than keepJobs + kSlack, or once it is larger
+// than kMaxBytes (a damaged log, or very long jobs): then what it keeps is the whole blocks of its last
+// kShownBytes. Only that end of the file is ever read. The shorter log is written to a new file that replaces the
+// old one by rename, so that a crash leaves one whole log or the other. Called with the exclusive lock held; a
+// trim that fails is left for the next job.
 void JobLog::Trim(int fd) const {
   QByteArray bytes;
-  if (!ReadAll(fd, bytes)) return;
-  const QList<qsizetype> starts = BlockStarts(bytes);
-  if (starts.size() <= keepJobs_ + kSlack) return;
+  qint64 from = 0;
+  if (!ReadTail(fd, kShownBytes, bytes, &from)) return;
+  const QList<qsizetype> starts = BlockStarts(bytes, from == 0);
+  const bool tooLarge = from + bytes.size() > kMaxBytes;
+  if (starts.size() <= keepJobs_ + kSlack && !tooLarge) return;
 
   // Only the holder of the lock trims, so a temporary file found now was left by a trim that crashed.
   QDir folder(folder_);
@@ -185,7 +214,8 @@ void JobLog::Trim(int fd) const {
   const int out = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (out < 0) return;
   struct stat info;
-  const QByteArray kept = bytes.mid(starts[starts.size() - keepJobs_]);
+  const QByteArray kept =
+      starts.isEmpty() ? QByteArray() : bytes.mid(starts[qMax<qsizetype>(0, starts.size() - keepJobs_)]);
   bool written = ::fstat(fd, &info) == 0 && ::fchmod(out, info.st_mode & 07777) == 0 &&
                  WriteAll(out, kept.constData(), kept.size()) && ::fsync(out) == 0;
   written = ::close(out) == 0 && written;

@@ -1,7 +1,9 @@
 #pragma once
 // The record of the jobs the program ran: a plain text file (jobs.log, UTF-8, CR LF) in the user's state folder,
 // one block of lines a job. A job's lines stay in memory until End, which appends the whole block in one write,
-// so that two windows logging at once never mix their lines; the file keeps about the last keepJobs jobs.
+// so that two windows logging at once never mix their lines; the file keeps about the last keepJobs jobs. The file
+// is made for its owner only, must be a regular file (a link, a FIFO or a device under its name is left alone and
+// never waited on), and is only ever read from its end, so that a damaged log of any size costs little.
 // Qt Core only, so that the jobs may log too.
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -19,6 +21,9 @@ class JobLog {
   static constexpr char kTail[] = "--- ";
   // How many blocks past keepJobs the file may grow before it is cut back to keepJobs.
   static constexpr int kSlack = 20;
+  // Text() shows the jobs within the file's last kShownBytes; a file that grows past kMaxBytes is cut back to them.
+  static constexpr qint64 kShownBytes = 1024 * 1024;
+  static constexpr qint64 kMaxBytes = 2 * kShownBytes;
 
   explicit JobLog(QString folder, int keepJobs = 200);
 
@@ -34,7 +39,8 @@ class JobLog {
   // 完成, 失败, 拒绝, 已取消. False when no job was begun or the file could not be written.
   bool End(const QString& outcome, const QString& message);
 
-  // The whole log for showing, newest job last, with \n line ends; empty when there is none.
+  // The log for showing (the whole jobs within its last kShownBytes), newest job last, with \n line ends; empty
+  // when there is none.
   QString Text() const;
 
  private:

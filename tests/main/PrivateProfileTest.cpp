@@ -2,6 +2,8 @@
 // write them, and the byte-for-byte keeping of everything it does not change.
 #include "main/PrivateProfile.h"
 
+#include "../services/Watchdog.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <csignal>
 
 namespace tessello {
@@ -189,11 +192,65 @@ TEST_F(PrivateProfileTest, AWriteToAFullDiskLeavesTheOldFileWhole) {
   EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{"Setting.ini"});
 }
 
-TEST_F(PrivateProfileTest, AFolderInPlaceOfTheFileReadsEmptyAndIsLeftAlone) {
-  ASSERT_TRUE(QDir(dir_.path()).mkdir("Setting.ini"));
-  EXPECT_EQ(get("TouMin"), "");
-  EXPECT_FALSE(set("TouMin", "4"));
-  EXPECT_TRUE(QFileInfo(ini()).isDir());
+// Anything but a small regular file under the name reads empty, at once, and is left as it is: a link is not
+// written through (another user who could write a shared folder once planted links to the user's files), a FIFO
+// is not waited on, and 200 MB of garbage is not read.
+TEST_F(PrivateProfileTest, WhatIsNoSmallRegularFileReadsEmptyAndIsLeftAlone) {
+  const QString victim = dir_.filePath("precious.txt");
+  const QString unmade = dir_.filePath("not yet.txt");
+  const QByteArray precious = "[Setting]\r\nTouMin=2\r\n";
+  const struct {
+    const char* name;
+    int kind;  // 0 a folder, 1 a link to a file, 2 a link to a name not yet taken, 3 a FIFO, 4 a huge file
+  } kCases[] = {{"a folder", 0},
+                {"a link to the user's file", 1},
+                {"a link to nothing yet", 2},
+                {"a FIFO", 3},
+                {"200 MB of garbage", 4}};
+  for (const auto& c : kCases) {
+    QDir(ini()).removeRecursively();
+    QFile::remove(ini());
+    {
+      QFile file(victim);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(precious);
+    }
+    const QByteArray name = QFile::encodeName(ini());
+    switch (c.kind) {
+      case 0:
+        ASSERT_TRUE(QDir(dir_.path()).mkdir("Setting.ini"));
+        break;
+      case 1:
+        ASSERT_TRUE(QFile::link(victim, ini()));
+        break;
+      case 2:
+        ASSERT_TRUE(QFile::link(unmade, ini()));
+        break;
+      case 3:
+        ASSERT_EQ(::mkfifo(name.constData(), 0600), 0);
+        break;
+      case 4:
+        put(precious);
+        ASSERT_TRUE(QFile(ini()).resize(200 * 1024 * 1024));
+        break;
+    }
+    struct stat before {};
+    ASSERT_EQ(::lstat(name.constData(), &before), 0);
+    {
+      const Watchdog watchdog(std::string("Setting.ini as ") + c.name);
+      EXPECT_EQ(get("TouMin"), "") << c.name;
+      EXPECT_FALSE(set("TouMin", "4")) << c.name;
+    }
+    struct stat after {};
+    ASSERT_EQ(::lstat(name.constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << c.name;
+    EXPECT_EQ(after.st_mode, before.st_mode) << c.name;
+    EXPECT_EQ(after.st_size, before.st_size) << c.name;
+    QFile file(victim);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), precious) << c.name;
+    EXPECT_FALSE(QFile::exists(unmade)) << c.name;
+  }
 }
 
 }  // namespace

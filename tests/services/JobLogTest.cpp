@@ -2,8 +2,11 @@
 // log, and several logs (windows) writing one file without losing or mixing blocks.
 #include "services/JobLog.h"
 
+#include "Watchdog.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -296,6 +299,77 @@ TEST(JobLog, WritersAtTheSameTimeLoseNoBlockAndReadersSeeWholeLogs) {
     EXPECT_EQ(numbers, Range(kJobs - numbers.size() + 1, kJobs)) << writer.toStdString();
   }
   EXPECT_EQ(Number(blocks.last()), kJobs);
+}
+
+// Whatever stands under the log's name in place of a regular file is left as it is, and a job's end never waits on
+// it: a FIFO named jobs.log once hung every finished job.
+TEST(JobLog, OnlyARegularFileIsTheLogAndNothingElseIsWaitedOnOrWrittenThrough) {
+  const struct {
+    const char* name;
+    int kind;  // 0 a link to another file, 1 a FIFO, 2 a folder
+  } kCases[] = {{"a link to the user's file", 0}, {"a FIFO", 1}, {"a folder", 2}};
+  for (const auto& c : kCases) {
+    QTemporaryDir dir;
+    const QString victim = dir.filePath(QStringLiteral("precious.txt"));
+    {
+      QFile file(victim);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write("the user's own words\n");
+    }
+    JobLog log(dir.path());
+    const QByteArray path = QFile::encodeName(log.Path());
+    const bool planted = c.kind == 0   ? QFile::link(victim, log.Path())
+                         : c.kind == 1 ? ::mkfifo(path.constData(), 0600) == 0
+                                       : QDir().mkdir(log.Path());
+    ASSERT_TRUE(planted) << c.name;
+    struct stat before;
+    ASSERT_EQ(::lstat(path.constData(), &before), 0);
+    {
+      const Watchdog watchdog(std::string("a job logged into ") + c.name);
+      EXPECT_FALSE(LogJob(log, QStringLiteral("分割"), 1)) << c.name;
+      EXPECT_EQ(log.Text(), QString()) << c.name;
+    }
+    struct stat after;
+    ASSERT_EQ(::lstat(path.constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << c.name;
+    EXPECT_EQ(after.st_mode, before.st_mode) << c.name;
+    EXPECT_EQ(Bytes(victim), "the user's own words\n") << c.name;
+  }
+}
+
+TEST(JobLog, IsMadeForItsOwnerAlone) {
+  QTemporaryDir dir;
+  JobLog log(dir.path());
+  const mode_t saved = ::umask(022);
+  const bool written = LogJob(log, QStringLiteral("分割"), 1);
+  ::umask(saved);
+  ASSERT_TRUE(written);
+  struct stat status;
+  ASSERT_EQ(::stat(QFile::encodeName(log.Path()).constData(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0600u);
+}
+
+// A damaged log of 200 MB (a hole of zeros, as a crash of the file system may leave) with whole jobs after it: the
+// view shows those jobs and nothing of the damage, and the next job cuts the file back to its end.
+TEST(JobLog, ADamagedLogIsReadFromItsEndOnly) {
+  QTemporaryDir dir;
+  JobLog log(dir.path());
+  {
+    QFile file(log.Path());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(200 * 1024 * 1024));  // sparse: no disk space taken
+    ASSERT_TRUE(file.seek(file.size()));
+    ASSERT_EQ(file.write("\r\n"), 2);
+  }
+  for (int n = 1; n <= 3; ++n) ASSERT_TRUE(LogJob(log, QStringLiteral("分割"), n));
+  const QString shown = log.Text();
+  EXPECT_LE(shown.toUtf8().size(), JobLog::kShownBytes);
+  EXPECT_EQ(Numbers(Blocks(log), QStringLiteral("分割")), Range(1, 3));
+  EXPECT_FALSE(shown.contains(QChar(0)));
+
+  ASSERT_TRUE(LogJob(log, QStringLiteral("分割"), 4));
+  EXPECT_LE(QFileInfo(log.Path()).size(), JobLog::kShownBytes);
+  EXPECT_EQ(Numbers(Blocks(log), QStringLiteral("分割")), Range(1, 4));
 }
 
 }  // namespace
