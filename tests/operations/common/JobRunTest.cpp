@@ -120,6 +120,66 @@ TEST_F(RecordedRun, MovesOneFileAtATimeAndChecksCopies) {
 
 // The real runner and the real mp4box: a step that fails shows mp4box's own line; a step that works keeps the
 // promise; the source stays as it was.
+// Runs isolated as the real runner isolates them: outputs are staged in a hidden folder of the run's own.
+class StagedRun : public RecordedRun {
+ protected:
+  void SetUp() override {
+    runner_.SetIsolatesRuns(true);
+    ASSERT_TRUE(QDir().mkpath(Path("out")));
+    run_.Open();
+  }
+  QByteArray Read(const QString& path) const {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+  }
+  QStringList Names() const { return QDir(Path("out")).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+};
+
+// A tool's line names the output the user chose, never the run's hidden names.
+TEST_F(StagedRun, ToolLinesNameTheOutputNotTheStage) {
+  const QString output = Path("out/result.mp4");
+  const QString staged = run_.Staged(output);
+  EXPECT_TRUE(staged.contains("/.~ts-")) << staged.toStdString();
+  runner_.SetToolExit("mp4box x", {1, "cannot write \"" + staged + "\": No space left on device"});
+  try {
+    run_.RunTool("mp4box x", output);
+    FAIL() << "the step did not fail";
+  } catch (const StepFailed& failed) {
+    const QString message = StepFailureMessage(failed.Failure());
+    EXPECT_TRUE(message.contains("cannot write \"" + output + "\"")) << message.toStdString();
+    EXPECT_FALSE(message.contains(".~ts-")) << message.toStdString();
+  }
+}
+
+// What Commit may replace: the output the user chose and that stood there when it was staged; a name someone
+// else took meanwhile is never replaced, and outputs named by a serial move on to the next free serial together.
+TEST_F(StagedRun, CommitReplacesOnlyWhatStoodThereWhenStaged) {
+  Touch(Path("out/chosen.mp4"), "the user's older file");
+  const QString chosen = run_.Staged(Path("out/chosen.mp4"));
+  const QString other = run_.Staged(Path("out/other.mp4"));
+  Touch(chosen, "result");
+  Touch(other, "result");
+  Touch(Path("out/other.mp4"), "made by another program meanwhile");
+  EXPECT_THROW(run_.Commit(), JobFailed);
+  EXPECT_EQ(Read(Path("out/chosen.mp4")), QByteArray("result"));
+  EXPECT_EQ(Read(Path("out/other.mp4")), QByteArray("made by another program meanwhile"));
+}
+
+TEST_F(StagedRun, SerialOutputsMoveOnTogetherToTheNextFreeSerial) {
+  run_.Promise(Path("out/0FG*.mp4"));
+  for (const char* name : {"out/0FG001.mp4", "out/0FG002.mp4"}) Touch(run_.Staged(Path(name), 0), "piece");
+  // Another job took serial 0 for one name and serial 1 for another, after this run chose 0.
+  Touch(Path("out/0FG002.mp4"), "another job's");
+  Touch(Path("out/1x.txt"), "another job's");
+  run_.Commit();
+  EXPECT_EQ(Names(), (QStringList{"0FG002.mp4", "1x.txt", "2FG001.mp4", "2FG002.mp4"}));
+  EXPECT_EQ(Read(Path("out/0FG002.mp4")), QByteArray("another job's"));
+  EXPECT_EQ(run_.BrokenPromise(), "");
+  EXPECT_EQ(run_.Discard(), 0);
+  EXPECT_EQ(Names().size(), 4);
+  EXPECT_EQ(QDir(Path("out")).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
+}
+
 class RealMp4Box : public ::testing::Test {
  protected:
   void SetUp() override {
