@@ -10,8 +10,17 @@
 
 #include <map>
 #include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace tessello {
+
+// The environment the tools start with, given ours: the same, unless a locale variable names a locale
+// this system lacks (LANG=xx_YY.UTF-8 over ssh, say). Such variables are left out and the character
+// type becomes C.UTF-8 where what is left gives no UTF-8 one, so that a tool can open "小 片.mp4" and
+// its messages follow what is left. An empty list means ours, unchanged.
+std::vector<std::string> ToolEnvironment(const char* const* parent);
 
 class ProcessRunner : public Runner {
  public:
@@ -24,8 +33,9 @@ class ProcessRunner : public Runner {
   ToolExit Shellabc(qint64 processId) override;
   void WhenEnded(qint64 processId, QObject* context, std::function<void(const ToolExit&)> ended) override;
   QString RunCaptured(const QString& commandText, int chunkSize, int timeoutSeconds) override;
-  ToolExit MoveWithXcopy(const QString& destination, const QString& source) override;
-  ToolExit CopyViaBatch(const QString& source, const QString& destination) override;
+  FileStepStart BeginMove(const QString& destination, const QString& source) override;
+  FileStepStart BeginCopy(const QString& source, const QString& destination) override;
+  ToolExit FinishFileStep(qint64 processId, const ToolExit& processEnd) override;
   QString Qkg(const QString& text) override;
   QString LastStartError() const override { return lastStartError_; }
   bool IsolatesRuns() const override { return true; }
@@ -43,6 +53,10 @@ class ProcessRunner : public Runner {
   QString lastStartError_;
   std::unique_ptr<QObject> relay_;  // passes the watcher's text on to the listener
   std::map<qint64, qint64> stopDeadlines_;
+  // What a begun move or copy must know when its process has ended (RunnerFileSteps.cpp).
+  struct FileStepState;
+  std::map<qint64, std::shared_ptr<FileStepState>> fileSteps_;
+  std::set<qint64> stoppedFileSteps_;  // begun moves and copies that Stop was asked to end
 };
 
 }  // namespace tessello

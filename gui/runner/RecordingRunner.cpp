@@ -127,10 +127,10 @@ QString RecordingRunner::Output(const QString& queryTemplate, const QString& fil
   return Answer(text);
 }
 
-ToolExit RecordingRunner::MoveWithXcopy(const QString& destination, const QString& source) {
+FileStepStart RecordingRunner::BeginMove(const QString& destination, const QString& source) {
   const QString text = XcopyCommand(Profile(), AppDir(), source, destination);
   calls_.append({QStringLiteral("MoveWithXcopy"), text, {destination, source}, 0, kWindowHidden});
-  if (!performFileOperations_) return exits_.value(text);
+  if (!performFileOperations_) return {0, exits_.value(text)};
   namespace fs = std::filesystem;
   const xcopy::Plan plan = xcopy::PlanCopies(source.toStdString(), destination.toStdString());
   for (const xcopy::Copy& copy : plan.copies) {
@@ -139,24 +139,24 @@ ToolExit RecordingRunner::MoveWithXcopy(const QString& destination, const QStrin
     if (!fs::copy_file(copy.from, copy.to, fs::copy_options::overwrite_existing, error)) continue;
     if (xcopy::SameContent(copy.from, copy.to)) fs::remove(copy.from, error);  // only a whole copy frees its source
   }
-  return exits_.value(text);
+  return {0, exits_.value(text)};
 }
 
-ToolExit RecordingRunner::CopyViaBatch(const QString& source, const QString& destination) {
+FileStepStart RecordingRunner::BeginCopy(const QString& source, const QString& destination) {
   const QString line = BatchCopyLine(Profile(), source, destination);
   calls_.append({QStringLiteral("CopyViaBatch"), line, {source, destination}, 0, kWindowHidden});
-  if (!performFileOperations_) return exits_.value(line);
+  if (!performFileOperations_) return {0, exits_.value(line)};
   // Through a temporary name, as the real file.bat does: a copy onto the source itself, or one that
   // fails, loses nothing.
   const QString part = destination + QStringLiteral(".tessello-copy");
   QFile::remove(part);
-  if (!QFile::copy(source, part)) return {1, QStringLiteral("cp: cannot copy ") + source};
+  if (!QFile::copy(source, part)) return {0, {1, QStringLiteral("cp: cannot copy ") + source}};
   QFile::remove(destination);
   if (!QFile::rename(part, destination)) {
     QFile::remove(part);
-    return {1, QStringLiteral("mv: cannot move to ") + destination};
+    return {0, {1, QStringLiteral("mv: cannot move to ") + destination}};
   }
-  return exits_.value(line);
+  return {0, exits_.value(line)};
 }
 
 QString RecordingRunner::Qkg(const QString& text) {

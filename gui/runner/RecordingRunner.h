@@ -76,8 +76,9 @@ class RecordingRunner : public Runner {
   // Told as Shellabc answers, once events run; not recorded, since nothing waits.
   void WhenEnded(qint64 processId, QObject* context, std::function<void(const ToolExit&)> ended) override;
   QString RunCaptured(const QString& commandText, int chunkSize, int timeoutSeconds) override;
-  ToolExit MoveWithXcopy(const QString& destination, const QString& source) override;
-  ToolExit CopyViaBatch(const QString& source, const QString& destination) override;
+  // Both are done at once (recorded as "MoveWithXcopy" and "CopyViaBatch"): no process to wait for.
+  FileStepStart BeginMove(const QString& destination, const QString& source) override;
+  FileStepStart BeginCopy(const QString& source, const QString& destination) override;
   QString Output(const QString& queryTemplate, const QString& file) override;
   QString Qkg(const QString& text) override;
   QString LastStartError() const override { return lastStartError_; }

@@ -21,6 +21,23 @@ void Runner::UpdateConsoleStyle(int checkBoxValue) {
   }
 }
 
+namespace {
+
+ToolExit WaitAndFinish(Runner& runner, const FileStepStart& begun) {
+  if (begun.processId == 0) return begun.ended;
+  return runner.FinishFileStep(begun.processId, runner.Shellabc(begun.processId));
+}
+
+}  // namespace
+
+ToolExit Runner::MoveWithXcopy(const QString& destination, const QString& source) {
+  return WaitAndFinish(*this, BeginMove(destination, source));
+}
+
+ToolExit Runner::CopyViaBatch(const QString& source, const QString& destination) {
+  return WaitAndFinish(*this, BeginCopy(source, destination));
+}
+
 QString Runner::Output(const QString& queryTemplate, const QString& file) {
   return RunCaptured(MediaInfoQueryCommand(profile_, folders_.app, queryTemplate, file), 256, 0);
 }

@@ -31,6 +31,12 @@ class ToolListener {
   virtual void ToolText(qint64 processId, const QByteArray& text) = 0;
 };
 
+// A move or copy begun by the runner (Runner::BeginMove, Runner::BeginCopy).
+struct FileStepStart {
+  qint64 processId = 0;  // the process doing it; 0 when none runs
+  ToolExit ended;        // with no process: how the step ended (a rename, a refusal, a failed start)
+};
+
 class Runner {
  public:
   // Everything in <app>, as in a build tree.
@@ -84,12 +90,25 @@ class Runner {
   // system that is a rename, which never replaces a target. Otherwise it runs
   // <app>\TOOLS\xcopy "<source>" "<destination>", waits, then deletes each source file whose copy
   // exists at the destination with the same bytes and was written by this run (a file that stood
-  // there before proves nothing). Returns how the move ended.
-  virtual ToolExit MoveWithXcopy(const QString& destination, const QString& source) = 0;
+  // there before proves nothing). Returns how the move ended. BeginMove, the end waited for, then
+  // FinishFileStep.
+  ToolExit MoveWithXcopy(const QString& destination, const QString& source);
   // Writes <scratch>\file.bat with the copy line, runs it hidden and waits for it. When file.bat cannot
   // be written in full nothing runs (an older file.bat would copy the wrong file) and the result
-  // says so.
-  virtual ToolExit CopyViaBatch(const QString& source, const QString& destination) = 0;
+  // says so. BeginCopy, the end waited for, then FinishFileStep.
+  ToolExit CopyViaBatch(const QString& source, const QString& destination);
+  // The two steps above without the wait, so that a job can stop their process on Cancel as it stops
+  // any tool: the process to wait for (Shellabc, WhenEnded) and then to hand to FinishFileStep, or,
+  // when no process was needed or none could start, how the step ended.
+  virtual FileStepStart BeginMove(const QString& destination, const QString& source) = 0;
+  virtual FileStepStart BeginCopy(const QString& source, const QString& destination) = 0;
+  // How a begun move or copy ended, once its process has (processEnd: what Shellabc said). A move
+  // deletes the sources whose copies are whole; a move or copy that was stopped or failed leaves every
+  // source where it was and none of its partial files behind. Call it once per begun process.
+  virtual ToolExit FinishFileStep(qint64 processId, const ToolExit& processEnd) {
+    (void)processId;
+    return processEnd;
+  }
   // MediaInfo's answer: MediaInfoQueryCommand run through RunCaptured(text, 256, 0), unchanged.
   virtual QString Output(const QString& queryTemplate, const QString& file);
   // The first field of the text, trimmed, read back through <scratch>\raw.txt.

@@ -43,45 +43,38 @@ std::optional<FileIdentity> IdentityOf(const std::filesystem::path& path) {
 
 }  // namespace
 
-ToolExit ProcessRunner::MoveWithXcopy(const QString& destination, const QString& source) {
+// What a begun move or copy must know once its process has ended.
+struct ProcessRunner::FileStepState {
+  // A move: the copies xcopy makes (those the renames left) and what stood at their targets before.
+  std::vector<xcopy::Copy> copies;
+  std::vector<std::optional<FileIdentity>> before;
+  // A copy: the name the batch line copies into before it renames it to the destination.
+  std::filesystem::path part;
+};
+
+FileStepStart ProcessRunner::BeginMove(const QString& destination, const QString& source) {
   const std::string from = source.toLocal8Bit().toStdString();
   const std::string to = destination.toLocal8Bit().toStdString();
   // On one file system the move is a rename; xcopy copies only what lies on another (a plan it
   // cannot make is left to xcopy too, which says why).
   if (const xcopy::Plan moves = xcopy::PlanCopies(from, to); moves.error.empty()) {
     const RenameOutcome renamed = MoveByRename(moves.copies);
-    if (!renamed.error.empty()) return {1, QString::fromLocal8Bit(renamed.error.c_str())};
-    if (renamed.left.empty()) return {0, {}};
+    if (!renamed.error.empty()) return {0, {1, QString::fromLocal8Bit(renamed.error.c_str())}};
+    if (renamed.left.empty()) return {0, {0, {}}};
   }
 
   // Which files xcopy will copy (those the renames left), and what stood at their targets before it ran.
-  const xcopy::Plan plan = xcopy::PlanCopies(from, to);
-  std::vector<std::optional<FileIdentity>> before;
-  for (const xcopy::Copy& copy : plan.copies) before.push_back(IdentityOf(copy.to));
+  auto state = std::make_shared<FileStepState>();
+  state->copies = xcopy::PlanCopies(from, to).copies;
+  for (const xcopy::Copy& copy : state->copies) state->before.push_back(IdentityOf(copy.to));
 
-  const QString command = XcopyCommand(Profile(), AppDir(), source, destination);
-  const qint64 pid = StartTool(command, kWindowHidden);
-  if (pid == 0) return {127, LastStartError()};
-  const ToolExit copied = Shellabc(pid);
-
-  // Delete a source-side file only when its copy is really there: a failed copy (full disk,
-  // missing folder) must not lose the pieces or any file of the user's that matches the pattern,
-  // a file that was at the target already is no proof of a copy, and only equal bytes (not an
-  // equal size) show that the copy is whole.
-  namespace fs = std::filesystem;
-  for (size_t i = 0; i < plan.copies.size(); ++i) {
-    const xcopy::Copy& copy = plan.copies[i];
-    const std::optional<FileIdentity> after = IdentityOf(copy.to);
-    const std::optional<FileIdentity> original = IdentityOf(copy.from);
-    if (!after || !original || after->SameFile(*original) || after == before[i]) continue;
-    if (after->size != original->size || !xcopy::SameContent(copy.from, copy.to)) continue;
-    std::error_code error;
-    fs::remove(copy.from, error);  // a failing delete is ignored
-  }
-  return copied;
+  const qint64 pid = StartTool(XcopyCommand(Profile(), AppDir(), source, destination), kWindowHidden);
+  if (pid == 0) return {0, {127, LastStartError()}};
+  fileSteps_[pid] = std::move(state);
+  return {pid, {}};
 }
 
-ToolExit ProcessRunner::CopyViaBatch(const QString& source, const QString& destination) {
+FileStepStart ProcessRunner::BeginCopy(const QString& source, const QString& destination) {
   const QString batch = BatchFilePath(Profile(), ScratchDir());
   const QByteArray line = (BatchCopyLine(Profile(), source, destination) + QStringLiteral("\r\n")).toLocal8Bit();
   QSaveFile file(batch);
@@ -89,11 +82,55 @@ ToolExit ProcessRunner::CopyViaBatch(const QString& source, const QString& desti
   if (!file.open(QIODevice::WriteOnly) || file.write(line) != line.size() || !file.flush() || !file.commit()) {
     // An earlier file.bat would copy some other file over some other destination: never run it.
     QFile::remove(batch);
-    return {1, UiText::tr("无法写入 ") + batch};
+    return {0, {1, UiText::tr("无法写入 ") + batch}};
   }
   const qint64 pid = StartTool(batch, kWindowHidden);
-  if (pid == 0) return {127, LastStartError()};
-  return Shellabc(pid);
+  if (pid == 0) return {0, {127, LastStartError()}};
+  auto state = std::make_shared<FileStepState>();
+  // The name the batch line copies into before it renames the copy (BatchCopyLine).
+  state->part = QFile::encodeName(destination + QStringLiteral(".tessello-copy")).toStdString();
+  fileSteps_[pid] = std::move(state);
+  return {pid, {}};
+}
+
+ToolExit ProcessRunner::FinishFileStep(qint64 processId, const ToolExit& processEnd) {
+  const auto found = fileSteps_.find(processId);
+  if (found == fileSteps_.end()) return processEnd;
+  const std::shared_ptr<FileStepState> state = found->second;
+  fileSteps_.erase(found);
+  const bool stopped = stoppedFileSteps_.erase(processId) != 0;
+  namespace fs = std::filesystem;
+  std::error_code error;
+
+  // A copy that did not end well leaves its partial file (cp's target before the rename) behind.
+  if (!state->part.empty()) {
+    if (!processEnd.Succeeded() || stopped) fs::remove(state->part, error);
+    return processEnd;
+  }
+
+  // A stopped xcopy leaves the file it was writing under its own partial name; every source stays.
+  if (stopped) {
+    for (const xcopy::Copy& copy : state->copies) {
+      // The tool's own name for the copy it is writing: the target's, then ".xcopy-<its process id>".
+      const fs::path partial = copy.to.string() + ".xcopy-" + std::to_string(processId);
+      if (fs::is_regular_file(fs::symlink_status(partial, error))) fs::remove(partial, error);
+    }
+    return processEnd;
+  }
+
+  // Delete a source-side file only when its copy is really there: a failed copy (full disk,
+  // missing folder) must not lose the pieces or any file of the user's that matches the pattern,
+  // a file that was at the target already is no proof of a copy, and only equal bytes (not an
+  // equal size) show that the copy is whole.
+  for (size_t i = 0; i < state->copies.size(); ++i) {
+    const xcopy::Copy& copy = state->copies[i];
+    const std::optional<FileIdentity> after = IdentityOf(copy.to);
+    const std::optional<FileIdentity> original = IdentityOf(copy.from);
+    if (!after || !original || after->SameFile(*original) || after == state->before[i]) continue;
+    if (after->size != original->size || !xcopy::SameContent(copy.from, copy.to)) continue;
+    fs::remove(copy.from, error);  // a failing delete is ignored
+  }
+  return processEnd;
 }
 
 }  // namespace tessello

@@ -1,5 +1,6 @@
 // MoveWithXcopy (a rename, or the real xcopy tool between file systems) and CopyViaBatch through /bin/sh,
 // including failing copies: a full disk is simulated with a file-size limit, which the started tools inherit.
+#include "runner/ChildWatcher.h"
 #include "runner/CommandTexts.h"
 #include "runner/ProcessRunner.h"
 
@@ -9,12 +10,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <csignal>
+#include <functional>
 
 using namespace tessello;
 
@@ -169,6 +173,58 @@ TEST_F(FileMovesTest, ABatchFileThatCannotBeWrittenIsNeverRunStale) {
   EXPECT_FALSE(QFile::exists(out + "/old copy.mp4"));
   EXPECT_FALSE(QFile::exists(out + "/b.mp4"));
   EXPECT_FALSE(QFile::exists(BatchFilePath(PlatformProfile::Posix(), folder.App())));
+}
+
+// A move or copy is a process like any tool: stopped while it writes, it ends, every source stays where
+// it was and no partial file is left. The copy reads a FIFO that is fed a little and never closed (cp
+// would wait for ever); the move copies a 1 GiB file to another file system.
+TEST_F(FileMovesTest, AStoppedMoveOrCopyEndsAndLosesNothing) {
+  const std::unique_ptr<QTemporaryDir> other = FolderOnAnotherFileSystem(in);
+  const QString fifo = in + "/feed 片.mp4";
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  const int feed = ::open(QFile::encodeName(fifo).constData(), O_RDWR | O_CLOEXEC);  // a writer that never ends
+  ASSERT_GE(feed, 0);
+  ASSERT_EQ(::write(feed, "the first bytes", 15), 15);
+
+  struct Case {
+    const char* name;
+    QString source;
+    QString destination;
+    std::function<FileStepStart()> begin;
+    std::function<QString(qint64 pid)> partial;  // the file the process writes before the copy is whole
+  };
+  const QString big = in + "/a_001.mp4";
+  const QString away = other ? other->path() : QString();
+  QList<Case> cases = {{"copy from a FIFO", fifo, out + "/copy.mp4",
+                        [&] { return runner.BeginCopy(fifo, out + "/copy.mp4"); },
+                        [&](qint64) { return out + "/copy.mp4.tessello-copy"; }}};
+  if (other) {
+    QFile file(big);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(qint64{1} << 30) && file.write("start", 5) == 5);
+    cases.append({"move to another file system", big, away + "/0FG001.mp4",
+                  [&] { return runner.BeginMove(away + "/0FG*.mp4", in + "/a_*.mp4"); },
+                  [&](qint64 pid) { return away + "/0FG001.mp4.xcopy-" + QString::number(pid); }});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const qint64 sourceSize = QFileInfo(c.source).size();
+    const FileStepStart begun = c.begin();
+    ASSERT_NE(begun.processId, 0) << begun.ended.errorLine.toStdString();
+    const QString partial = c.partial(begun.processId);
+    // Stopped once it has written something.
+    while (ChildWatcher::Instance().IsRunning(begun.processId) && QFileInfo(partial).size() == 0) ::usleep(1000);
+    ASSERT_TRUE(QFileInfo::exists(partial));
+    runner.Stop(begun.processId);
+    const ToolExit ended = runner.FinishFileStep(begun.processId, runner.Shellabc(begun.processId));
+    EXPECT_FALSE(ended.Succeeded());
+    EXPECT_FALSE(QFileInfo::exists(partial));
+    EXPECT_FALSE(QFileInfo::exists(c.destination));
+    EXPECT_TRUE(QFileInfo::exists(c.source));
+    EXPECT_EQ(QFileInfo(c.source).size(), sourceSize);
+    EXPECT_EQ(QFileInfo(c.destination).dir().entryList(QDir::Files | QDir::Hidden), QStringList());
+  }
+  ::close(feed);
+  if (!other) GTEST_SKIP() << "no second writable file system at /dev/shm: only the copy was stopped";
 }
 
 TEST_F(FileMovesTest, OutputAsksMediaInfo) {

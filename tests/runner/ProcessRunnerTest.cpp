@@ -18,6 +18,9 @@
 #include <cerrno>
 #include <csignal>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace tessello;
 
@@ -260,6 +263,65 @@ TEST_F(ProcessRunnerTest, QkgGoesThroughRawText) {
   EXPECT_EQ(ReadAll(RawTextPath(PlatformProfile::Posix(), folder.App())), "23\r\n\r\n");
   EXPECT_EQ(runner.Qkg("a,b\r\nc"), "a");
   EXPECT_EQ(runner.Qkg("  hello world  "), "hello world");
+}
+
+// A locale the system has not generated (LANG=xx_YY.UTF-8 over ssh) would make every tool fall back to
+// plain ASCII: such variables are left out, and the character type is UTF-8 whatever is left.
+TEST(ToolEnvironment, LeavesOutMissingLocalesAndKeepsAUtf8CharacterType) {
+  const struct {
+    const char* name;
+    QStringList parent;
+    QStringList child;  // empty: the parent's, unchanged
+  } cases[] = {
+      {"every locale there", {"PATH=/bin", "LANG=C.UTF-8", "LC_MESSAGES=C"}, {}},
+      {"an empty LANG is no locale", {"PATH=/bin", "LANG="}, {}},
+      {"missing LANG",
+       {"PATH=/bin", "LANG=xx_YY.UTF-8", "LANGUAGE=xx"},
+       {"PATH=/bin", "LANGUAGE=xx", "LC_CTYPE=C.UTF-8"}},
+      {"missing messages locale", {"LANG=C.UTF-8", "LC_MESSAGES=xx_YY.UTF-8"}, {"LANG=C.UTF-8"}},
+      {"missing LC_ALL, messages kept",
+       {"LC_ALL=xx_YY.UTF-8", "LC_MESSAGES=C", "LANG=C.UTF-8"},
+       {"LC_MESSAGES=C", "LANG=C.UTF-8"}},
+      {"missing LANG under a plain character type",
+       {"LANG=xx_YY.UTF-8", "LC_CTYPE=POSIX", "LC_TIME=C"},
+       {"LC_TIME=C", "LC_CTYPE=C.UTF-8"}},
+      {"missing LANG under LC_ALL=C",
+       {"LC_ALL=C", "LC_NUMERIC=C.UTF-8", "LANG=xx_YY.UTF-8"},
+       {"LANG=C", "LC_CTYPE=C.UTF-8"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<QByteArray> storage;
+    for (const QString& entry : c.parent) storage.push_back(entry.toUtf8());
+    std::vector<const char*> parent;
+    for (const QByteArray& entry : storage) parent.push_back(entry.constData());
+    parent.push_back(nullptr);
+    QStringList child;
+    for (const std::string& entry : ToolEnvironment(parent.data())) child << QString::fromStdString(entry);
+    EXPECT_EQ(child, c.child);
+  }
+}
+
+// The real MediaInfo opens a Chinese name with LANG naming a missing locale and LC_ALL unset.
+TEST_F(ProcessRunnerTest, ToolsReadChineseNamesUnderAMissingLocale) {
+  if (QString(QStringLiteral(MEDIAINFO_TOOL)).isEmpty()) GTEST_SKIP() << "no mediainfo";
+  const QString file = folder.Make("names") + "/小 片.txt";
+  ASSERT_TRUE(WriteAll(file, "hello\n"));
+  const QByteArray lang = qgetenv("LANG");
+  const QByteArray all = qgetenv("LC_ALL");
+  const QByteArray ctype = qgetenv("LC_CTYPE");
+  qputenv("LANG", "xx_YY.UTF-8");
+  qunsetenv("LC_ALL");
+  qunsetenv("LC_CTYPE");
+  const QString answer = runner.Output("--inform=General;%FileSize%", file);
+  for (const auto& [name, value] : {std::pair{"LANG", lang}, std::pair{"LC_ALL", all}, std::pair{"LC_CTYPE", ctype}}) {
+    if (value.isNull()) {
+      qunsetenv(name);
+    } else {
+      qputenv(name, value);
+    }
+  }
+  EXPECT_EQ(answer.trimmed(), "6");
 }
 
 TEST(ProcessRunnerConsole, UpdateConsoleStyleKeepsTheStyleForOtherValues) {

@@ -198,13 +198,22 @@ void JobRun::RunTool(const QString& commandText, const QString& file) { Wait(Sta
 void JobRun::MoveFile(const QString& destination, const QString& source) {
   const Pending step = NextStep(XcopyCommand(context_.Profile(), context_.AppDir(), source, destination), source,
                                 QStringLiteral("xcopy"));
-  Check(step, runner().MoveWithXcopy(destination, source));
+  WaitForFileStep(step, runner().BeginMove(destination, source));
 }
 
 void JobRun::CopyViaBatch(const QString& source, const QString& destination) {
   const Pending step =
       NextStep(BatchCopyLine(context_.Profile(), source, destination), destination, QStringLiteral("copy"));
-  Check(step, runner().CopyViaBatch(source, destination));
+  WaitForFileStep(step, runner().BeginCopy(source, destination));
+}
+
+void JobRun::WaitForFileStep(const Pending& step, const FileStepStart& begun) {
+  if (begun.processId == 0) return Check(step, begun.ended);
+  // Pending while it runs, as any tool, so that a Cancel stops the copy too.
+  pending_.insert(begun.processId, step);
+  const ToolExit exit = runner().Shellabc(begun.processId);
+  pending_.remove(begun.processId);
+  Check(step, runner().FinishFileStep(begun.processId, exit));
 }
 
 void JobRun::Skip(const QString& reason, const QString& withdrawnPattern) {

@@ -156,6 +156,8 @@ class JobRun : private ToolListener {
     QHash<QString, FileStamp> before;
   };
   void Check(const Pending& step, const ToolExit& exit);
+  // Waits for a move or copy the runner began (stopped by Cancel as any tool), finishes and checks it.
+  void WaitForFileStep(const Pending& step, const FileStepStart& begun);
   // program: the name for messages, when the command text's own program is not the one to name.
   Pending NextStep(const QString& commandText, const QString& file, const QString& program = {});
   void ToolText(qint64 processId, const QByteArray& text) override;
