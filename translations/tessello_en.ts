@@ -525,6 +525,40 @@ Example: tessello info clip.mp4
         <source>警告：其他用户可以写入文件夹“%1”：其中的工具可能被他人替换，再由你运行。</source>
         <translation>warning: other users can write to the folder "%1": its tools could be replaced by another user and then run by you.</translation>
     </message>
+    <message>
+        <source>未知的任务“%1”。可用的任务：split join extract mux convert tags timecode info</source>
+        <translation>unknown task '%1'. The tasks: split join extract mux convert tags timecode info</translation>
+    </message>
+    <message>
+        <source>tessello: 窗口需要图形显示，但没有找到（DISPLAY 和 WAYLAND_DISPLAY 都没有设置）。
+没有显示时请用命令行的任务，见 tessello --help。
+</source>
+        <translation>tessello: the window needs a display, and there is none (neither DISPLAY nor WAYLAND_DISPLAY is set).
+Without a display, use a task of the command line: see tessello --help.
+</translation>
+    </message>
+    <message>
+        <source>“%1”的名字中有不是 UTF-8 的字节，命令行无法按原名读写这个文件，请先给它改名。</source>
+        <translation>the name '%1' holds bytes that are not UTF-8: the command line cannot read or write the file under its own name. Rename it first.</translation>
+    </message>
+    <message>
+        <source>参数“%1”中有不是 UTF-8 的字节</source>
+        <translation>the argument '%1' holds bytes that are not UTF-8</translation>
+    </message>
+    <message>
+        <source>列表文件“%1”太大（%2 字节），不像是合并列表：列表文件最多 %3 字节。</source>
+        <translation>the list file '%1' is too large to be a join list (%2 bytes): a list file holds at most %3 bytes.</translation>
+    </message>
+    <message>
+        <source>无法写入标准输出：%1</source>
+        <translation>cannot write to standard output: %1</translation>
+    </message>
+    <message>
+        <source>完成：%1 → %2
+</source>
+        <translation>done: %1 → %2
+</translation>
+    </message>
 </context>
 <context>
     <name>UiText</name>
@@ -1657,6 +1691,70 @@ Available conversions: AVI→MP4, H264→AVI, MP4→3GP (with the 3GPP option), 
     <message>
         <source>其他用户可以写入文件夹“%1”：其中的工具可能被他人替换，再由你运行。设置和临时文件不会存放在那里。</source>
         <translation>Other users can write to the folder "%1": its tools could be replaced by another user and then run by you. Settings and temporary files are not kept there.</translation>
+    </message>
+    <message>
+        <source>文件夹</source>
+        <translation>a folder</translation>
+    </message>
+    <message>
+        <source>命名管道（FIFO）</source>
+        <translation>a named pipe (FIFO)</translation>
+    </message>
+    <message>
+        <source>字符设备</source>
+        <translation>a character device</translation>
+    </message>
+    <message>
+        <source>块设备</source>
+        <translation>a block device</translation>
+    </message>
+    <message>
+        <source>套接字</source>
+        <translation>a socket</translation>
+    </message>
+    <message>
+        <source>符号链接</source>
+        <translation>a symbolic link</translation>
+    </message>
+    <message>
+        <source>特殊文件</source>
+        <translation>a special file</translation>
+    </message>
+    <message>
+        <source>“%1”的名字中有不是 UTF-8 的字节，程序无法按原名读写这个文件，请先给它改名。</source>
+        <translation>The name "%1" holds bytes that are not UTF-8: the program cannot read or write the file under its own name. Rename it first.</translation>
+    </message>
+    <message>
+        <source>找不到文件“%1”：它是一个指向不存在的文件的链接。</source>
+        <translation>No such file: "%1" is a link to a file that does not exist.</translation>
+    </message>
+    <message>
+        <source>找不到文件“%1”。</source>
+        <translation>No such file: "%1".</translation>
+    </message>
+    <message>
+        <source>无法读取“%1”：%2</source>
+        <translation>Cannot read "%1": %2</translation>
+    </message>
+    <message>
+        <source>“%1”不是普通文件，而是%2，不能作为输入。</source>
+        <translation>"%1" is not a regular file but %2: it cannot be used as an input.</translation>
+    </message>
+    <message>
+        <source>输出文件夹“%1”不是文件夹，而是%2，请另选一个文件夹。</source>
+        <translation>The output folder "%1" is not a folder but %2. Choose another folder.</translation>
+    </message>
+    <message>
+        <source>输出“%1”已经存在，但不是普通文件，而是%2：不能写入或替换它，请另选一个输出文件。</source>
+        <translation>The output "%1" exists and is not a regular file but %2: it cannot be written or replaced. Choose another output file.</translation>
+    </message>
+    <message>
+        <source>列表第 %1 行的“%2”不是 MP4 文件（MediaInfo 认不出它的格式），只能合并 MP4 文件。</source>
+        <translation>"%2" in row %1 of the list is not an MP4 file (MediaInfo does not recognise its format). Only MP4 files can be joined.</translation>
+    </message>
+    <message>
+        <source>列表第 %1 行的“%2”不是 MP4 文件，而是 %3 文件，只能合并 MP4 文件。</source>
+        <translation>"%2" in row %1 of the list is not an MP4 file but a %3 file. Only MP4 files can be joined.</translation>
     </message>
 </context>
 </TS>

@@ -317,8 +317,13 @@ QString TaskName(CliTask task) {
 }
 
 bool IsCommandLineTask(const QString& first) {
-  return TaskNamed(first).has_value() || first == QLatin1String("--help") || first == QLatin1String("-h") ||
-         first == QLatin1String("help") || first == QLatin1String("--version");
+  if (TaskNamed(first).has_value() || first == QLatin1String("--help") || first == QLatin1String("-h") ||
+      first == QLatin1String("help") || first == QLatin1String("--version"))
+    return true;
+  // A mistyped task ("spilt"): a bare word that names no file. A file to open has a folder or an
+  // extension, or is there; options starting with "-" are the window's (Qt's -platform and the like).
+  static const QRegularExpression kWord(QStringLiteral("^[A-Za-z][A-Za-z0-9_-]*$"));
+  return kWord.match(first).hasMatch() && !QFileInfo::exists(first) && !QFileInfo(first).isSymLink();
 }
 
 CliRequest ReadCommandLine(const QStringList& arguments) {
@@ -333,7 +338,9 @@ CliRequest ReadCommandLine(const QStringList& arguments) {
     request.task = CliTask::kHelp;
     const QString topic = arguments.value(1);
     if (first == QLatin1String("help") && !topic.isEmpty()) {
-      if (!TaskNamed(topic)) request.error = CliText::tr("没有这个任务：%1").arg(topic);
+      if (!TaskNamed(topic))
+        request.error =
+            CliText::tr("未知的任务“%1”。可用的任务：split join extract mux convert tags timecode info").arg(topic);
       request.helpTopic = topic;
     }
     return request;
@@ -341,7 +348,7 @@ CliRequest ReadCommandLine(const QStringList& arguments) {
   const std::optional<CliTask> task = TaskNamed(first);
   if (!task) {
     request.error =
-        CliText::tr("没有这个任务：%1（可用：split join extract mux convert tags timecode info）").arg(first);
+        CliText::tr("未知的任务“%1”。可用的任务：split join extract mux convert tags timecode info").arg(first);
     return request;
   }
   request.task = *task;

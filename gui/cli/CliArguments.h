@@ -10,7 +10,8 @@
 namespace tessello {
 
 // True when the first argument after the program's name asks for the command line rather than the
-// window: a task's name, --help, -h, --version or help.
+// window: a task's name, --help, -h, --version or help, or a word that names no file (a mistyped task,
+// answered as an unknown one).
 bool IsCommandLineTask(const QString& first);
 
 // arguments: what follows the program's name.

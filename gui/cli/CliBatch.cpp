@@ -7,7 +7,9 @@
 #include "cli/DryRunRunner.h"
 #include "commands/MediaProperties.h"
 #include "operations/common/JobContext.h"
+#include "operations/common/JobRun.h"
 #include "operations/common/JobWatch.h"
+#include "operations/common/OutputNames.h"
 #include "operations/common/RunJob.h"
 #include "operations/common/Session.h"
 #include "runner/PathCheck.h"
@@ -17,10 +19,13 @@
 #include "services/JobLog.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include <unistd.h>
@@ -29,9 +34,39 @@ namespace tessello {
 
 namespace {
 
-void Print(std::FILE* stream, const QString& text) {
-  std::fputs(text.toLocal8Bit().constData(), stream);
-  std::fflush(stream);
+// False when the text could not be written in full (a full disk, a file size limit, a closed pipe).
+bool Print(std::FILE* stream, const QString& text) {
+  const bool written = std::fputs(text.toLocal8Bit().constData(), stream) >= 0;
+  return std::fflush(stream) == 0 && written;
+}
+
+// The folder a job's outputs go into when the tool picks their names (split, extract); empty when the
+// job has outputs of its own names.
+QString SerialFolderOf(const CliRecord& record) {
+  if (const auto* split = std::get_if<SplitRecord>(&record)) return split->folder;
+  if (const auto* extract = std::get_if<ExtractRecord>(&record)) return extract->outputFolder;
+  return {};
+}
+
+// The output a job names itself (join, mux, convert, tags, timecode); empty for split and extract.
+QString NamedOutputOf(const CliRecord& record) {
+  if (const auto* r = std::get_if<JoinRecord>(&record)) return r->output;
+  if (const auto* r = std::get_if<MuxRecord>(&record)) return r->output;
+  if (const auto* r = std::get_if<ConvertRecord>(&record)) return ConvertOutput(*r, ChooseConversion(*r));
+  if (const auto* r = std::get_if<TagsRecord>(&record)) return r->output;
+  if (const auto* r = std::get_if<TimecodeRecord>(&record)) return r->output;
+  return {};
+}
+
+// The visible files of a folder with their stamps, to tell which ones a job made.
+QHash<QString, FileStamp> VisibleFiles(const QString& folder) {
+  QHash<QString, FileStamp> files;
+  if (folder.isEmpty()) return files;
+  const QDir dir(folder);
+  for (const QString& name : dir.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name)) {
+    if (const std::optional<FileStamp> stamp = StampOf(dir.filePath(name))) files.insert(name, *stamp);
+  }
+  return files;
 }
 
 QString OutcomeText(JobOutcome outcome) {
@@ -64,6 +99,12 @@ class Batch {
   void Error(const QString& text) {
     Print(stderr, QStringLiteral("tessello %1: ").arg(task_) + text + QLatin1Char('\n'));
   }
+  // Writes to standard output; a text that cannot be written fails the batch, with the reason.
+  void Out(const QString& text) {
+    if (Print(out_, text) || outFailed_) return;
+    outFailed_ = true;
+    Error(CliText::tr("无法写入标准输出：%1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+  }
 
   CliRequest request_;
   QString task_;
@@ -77,6 +118,8 @@ class Batch {
   Session session_;
   std::unique_ptr<JobContext> context_;  // one for the batch: the serials move on from job to job, as in one window
   CliInterrupt interrupt_;
+  bool outFailed_ = false;
+  QStringList made_;  // the outputs the job under way made, for its "done" line
 };
 
 bool Batch::SetUp() {
@@ -100,7 +143,7 @@ bool Batch::SetUp() {
   if (!problem.isEmpty()) Error(CliText::tr("无法建立文件夹：%1").arg(problem));
   // What runs of a killed program left goes first; then this process gets a scratch folder of its own,
   // shared with no window and no other command line.
-  RemoveOrphanedRunFolders(folders_.scratch);
+  CleanUpAfterKilledRuns(folders_.scratch, folders_.scratch);
   own_ = RunFolder::Create(folders_.scratch, QStringLiteral("window"), &problem);
   if (!own_) {
     Error(CliText::tr("无法建立临时文件夹（%1），没有运行任何工具").arg(problem));
@@ -124,26 +167,31 @@ JobResult Batch::RunInfo(const InfoRecord& record) {
   Runner& runner = dry_ ? static_cast<Runner&>(*dry_) : *real_;
   const QString command = MediaInfoReportCommand(runner.Profile(), runner.AppDir(), record.file);
   if (dry_) {
-    Print(out_, command + QLatin1Char('\n'));
+    dry_->ClearCalls();
+    dry_->RunCaptured(command, 256, 0);
+    Out((request_.windowsTexts ? command : dry_->ShellTexts().value(0)) + QLatin1Char('\n'));
     return {};
   }
   if (QString quote = DoubleQuotePathError(record.file); !quote.isEmpty()) return {JobOutcome::kRefused, quote};
-  if (!QFileInfo(record.file).isFile()) return {JobOutcome::kRefused, CliText::tr("文件不存在：%1").arg(record.file)};
+  if (QString refusal = InputRefusal(record.file); !refusal.isEmpty()) return {JobOutcome::kRefused, refusal};
   const QString report = real_->RunCaptured(command, 256, 0);
   if (report.isEmpty()) return {JobOutcome::kFailed, CliText::tr("MediaInfo 没有给出“%1”的信息").arg(record.file)};
-  Print(out_, report + QStringLiteral("\n\n"));
+  Out(report + QStringLiteral("\n\n"));
   return {};
 }
 
 JobResult Batch::RunOne(CliJob& job, int index) {
-  if (const auto* info = std::get_if<InfoRecord>(&job.record)) return RunInfo(*info);
-  PreparedJob prepared = PrepareJob(job, *real_, ownFolder_, request_.dryRun);
+  if (const auto* info = std::get_if<InfoRecord>(&job.record))
+    return job.refusal.isEmpty() ? RunInfo(*info) : JobResult{JobOutcome::kRefused, job.refusal};
+  QStringList madeFolders;
+  PreparedJob prepared = PrepareJob(job, *real_, ownFolder_, request_.dryRun, madeFolders);
   if (dry_) {
     if (!prepared.refusal.isEmpty()) return {JobOutcome::kRefused, prepared.refusal};
     dry_->ClearCalls();
     const JobResult result = RunJob(*prepared.job, *context_);
-    if (request_.jobs.size() > 1) Print(out_, QStringLiteral("# %1\n").arg(job.subject));
-    for (const QString& text : dry_->CommandTexts()) Print(out_, text + QLatin1Char('\n'));
+    if (request_.jobs.size() > 1) Out(QStringLiteral("# %1\n").arg(job.subject));
+    for (const QString& text : request_.windowsTexts ? dry_->CommandTexts() : dry_->ShellTexts())
+      Out(text + QLatin1Char('\n'));
     // What the tools would have made is missing: only a refusal counts.
     return result.outcome == JobOutcome::kRefused ? result : JobResult{};
   }
@@ -166,18 +214,34 @@ JobResult Batch::RunOne(CliJob& job, int index) {
                                 : job.subject;
       progress = std::make_unique<CliProgress>(watch, label, stderr);
     }
+    const QString serialFolder = SerialFolderOf(job.record);
+    const QHash<QString, FileStamp> before = VisibleFiles(serialFolder);
     interrupt_.Watch(&watch);
     result = RunJob(*prepared.job, *context_, &watch);
     interrupt_.Watch(nullptr);
+    made_.clear();
+    if (result.outcome == JobOutcome::kDone) {
+      const QHash<QString, FileStamp> after = VisibleFiles(serialFolder);
+      for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        if (!before.contains(it.key()) || !(before.value(it.key()) == it.value()))
+          made_.append(QDir(serialFolder).filePath(it.key()));
+      }
+      made_.sort();
+      if (serialFolder.isEmpty()) made_ = {NamedOutputOf(job.record)};
+    }
   }
+  // A folder made for outputs that did not come is not left behind.
+  if (result.outcome != JobOutcome::kDone) RemoveEmptyFolders(madeFolders);
   log.End(OutcomeText(result.outcome), result.message);
   return result;
 }
 
 void Batch::Report(const CliJob& job, const JobResult& result) {
   if (result.outcome == JobOutcome::kDone) {
-    if (!request_.quiet && !request_.dryRun && request_.task != CliTask::kInfo)
-      Print(stderr, CliText::tr("完成：%1\n").arg(job.subject));
+    if (request_.quiet || request_.dryRun || request_.task == CliTask::kInfo) return;
+    Print(stderr, made_.isEmpty() || made_ == QStringList{job.subject}
+                      ? CliText::tr("完成：%1\n").arg(job.subject)
+                      : CliText::tr("完成：%1 → %2\n").arg(job.subject, made_.join(QStringLiteral(", "))));
     return;
   }
   const QString message = result.message.isEmpty() ? CliText::tr("没有生成任何文件") : result.message;
@@ -211,8 +275,11 @@ int Batch::Run() {
     if (left > 0) summary += CliText::tr("，未处理 %1 个（用 --keep-going 继续处理其余的文件）").arg(left);
     Print(stderr, summary + QLatin1Char('\n'));
   }
-  if (out_ != stdout) std::fclose(out_);
-  if (failed > 0 || interrupt_.Interrupted()) return 1;
+  if (out_ != stdout && std::fclose(out_) != 0 && !outFailed_) {
+    outFailed_ = true;
+    Error(CliText::tr("无法写入标准输出：%1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+  }
+  if (failed > 0 || interrupt_.Interrupted() || outFailed_) return 1;
   return refused > 0 ? 2 : 0;
 }
 

@@ -18,9 +18,24 @@ struct PreparedJob {
   QString refusal;  // non-empty: the job is refused and nothing runs
 };
 
+// The largest join list file that is read: a list of a thousand long paths is far below it, and
+// /dev/zero or a film given by mistake is refused rather than read into memory.
+inline constexpr qint64 kLargestJoinList = 1024 * 1024;
+
+// The files the job reads, as the user named them (the join list's lines come later).
+QStringList InputsOf(const CliJob& job);
+
+// Every path the job names: its inputs, the join list, its output or output folder.
+QStringList PathsOf(const CliJob& job);
+
+// Removes the folders that are still empty; a folder that holds anything stays.
+void RemoveEmptyFolders(const QStringList& folders);
+
 // queries: the runner that reads the files (MediaInfo), the real one even for a dry run. ownFolder:
 // this process's private scratch folder (the chapter list goes there). A dry run makes no folder.
-PreparedJob PrepareJob(CliJob& job, Runner& queries, const QString& ownFolder, bool dryRun);
+// madeFolders: the folders made for the job's outputs, deepest first, so that a job that made nothing
+// leaves none behind (a refused job's are removed here already).
+PreparedJob PrepareJob(CliJob& job, Runner& queries, const QString& ownFolder, bool dryRun, QStringList& madeFolders);
 
 // The caption of the task in the job log, as the window's tabs name their jobs.
 QString JobLogCaption(CliTask task);

@@ -6,7 +6,13 @@
 
 namespace tessello {
 
-// argc and argv as main got them; call only when IsCommandLineTask(argv[1]).
+// True when main hands its arguments to RunCommandLine instead of starting the window: the first
+// argument is a task (or a mistyped one), help or version, or the window would have no display to open
+// on (Qt would abort).
+bool WantsCommandLine(int argc, char** argv);
+
+// argc and argv as main got them; call only when WantsCommandLine. Without a task it says that the
+// window needs a display.
 int RunCommandLine(int argc, char** argv);
 
 }  // namespace tessello

@@ -19,8 +19,16 @@ class DryRunRunner final : public RecordingRunner {
     return queries_.Output(queryTemplate, file);
   }
 
+  // The recorded commands as lines a POSIX shell runs as this program would: the program and each
+  // argument as the runner splits the text, quoted for the shell.
+  QStringList ShellTexts() const;
+
  private:
   Runner& queries_;
 };
+
+// One word as a POSIX shell reads it back unchanged: as it is when it holds only harmless characters,
+// else in single quotes.
+QString ShellWord(const QString& word);
 
 }  // namespace tessello

@@ -18,7 +18,7 @@ QString TimecodeJob::Refusal(const JobContext&) const {
   for (const QString& path : {r.input, r.output}) {
     if (const QString refusal = DoubleQuotePathError(path); !refusal.isEmpty()) return refusal;
   }
-  if (!QFileInfo(r.input).isFile()) return CliText::tr("时间码文件不存在：%1").arg(r.input);
+  if (const QString refusal = InputRefusal(r.input); !refusal.isEmpty()) return refusal;
   const std::optional<TimecodeVersion> version = TimecodeHeaderVersion(r.header);
   if (!version) return CliText::tr("“%1”不是 v1 或 v2 时间码文件（第一行是“%2”）").arg(r.input, r.header.left(60));
   if (*version == TimecodeVersion::kV1 && r.frames.isEmpty())

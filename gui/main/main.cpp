@@ -14,8 +14,7 @@
 #include <QFileInfo>
 
 int main(int argc, char* argv[]) {
-  if (argc > 1 && tessello::IsCommandLineTask(QString::fromLocal8Bit(argv[1])))
-    return tessello::RunCommandLine(argc, argv);
+  if (tessello::WantsCommandLine(argc, argv)) return tessello::RunCommandLine(argc, argv);
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tessello"));
   QApplication::setDesktopFileName(QStringLiteral("org.tessello.Tessello"));  // the menu entry's name

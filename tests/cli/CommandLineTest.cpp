@@ -3,91 +3,16 @@
 // on media made by ffmpeg in a folder whose name holds Chinese and a space; results checked with mediainfo
 // and ffprobe. One case per task, a batch with a broken file, and the Windows texts of one case per tab.
 
-#include "tool_test_support.h"
+#include "CliFixture.h"
 
-#include <QDir>
-#include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 
 namespace {
 
+using clitest::CommandLine;
+using clitest::Outcome;
 using tooltest::MediaInfo;
 using tooltest::Probe;
-
-struct Outcome {
-  int exitCode = -1;
-  QString out;
-  QString err;
-};
-
-class CommandLine : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(root_.isValid());
-    app_ = root_.filePath(QStringLiteral("Tessello app"));
-    work_ = root_.filePath(QStringLiteral("片 源"));
-    ASSERT_TRUE(QDir().mkpath(app_ + QStringLiteral("/TOOLS")) && QDir().mkpath(work_));
-    // A copy, not a link: the program finds its folder through its own file.
-    ASSERT_TRUE(QFile::copy(QStringLiteral(TESSELLO_PROGRAM), app_ + QStringLiteral("/tessello")));
-    QFile(app_ + QStringLiteral("/tessello")).setPermissions(QFile::ReadOwner | QFile::ExeOwner | QFile::WriteOwner);
-    const QDir tools(QStringLiteral(TESSELLO_TOOLS));
-    for (const QString& name : tools.entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot))
-      ASSERT_TRUE(
-          QFile::link(QFileInfo(tools.filePath(name)).canonicalFilePath(), app_ + QStringLiteral("/TOOLS/") + name));
-  }
-
-  // Runs `tessello <arguments>` in the work folder with no display.
-  Outcome Run(const QStringList& arguments, const QString& folder = {}) {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LC_ALL", "LC_MESSAGES"})
-      environment.remove(QLatin1String(name));
-    environment.insert(QStringLiteral("LANG"), language_);  // the messages speak the terminal's language
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(folder.isEmpty() ? work_ : folder);
-    process.start(app_ + QStringLiteral("/tessello"), arguments);
-    process.closeWriteChannel();
-    EXPECT_TRUE(process.waitForFinished(180000));
-    Outcome outcome;
-    outcome.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    outcome.out = QString::fromUtf8(process.readAllStandardOutput());
-    outcome.err = QString::fromUtf8(process.readAllStandardError());
-    return outcome;
-  }
-
-  // An MP4 clip (H.264 with a key frame every second, AAC) in the work folder.
-  QString Clip(const QString& name, int seconds = 4) {
-    const std::string s = std::to_string(seconds);
-    tooltest::Ffmpeg({"-f",       "lavfi",   "-i",      "testsrc=size=160x120:rate=25:d=" + s,
-                      "-f",       "lavfi",   "-i",      "sine=frequency=440:d=" + s,
-                      "-c:v",     "libx264", "-preset", "ultrafast",
-                      "-pix_fmt", "yuv420p", "-g",      "25",
-                      "-bf",      "0",       "-c:a",    "aac",
-                      "-b:a",     "32k",     Path(name)});
-    return In(name);
-  }
-
-  QString In(const QString& name) const { return work_ + QLatin1Char('/') + name; }
-  std::string Path(const QString& name) const { return In(name).toStdString(); }
-  static QByteArray Bytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-  }
-  static int Ms(const std::string& file) {
-    return QString::fromStdString(MediaInfo("General;%Duration%", file)).toInt();
-  }
-  QStringList Names(const QString& folder, const QString& pattern) const {
-    return QDir(In(folder)).entryList({pattern}, QDir::Files, QDir::Name);
-  }
-
-  QTemporaryDir root_;
-  QString app_, work_;
-  QString language_ = QStringLiteral("zh_CN.UTF-8");  // the messages below are checked in the source language
-};
 
 TEST_F(CommandLine, SplitABatchIntoOneFolderWithTheTabsSerials) {
   Clip(QStringLiteral("a.mp4"));

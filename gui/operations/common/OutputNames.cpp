@@ -9,7 +9,9 @@
 #include <QSet>
 
 #include <sys/stat.h>
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <utility>
 
 namespace tessello {
@@ -27,6 +29,31 @@ QString CanonicalPath(const QString& path) {
   if (!existing.isEmpty()) return existing;
   const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
   return folder.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : folder + QLatin1Char('/') + info.fileName();
+}
+
+// What kind of file a mode stands for, in the words of a refusal.
+QString KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return UiText::tr("文件夹");
+  if (S_ISFIFO(mode)) return UiText::tr("命名管道（FIFO）");
+  if (S_ISCHR(mode)) return UiText::tr("字符设备");
+  if (S_ISBLK(mode)) return UiText::tr("块设备");
+  if (S_ISSOCK(mode)) return UiText::tr("套接字");
+  if (S_ISLNK(mode)) return UiText::tr("符号链接");
+  return UiText::tr("特殊文件");
+}
+
+bool StatOf(const QString& path, struct stat& status, bool followLinks) {
+  const QByteArray name = QFile::encodeName(path);
+  return (followLinks ? ::stat(name.constData(), &status) : ::lstat(name.constData(), &status)) == 0;
+}
+
+// A name that came from bytes that are not UTF-8 holds U+FFFD in their place: the file under that
+// name (if any) is another file than the one the user chose.
+QString UndecodableName(const QString& path) {
+  if (!path.contains(QChar::ReplacementCharacter)) return {};
+  struct stat status {};
+  if (StatOf(path, status, false)) return {};
+  return UiText::tr("“%1”的名字中有不是 UTF-8 的字节，程序无法按原名读写这个文件，请先给它改名。").arg(path);
 }
 
 }  // namespace
@@ -78,8 +105,39 @@ bool SameFile(const QString& first, const QString& second) {
   return CanonicalPath(first) == CanonicalPath(second);
 }
 
+bool IsRegularFile(const QString& path) {
+  struct stat status {};
+  return !path.isEmpty() && StatOf(path, status, true) && S_ISREG(status.st_mode);
+}
+
+QString InputRefusal(const QString& path, bool required) {
+  if (const QString name = UndecodableName(path); !name.isEmpty()) return name;
+  struct stat status {};
+  if (!StatOf(path, status, true)) {
+    const int error = errno;
+    if (!required) return {};
+    struct stat link {};
+    if (error == ENOENT && StatOf(path, link, false))
+      return UiText::tr("找不到文件“%1”：它是一个指向不存在的文件的链接。").arg(path);
+    if (error == ENOENT || error == ENOTDIR) return UiText::tr("找不到文件“%1”。").arg(path);
+    return UiText::tr("无法读取“%1”：%2").arg(path, QString::fromLocal8Bit(std::strerror(error)));
+  }
+  if (!S_ISREG(status.st_mode))
+    return UiText::tr("“%1”不是普通文件，而是%2，不能作为输入。").arg(path, KindOf(status.st_mode));
+  return {};
+}
+
+QString OutputFolderRefusal(const QString& folder) {
+  if (const QString name = UndecodableName(folder); !name.isEmpty()) return name;
+  struct stat status {};
+  if (StatOf(folder, status, true) && !S_ISDIR(status.st_mode))
+    return UiText::tr("输出文件夹“%1”不是文件夹，而是%2，请另选一个文件夹。").arg(folder, KindOf(status.st_mode));
+  return {};
+}
+
 QString OutputRefusal(const QString& output, const QStringList& inputs, const QStringList& scratchFiles) {
   if (const QString quote = DoubleQuotePathError(output); !quote.isEmpty()) return quote;
+  if (const QString name = UndecodableName(output); !name.isEmpty()) return name;
   for (const QString& input : inputs) {
     if (!input.isEmpty() && SameFile(output, input))
       return UiText::tr("输出文件就是输入文件，写入会毁掉它，请另选一个输出文件：") + output;
@@ -88,6 +146,11 @@ QString OutputRefusal(const QString& output, const QStringList& inputs, const QS
     if (SameFile(output, scratch))
       return UiText::tr("输出文件是程序自己的临时文件，任务中会被覆盖或删除，请另选一个输出文件：") + output;
   }
+  // The finished output takes its name by a rename, which would put a regular file in the node's place.
+  struct stat status {};
+  if (StatOf(output, status, false) && !S_ISREG(status.st_mode))
+    return UiText::tr("输出“%1”已经存在，但不是普通文件，而是%2：不能写入或替换它，请另选一个输出文件。")
+        .arg(output, KindOf(status.st_mode));
   return {};
 }
 

@@ -38,10 +38,27 @@ class NewFileWatch {
 // its name (the pattern built from it would take other files along).
 QString SourceRefusal(const QString& source, bool collectsByPattern);
 
+// Empty when a job may read the file; otherwise the message that refuses it, naming it: no such file (a
+// link to a missing file included), anything but a regular file (a FIFO, a device, a socket, a folder),
+// or a name that is not the name of the file on disk (bytes that are not UTF-8 came through as U+FFFD).
+// Only stat is used, nothing is opened: the first reader of a FIFO would wait for ever. A job whose tool
+// reports a missing file itself passes required = false: then only a name that is there is judged.
+QString InputRefusal(const QString& path, bool required = true);
+
 // Empty when the output can be written; otherwise the message that refuses it: a double quote in the
-// path, or an output that is one of the job's inputs or one of the program's scratch files (the same
-// file by device and inode, or the same path once both are made canonical).
+// path, an output that is one of the job's inputs or one of the program's scratch files (the same
+// file by device and inode, or the same path once both are made canonical), a name that already
+// stands for anything but a regular file (a FIFO, a device, a socket, a folder, a symbolic link: the
+// finished output would replace the node), or a name with U+FFFD that is not on disk as given.
 QString OutputRefusal(const QString& output, const QStringList& inputs, const QStringList& scratchFiles);
+
+// Empty when the output folder of a job may be used or made; otherwise the message naming it: it
+// stands for anything but a folder (a link to a folder counts as one), or its name is not on disk as
+// given.
+QString OutputFolderRefusal(const QString& folder);
+
+// True when the path names a regular file (through links), found without opening it.
+bool IsRegularFile(const QString& path);
 
 // True when both paths name the same file: same device and inode, or the same canonical path (for a
 // file that does not exist yet, its canonical folder and name).

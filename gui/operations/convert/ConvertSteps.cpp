@@ -77,6 +77,7 @@ ConvertJob::ConvertJob(ConvertRecord record) : record_(std::move(record)), conve
 QString ConvertJob::Refusal(const JobContext& context) const {
   if (record_.source.isEmpty() || record_.output.isEmpty()) return UiText::tr("请先选择源文件和输出文件。");
   if (const QString refusal = SourceRefusal(record_.source, false); !refusal.isEmpty()) return refusal;
+  if (const QString refusal = InputRefusal(record_.source, false); !refusal.isEmpty()) return refusal;
   if (!record_.frameRate.isEmpty() && !IsFrameRate(record_.frameRate))
     return UiText::tr("重设帧率必须是大于 0 的数字（例如 25 或 23.976），现在是“%1”。").arg(record_.frameRate);
   for (const QString& side : {record_.sarWidth, record_.sarHeight}) {

@@ -243,7 +243,10 @@ QString ExtractJob::Refusal(const JobContext&) const {
   if (record_.source.isEmpty() || record_.outputFolder.isEmpty()) return UiText::tr("请先选择源文件和输出文件夹。");
   if (QString refusal = SourceRefusal(record_.source, CollectsRawStreams()); !refusal.isEmpty()) return refusal;
   if (QString refusal = DoubleQuotePathError(record_.outputFolder); !refusal.isEmpty()) return refusal;
-  if (!QFileInfo(record_.source).isFile()) return UiText::tr("找不到源文件“%1”。").arg(record_.source);
+  if (!QFileInfo::exists(record_.source) && !record_.source.contains(QChar::ReplacementCharacter))
+    return UiText::tr("找不到源文件“%1”。").arg(record_.source);
+  if (QString refusal = InputRefusal(record_.source); !refusal.isEmpty()) return refusal;
+  if (QString refusal = OutputFolderRefusal(record_.outputFolder); !refusal.isEmpty()) return refusal;
   if (!QFileInfo(record_.outputFolder).isDir())
     return UiText::tr("输出文件夹“%1”不存在，请重新选择。").arg(record_.outputFolder);
   return {};

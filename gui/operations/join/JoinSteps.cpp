@@ -5,6 +5,7 @@
 #include "operations/common/JobRun.h"
 #include "operations/common/OutputNames.h"
 #include "runner/PathCheck.h"
+#include "runner/Runner.h"
 #include "services/UiText.h"
 
 #include <QFile>
@@ -51,6 +52,22 @@ QList<QStringList> Parts(const Mp4BoxCommands& box, CatMode mode, const QStringL
 
 }  // namespace
 
+QString JoinFormatRefusal(Runner& runner, const QStringList& files) {
+  for (qsizetype i = 0; i < files.size(); ++i) {
+    const QString format = runner.Output(QStringLiteral("--inform=General;%Format%"), files[i]).trimmed();
+    if (format == QLatin1String("MPEG-4")) continue;
+    const int row = static_cast<int>(i) + 1;
+    if (format.isEmpty() || format.contains(QLatin1Char('\n')))
+      return UiText::tr("列表第 %1 行的“%2”不是 MP4 文件（MediaInfo 认不出它的格式），只能合并 MP4 文件。")
+          .arg(row)
+          .arg(files[i]);
+    return UiText::tr("列表第 %1 行的“%2”不是 MP4 文件，而是 %3 文件，只能合并 MP4 文件。")
+        .arg(row)
+        .arg(files[i], format);
+  }
+  return {};
+}
+
 JoinJob::JoinJob(JoinRecord record) : record_(std::move(record)) {}
 
 QString JoinJob::Refusal(const JobContext& context) const {
@@ -63,7 +80,10 @@ QString JoinJob::Refusal(const JobContext& context) const {
     if (file.trimmed().isEmpty()) return UiText::tr("列表第 %1 行是空行，请删除它或换成要合并的文件。").arg(row);
     if (const QString quote = SourceRefusal(file, false); !quote.isEmpty())
       return UiText::tr("列表第 %1 行：").arg(row) + quote;
-    if (!QFileInfo(file).isFile()) return UiText::tr("列表第 %1 行的文件不存在：%2").arg(row).arg(file);
+    if (!QFileInfo::exists(file) && !file.contains(QChar::ReplacementCharacter))
+      return UiText::tr("列表第 %1 行的文件不存在：%2").arg(row).arg(file);
+    if (const QString refusal = InputRefusal(file); !refusal.isEmpty())
+      return UiText::tr("列表第 %1 行：").arg(row) + refusal;
     if (SameFile(file, scratch))
       return UiText::tr("列表第 %1 行是程序自己的临时文件，合并时会被覆盖或删除，请换一个文件：%2").arg(row).arg(file);
   }
@@ -73,6 +93,10 @@ QString JoinJob::Refusal(const JobContext& context) const {
 }
 
 void JoinJob::RunSteps(JobRun& run) {
+  if (run.runner().IsolatesRuns()) {
+    if (const QString refusal = JoinFormatRefusal(run.runner(), record_.files); !refusal.isEmpty())
+      throw JobRefused(refusal);
+  }
   const JobContext& context = run.Context();
   const Mp4BoxCommands box(context.Profile(), context.AppDir());
   const CatMode mode = record_.force ? CatMode::kForced : CatMode::kPlain;

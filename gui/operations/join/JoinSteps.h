@@ -9,6 +9,13 @@
 
 namespace tessello {
 
+class Runner;
+
+// MediaInfo's container format of each file ("General;%Format%"): the message that names the first
+// that is no MP4 (a Matroska file under a .mp4 name, say), else empty. MP4Box would spend a long time
+// on it and then blame the output.
+QString JoinFormatRefusal(Runner& runner, const QStringList& files);
+
 class JoinJob final : public TabJob {
  public:
   explicit JoinJob(JoinRecord record);
@@ -17,7 +24,9 @@ class JoinJob final : public TabJob {
   // quoted, an output that is an input or the scratch file, an input that is the scratch file.
   QString Refusal(const JobContext& context) const override;
   // The output is built under a temporary name and takes its name only when every step worked, so
-  // a failed or killed join leaves the user's old file, or nothing, under the output's name.
+  // a failed or killed join leaves the user's old file, or nothing, under the output's name. A runner
+  // that really runs the tools (one that isolates runs) first has every file's format checked; one
+  // that only records command texts keeps the usual texts.
   void RunSteps(JobRun& run) override;
 
  private:

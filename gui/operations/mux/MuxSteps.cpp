@@ -61,6 +61,8 @@ QString MuxJob::Refusal(const JobContext& context) const {
   const QStringList inputs = {r.video, r.audio, r.audio2, r.subtitles, r.chapters, r.timecodes};
   for (const QString& input : inputs) {
     if (const QString refusal = SourceRefusal(input, false); !refusal.isEmpty()) return refusal;
+    if (const QString refusal = input.isEmpty() ? QString() : InputRefusal(input, false); !refusal.isEmpty())
+      return refusal;
   }
   if (const QString refusal = OutputRefusal(
           r.output, inputs,

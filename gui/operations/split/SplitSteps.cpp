@@ -82,8 +82,10 @@ QString SplitJob::Refusal(const JobContext&) const {
   const SplitRecord& r = record_;
   if (r.source.isEmpty() || r.folder.isEmpty()) return UiText::tr("请先选择源文件和输出文件夹。");
   if (const QString refusal = SourceRefusal(r.source, true); !refusal.isEmpty()) return refusal;
+  if (const QString refusal = InputRefusal(r.source, false); !refusal.isEmpty()) return refusal;
   if (r.folder.contains(QLatin1Char('"')))
     return UiText::tr("输出文件夹“%1”的路径中含有双引号，无法使用。").arg(r.folder);
+  if (const QString refusal = OutputFolderRefusal(r.folder); !refusal.isEmpty()) return refusal;
   // Checked before any piece is cut, so that no piece is made that could not be moved there.
   if (::access(QFile::encodeName(r.folder).constData(), W_OK | X_OK) != 0 && errno != ENOENT)
     return UiText::tr("输出文件夹“%1”不能写入（%2），请换一个文件夹。")

@@ -28,6 +28,10 @@ QString TagsJob::Refusal(const JobContext& context) const {
   if (!record_.pictureProblem.isEmpty()) return record_.pictureProblem;
   if (const QString refusal = SourceRefusal(record_.source, false); !refusal.isEmpty()) return refusal;
   if (const QString refusal = SourceRefusal(record_.picture, false); !refusal.isEmpty()) return refusal;
+  for (const QString& input : {record_.source, record_.picture}) {
+    if (const QString refusal = input.isEmpty() ? QString() : InputRefusal(input, false); !refusal.isEmpty())
+      return refusal;
+  }
   // The clean-up after a failed run deletes the output: it must never be the source or the cover.
   const QString refusal = OutputRefusal(record_.output, {record_.source, record_.picture, record_.chosenPicture},
                                         {context.ScratchPath(QStringLiteral("file.bat"))});
