@@ -124,7 +124,7 @@ ACCENT_DARK = (229, 151, 0)
 PAGE_STOPS = [(0, (92, 104, 146)), (89, (117, 130, 170)), (144, (145, 157, 202)), (200, (166, 176, 218)),
               (259, (187, 196, 228)), (349, (212, 219, 240))]
 
-FONT_DIRS = ["/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/opentype/noto"]
+FONT_DIRS = ["/usr/share/fonts/truetype/dejavu"]
 
 
 def font(name, size, index=0):
@@ -138,10 +138,6 @@ def font(name, size, index=0):
 
 def latin(size, bold=True):
     return font("DejaVuSans-Bold.ttf" if bold else "DejaVuSans.ttf", size)
-
-
-def cjk(size, bold=False):
-    return font("NotoSansCJK-Bold.ttc" if bold else "NotoSansCJK-Regular.ttc", size, index=2)  # index 2: SC
 
 
 def gradient(w, h, stops):
@@ -562,7 +558,7 @@ def draw_finish(k=1):
         d.ellipse([(cx - r + 2) * s, (cy - r + 2) * s, (cx + r - 2) * s, (cy + r - 2) * s], fill=(96, 186, 120, 255))
         d.line([((cx - 9) * s, cy * s), ((cx - 2) * s, (cy + 7) * s), ((cx + 10) * s, (cy - 7) * s)],
                fill=(252, 252, 252, 255), width=4 * s, joint="curve")
-        d.text((76 * s, 40 * s), "转换已完成", font=cjk(20 * s, bold=True), fill=INK + (255,))
+        # (the words beside the tick are a caption of the window, so that they speak the user's language)
     img = overlay(img, details, k)
     save_shaped(img, mask, os.path.join(SKIN, "finish.gif"), k)
 

@@ -1756,5 +1756,9 @@ Available conversions: AVI→MP4, H264→AVI, MP4→3GP (with the 3GPP option), 
         <source>列表第 %1 行的“%2”不是 MP4 文件，而是 %3 文件，只能合并 MP4 文件。</source>
         <translation>"%2" in row %1 of the list is not an MP4 file but a %3 file. Only MP4 files can be joined.</translation>
     </message>
+    <message>
+        <source>把输出的文件存放到这个文件夹：</source>
+        <translation>Save the output files in this folder:</translation>
+    </message>
 </context>
 </TS>

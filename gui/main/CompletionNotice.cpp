@@ -30,7 +30,9 @@ void CompletionNotice::Show() {
   if (mainWindow_) tray_->setToolTip(mainWindow_->windowTitle());
   tray_->show();
   iconInTray_ = true;
-  tray_->showMessage(UiText::tr("Tessello提示"), UiText::tr("转换已完成"), QSystemTrayIcon::Information);
+  balloonTitle_ = UiText::tr("Tessello提示");
+  balloonText_ = UiText::tr("转换已完成");
+  tray_->showMessage(balloonTitle_, balloonText_, QSystemTrayIcon::Information);
   if (!timer2_->isActive()) timer2_->start();
 
   if (!finish_) finish_ = new FinishForm(appDir_, mainWindow_);

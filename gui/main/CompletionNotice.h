@@ -29,6 +29,9 @@ class CompletionNotice : public QObject {
   QTimer* Timer2() const { return timer2_; }
   bool IconInTray() const { return iconInTray_; }
   FinishForm* finish() const { return finish_; }
+  // The last balloon's title and text, in the language of the moment it was shown.
+  QString BalloonTitle() const { return balloonTitle_; }
+  QString BalloonText() const { return balloonText_; }
 
   // Takes the notification icon out of the tray (Timer2's work; also done when the program ends).
   void RemoveIcon();
@@ -44,6 +47,8 @@ class CompletionNotice : public QObject {
   QTimer* timer2_;
   QPointer<FinishForm> finish_;
   bool iconInTray_ = false;
+  QString balloonTitle_;
+  QString balloonText_;
 };
 
 }  // namespace tessello

@@ -1,13 +1,22 @@
 #include "main/FinishForm.h"
 
 #include "appearance/WindowEffects.h"
+#include "controls/Colours.h"
+#include "controls/FittedLabel.h"
 #include "services/Twips.h"
+#include "services/UiText.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 
 namespace tessello {
+
+namespace {
+
+constexpr int kCaptionLeft = 72;  // right of the picture's tick
+
+}  // namespace
 
 FinishForm::FinishForm(const QString& appDir, QWidget* mainWindow)
     : SkinnedWindow(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
@@ -28,6 +37,19 @@ FinishForm::FinishForm(const QString& appDir, QWidget* mainWindow)
   label_->setGeometry(0, 0, width(), Twips(1100));
   label_->setMouseTracking(true);
   label_->installEventFilter(this);
+
+  // The words beside the picture's tick, in the user's language, over the drag label so that a press on them
+  // still drags.
+  done_ = new QLabel(UiText::tr("转换已完成"), this);
+  done_->setObjectName(QStringLiteral("lblDone"));
+  done_->setGeometry(kCaptionLeft, 40, width() - kCaptionLeft - 8, 32);
+  QFont font = done_->font();
+  font.setPixelSize(20);
+  font.setBold(true);
+  done_->setFont(font);
+  PaintRole(done_, QPalette::WindowText, 0x5A3228);  // the picture's ink, (40, 50, 90) as BGR
+  ShrinkToRoom(done_, done_->contentsRect().width(), 11);
+  done_->setAttribute(Qt::WA_TransparentForMouseEvents);
 
   sb_ = new QLabel(this);
   sb_->setObjectName(QStringLiteral("sb"));

@@ -1,6 +1,7 @@
 #pragma once
 // The small completion window form `finish`: borderless, always on top, partly transparent, placed over the
-// main window; its button image `sb` or the Enter key closes it, its label `lblFormm` drags it.
+// main window; its button image `sb` or the Enter key closes it, its label `lblFormm` drags it. The words
+// beside the picture's tick are a caption, in the user's language.
 #include <QPixmap>
 #include "appearance/SkinnedWindow.h"
 
@@ -18,6 +19,8 @@ class FinishForm : public SkinnedWindow {
 
   QLabel* sb() const { return sb_; }
   QLabel* lblFormm() const { return label_; }
+  // "The job is done" beside the picture's tick.
+  QLabel* lblDone() const { return done_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -29,6 +32,7 @@ class FinishForm : public SkinnedWindow {
   QPixmap sb2_;
   QLabel* sb_;
   QLabel* label_;
+  QLabel* done_;
 };
 
 }  // namespace tessello

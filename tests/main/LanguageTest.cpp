@@ -1,17 +1,25 @@
 // The window in its three languages, with the real pages and the real English translation: the first start
 // takes the environment's language, every text comes back exactly after a round of switches, and English
-// leaves no Chinese on any caption, tool tip or menu entry, each caption whole in its label.
+// leaves no Chinese on any caption, tool tip, menu entry, dialog or message the user can meet, each caption whole
+// in its label.
 #include "TestKit.h"
 
+#include "controls/xpcmdbutton.h"
+#include "dialogs/ConsoleWindow.h"
+#include "main/CompletionNotice.h"
 #include "main/Menus.h"
+#include "main/ReportBox.h"
 #include "main/frmTabFormLux.h"
+#include "operations/common/TabPage.h"
 #include "runner/RecordingRunner.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTest>
@@ -35,6 +43,12 @@ QStringList ShownTexts(QWidget* root) {
     if (auto* label = qobject_cast<QLabel*>(widget)) texts << where + QStringLiteral(" text: ") + label->text();
     if (auto* button = qobject_cast<QAbstractButton*>(widget))
       texts << where + QStringLiteral(" text: ") + button->text();
+    if (auto* button = qobject_cast<xpcmdbutton*>(widget))
+      texts << where + QStringLiteral(" caption: ") + button->Caption();
+    if (auto* list = qobject_cast<QComboBox*>(widget))
+      for (int i = 0; i < list->count(); ++i) texts << where + QStringLiteral(" item: ") + list->itemText(i);
+    if (auto* box = qobject_cast<QLineEdit*>(widget); box && !box->placeholderText().isEmpty())
+      texts << where + QStringLiteral(" placeholder: ") + box->placeholderText();
     if (auto* menu = qobject_cast<QMenu*>(widget)) texts << where + QStringLiteral(" title: ") + menu->title();
     if (!widget->toolTip().isEmpty()) texts << where + QStringLiteral(" tip: ") + widget->toolTip();
     if (widget->isWindow()) texts << where + QStringLiteral(" title: ") + widget->windowTitle();
@@ -133,13 +147,47 @@ void LanguageTest::switchingRoundGivesEveryTextBack() {
   for (int i = 0; i < design.size(); ++i) QCOMPARE(back[i], design[i]);
 }
 
+// Everything the window can show is opened or asked for: the small windows, the console, the completion notice
+// and its balloon, the job log, the version box, each tab's file and folder dialogs and the refusal of a job
+// started with nothing chosen. Only the language menu's own entries name Chinese.
 void LanguageTest::englishLeavesNoChineseAndEveryCaptionFits() {
   const QByteArray english("[Setting]\r\nLanguage=en\r\n");
   Window w(&english);
+  w.window->show();
   w.window->OpenChapterEditor();
   w.window->OpenConverter();
+  w.window->Console()->show();
+  w.window->Notice().Show();
+  QStringList texts = AllShownTexts();
+  texts << QStringLiteral("balloon: ") + w.window->Notice().BalloonTitle() + QLatin1Char(' ') +
+               w.window->Notice().BalloonText();
+  w.window->ShowJobLog();
+  texts << QStringLiteral("job log: ") + w.window->Texx()->toPlainText();
+  w.window->ShowVersion();
+  // Every push button of every tab and small window, each tab in front in turn: file and folder dialogs, a job
+  // started with nothing chosen, the join list's files, the cover picture, the console's save, the player.
+  const auto pageOf = [](QWidget* widget) -> TabPage* {
+    for (; widget != nullptr; widget = widget->parentWidget())
+      if (auto* page = qobject_cast<TabPage*>(widget)) return page;
+    return nullptr;
+  };
+  QList<xpcmdbutton*> buttons;
+  for (QWidget* top : QApplication::topLevelWidgets()) buttons += top->findChildren<xpcmdbutton*>();
+  for (int tab = 0; tab < frmTabFormLux::kTabs; ++tab) {
+    w.window->SelectTab(tab);
+    for (xpcmdbutton* button : std::as_const(buttons))
+      if (pageOf(button) == w.window->picTab(tab)) emit button->Click();
+  }
+  for (xpcmdbutton* button : std::as_const(buttons))
+    if (pageOf(button) == nullptr) emit button->Click();
+  texts += AllShownTexts();  // with the windows those buttons opened
+  texts += w.dialogs.asked;
+  for (const auto& message : std::as_const(w.dialogs.messages))
+    texts << QStringLiteral("message: ") + message.title + QLatin1Char(' ') + message.text;
+  QVERIFY(w.dialogs.asked.size() >= 2 * frmTabFormLux::kTabs);
+
   QStringList chinese;
-  for (const QString& text : AllShownTexts())  // the Chinese scripts' entries name themselves
+  for (const QString& text : std::as_const(texts))  // the Chinese scripts' entries name themselves
     if (HasChinese(text) && !text.startsWith(QLatin1String("menuYYJT ")) &&
         !text.startsWith(QLatin1String("menuYYFT ")))
       chinese << text;

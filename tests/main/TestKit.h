@@ -16,7 +16,7 @@
 
 namespace tessello::testkit {
 
-// Answers dialogs from queues and records every message box.
+// Answers dialogs from queues and records every message box, and the title and filter each file dialog showed.
 class ScriptedDialogs final : public DialogService {
  public:
   QStringList openAnswers, saveAnswers, folderAnswers;
@@ -25,11 +25,21 @@ class ScriptedDialogs final : public DialogService {
     QString title, text;
   };
   QList<Message> messages;
+  QStringList asked;  // "open: <title> | <filter>", "save: ...", "folder: <title>"
   int beeps = 0;
 
-  QString OpenFile(QWidget*, const QString&, const QString&) override { return next(openAnswers); }
-  QString SaveFile(QWidget*, const QString&, const QString&) override { return next(saveAnswers); }
-  QString Folder(QWidget*, const QString&) override { return next(folderAnswers); }
+  QString OpenFile(QWidget*, const QString& title, const QString& filter) override {
+    asked << QStringLiteral("open: %1 | %2").arg(title, filter);
+    return next(openAnswers);
+  }
+  QString SaveFile(QWidget*, const QString& title, const QString& filter) override {
+    asked << QStringLiteral("save: %1 | %2").arg(title, filter);
+    return next(saveAnswers);
+  }
+  QString Folder(QWidget*, const QString& title) override {
+    asked << QStringLiteral("folder: %1").arg(title);
+    return next(folderAnswers);
+  }
   QMessageBox::StandardButton Message(QWidget*, QMessageBox::Icon icon, const QString& title, const QString& text,
                                       QMessageBox::StandardButtons) override {
     messages.append({icon, title, text});

@@ -7,6 +7,7 @@
 #include "services/FilePattern.h"
 #include "services/OutputFolder.h"
 #include "services/TextFiles.h"
+#include "services/Translations.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,6 +27,8 @@ class WindowPartsTest : public QObject {
   void coverDrawSize();
   void coverPreviewCentresPicture();
   void finishForm();
+  void finishWordsAreACaptionNotPartOfThePicture_data();
+  void finishWordsAreACaptionNotPartOfThePicture();
   void browseOutputFolder();
   void cleartxtEmptiesOrCreates();
   void dialogFilters();
@@ -138,6 +141,46 @@ void WindowPartsTest::finishForm() {
   QVERIFY(!alive2.isNull());
   QTest::mousePress(second->sb(), Qt::LeftButton);
   QTRY_VERIFY(alive2.isNull());
+}
+
+// The completion picture leaves the room beside its tick bare (no ink of words drawn in any language), at both
+// sizes; the words stand there as a caption in the user's language, whole in their room.
+void WindowPartsTest::finishWordsAreACaptionNotPartOfThePicture_data() {
+  QTest::addColumn<int>("language");
+  QTest::addColumn<QString>("words");
+  QTest::newRow("English") << int(Language::kEnglish) << "The job is done";
+  QTest::newRow("Chinese") << int(Language::kSimplified) << "转换已完成";
+}
+
+void WindowPartsTest::finishWordsAreACaptionNotPartOfThePicture() {
+  QFETCH(int, language);
+  QFETCH(QString, words);
+  const QString skin = QStringLiteral(TESSELLO_ASSETS_DIR "/SKIN/");
+  for (const auto& [file, scale] : {std::pair{QStringLiteral("finish.gif"), 1}, {QStringLiteral("finish@2x.png"), 2}}) {
+    const QImage picture(skin + file);
+    QVERIFY2(!picture.isNull(), qPrintable(file));
+    int ink = 0;
+    for (int y = 36 * scale; y < 76 * scale; ++y)
+      for (int x = 72 * scale; x < 272 * scale; ++x) ink += QColor(picture.pixel(x, y)).lightness() < 140;
+    QVERIFY2(ink == 0, qPrintable(QStringLiteral("%1: %2 dark pixels beside the tick").arg(file).arg(ink)));
+  }
+
+  QVERIFY(UseLanguage(Language(language)));
+  auto* form = new FinishForm(QStringLiteral(TESSELLO_ASSETS_DIR), nullptr);
+  QPointer<FinishForm> alive(form);
+  form->show();
+  QVERIFY(QTest::qWaitForWindowExposed(form));
+  QLabel* caption = form->lblDone();
+  QCOMPARE(caption->text(), words);
+  QVERIFY(caption->isVisible());
+  QVERIFY(caption->fontMetrics().horizontalAdvance(words) <= caption->contentsRect().width());
+  QVERIFY(form->rect().contains(caption->geometry()));
+  QVERIFY(!caption->geometry().intersects(form->sb()->geometry()));
+  // A press on the words drags the form as a press beside them does: they let the mouse through.
+  QVERIFY(caption->testAttribute(Qt::WA_TransparentForMouseEvents));
+  form->close();
+  QTRY_VERIFY(alive.isNull());
+  UseLanguage(Language::kSimplified);
 }
 
 void WindowPartsTest::browseOutputFolder() {
