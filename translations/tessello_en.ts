@@ -1760,5 +1760,9 @@ Available conversions: AVI→MP4, H264→AVI, MP4→3GP (with the 3GPP option), 
         <source>把输出的文件存放到这个文件夹：</source>
         <translation>Save the output files in this folder:</translation>
     </message>
+    <message>
+        <source>找不到要打开的文件：%1</source>
+        <translation>The file to open was not found: %1</translation>
+    </message>
 </context>
 </TS>

@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QIcon>
 #include <QMenu>
 #include <QMouseEvent>
@@ -224,6 +225,13 @@ void frmTabFormLux::RunJob(int tab) {
 }
 
 void frmTabFormLux::OpenGivenFile(const QString& file) {
+  if (!QFileInfo(file).isFile()) {
+    dialogs_.Message(this, QMessageBox::Warning, QStringLiteral("Tessello"),
+                     UiText::tr("找不到要打开的文件：%1").arg(file));
+    return;
+  }
+  // The tab in front takes it as its "+" would, so that an output is all Start still waits for.
+  tabs_->Page(SelectedTab())->TakeSource(file);
   session_.CurrentSource = file;
   ShowProperties();
 }

@@ -83,8 +83,9 @@ class frmTabFormLux : public SkinnedWindow {
   void ShowJobLog() { side_->ShowJobLog(); }
   // The console window of the side panel's switch; made on first use.
   ConsoleWindow* Console() { return side_->Console(); }
-  // A file the program was started with (opened from the desktop): it becomes the current source,
-  // which the play button plays, and its report is shown.
+  // A file the program was started with (opened from the desktop): it becomes the source of the tab in front
+  // and the current source, which the play button plays, and its report is shown. A file that is not there
+  // is named in a message.
   void OpenGivenFile(const QString& file);
   // The player button: asks for the media player and stores its path.
   void ChoosePlayer() { side_->ChoosePlayer(); }

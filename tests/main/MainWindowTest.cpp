@@ -5,6 +5,7 @@
 #include "main/BusyAnimation.h"
 #include "main/Menus.h"
 #include "main/frmTabFormLux.h"
+#include "operations/common/TabPage.h"
 #include "runner/ProcessRunner.h"
 #include "runner/RecordingRunner.h"
 
@@ -75,6 +76,8 @@ class MainWindowTest : public QObject {
   void reportBox();
   void clearButtonEmptiesReportAndResets();
   void propertiesButtonShowsMediaInfoReport();
+  void givenFileBecomesTheShownTabsSource_data();
+  void givenFileBecomesTheShownTabsSource();
 };
 
 void MainWindowTest::layoutAndCaptions() {
@@ -729,6 +732,45 @@ void MainWindowTest::menusCarryTheTreeAndRunTheirCommands() {
   menus.Entry(QStringLiteral("controlclose"))->trigger();
   menus.Entry(QStringLiteral("menuTC"))->trigger();
   QCOMPARE(h.endRequests, 2);
+}
+
+// The program opened with a file (the command line, the desktop's menu entry): the tab in front takes it as its
+// "+" would, so that an output is all its Start waits for; a file that is not there is named, and nothing changes.
+void MainWindowTest::givenFileBecomesTheShownTabsSource_data() {
+  QTest::addColumn<int>("tab");
+  QTest::addColumn<QString>("box");  // where the page shows its source
+  for (const auto& [tab, box] :
+       {std::pair{0, "Te1"}, {1, "Txt_bj"}, {2, "Tex1"}, {3, "TextT1(0)"}, {4, "Texttt1"}, {5, "Text7"}})
+    QTest::newRow(box) << tab << QString::fromLatin1(box);
+}
+
+void MainWindowTest::givenFileBecomesTheShownTabsSource() {
+  QFETCH(int, tab);
+  QFETCH(QString, box);
+  RealWindow w(nullptr);
+  w.window->show();
+  const QString film = w.app.file(QStringLiteral("film.mp4"));
+  QFile file(film);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.close();
+  w.window->SelectTab(tab);
+  TabPage* page = w.window->picTab(tab);
+
+  w.window->OpenGivenFile(w.app.file(QStringLiteral("missing.mp4")));
+  QCOMPARE(w.dialogs.messages.size(), 1);
+  QVERIFY(w.dialogs.messages.first().text.contains(QStringLiteral("missing.mp4")));
+  QVERIFY(w.window->State().CurrentSource.isEmpty());
+
+  w.window->OpenGivenFile(film);
+  QCOMPARE(w.dialogs.messages.size(), 1);
+  QCOMPARE(w.window->State().CurrentSource, film);
+  auto* source = page->findChild<QLineEdit*>(box);
+  QVERIFY(source);
+  QCOMPARE(source->text(), film);
+  QVERIFY(page->StartButton()->isHidden());
+  (tab == 0 || tab == 2 ? w.dialogs.folderAnswers : w.dialogs.saveAnswers) << w.app.file(QStringLiteral("out"));
+  emit page->OutputButton()->Click();
+  QVERIFY(!page->StartButton()->isHidden());
 }
 
 QTEST_MAIN(MainWindowTest)

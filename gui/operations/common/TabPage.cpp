@@ -73,6 +73,11 @@ void TabPage::Select() {
   Shown();
 }
 
+void TabPage::TakeSource(const QString& file) {
+  Shared().CurrentSource = file;
+  ShowPath(sourceBox_, file);
+}
+
 Session& TabPage::Shared() const { return context_.State(); }
 
 QString TabPage::WithAllFiles(const QString& filter) {

@@ -57,6 +57,9 @@ class TabPage : public QWidget {
   // The tab was selected: the shared file dialogs forget their names, then the page's own hook runs.
   void Select();
 
+  // A file given from outside (the program opened with it) becomes the tab's source, as if "+" had chosen it.
+  virtual void TakeSource(const QString& file);
+
   // Hooks the main window calls without knowing the tab.
   virtual void Shown() {}                    // the tab came to the front
   virtual void ResetOptionLabels() {}        // option and check captions back to black

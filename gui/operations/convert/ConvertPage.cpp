@@ -69,7 +69,10 @@ std::unique_ptr<TabJob> ConvertPage::MakeJob() {
 
 void ConvertPage::ChooseSource() {
   // A cancel gives back the name the dialog returned last, empty after a tab change or reset.
-  const QString file = AskOpen(QString::fromUtf8(kSourceFilter), OnCancel::kLastName);
+  TakeSource(AskOpen(QString::fromUtf8(kSourceFilter), OnCancel::kLastName));
+}
+
+void ConvertPage::TakeSource(const QString& file) {
   Shared().CurrentSource = file;
   ShowPath(SourceBox(), file);
   sourceRatio_->setText(file.isEmpty() ? QString() : Facts().PixelAspectRatio(file));

@@ -25,6 +25,8 @@ class ConvertPage : public TabPage {
   std::unique_ptr<TabJob> MakeJob() override;
   void Reset() override;
   void ResetOptionLabels() override;
+  // The source as "+" takes it, with its pixel aspect ratio.
+  void TakeSource(const QString& file) override;
 
  protected:
   void SetInputsLocked(bool locked) override;

@@ -99,7 +99,10 @@ void ExtractPage::resizeEvent(QResizeEvent* event) {
 
 void ExtractPage::ChooseSource() {
   // A cancel gives back the name the dialog returned last, empty after a tab change or reset.
-  const QString file = AskOpen(QStringLiteral("Video(*.MP4)|*.mp4|"), OnCancel::kLastName);
+  TakeSource(AskOpen(QStringLiteral("Video(*.MP4)|*.mp4|"), OnCancel::kLastName));
+}
+
+void ExtractPage::TakeSource(const QString& file) {
   Shared().CurrentSource = file;
   SourceBox()->setText(file);
   ShowDurationWarning(file);

@@ -27,6 +27,8 @@ class ExtractPage final : public TabPage {
   std::unique_ptr<TabJob> MakeJob() override;
   void Reset() override;  // QiChu2
   void ResetOptionLabels() override;
+  // The source as "+" takes it, with the warning when its video and audio lengths differ.
+  void TakeSource(const QString& file) override;
 
   // The values Start would read now.
   ExtractRecord Record() const;

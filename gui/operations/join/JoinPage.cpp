@@ -182,8 +182,9 @@ void JoinPage::Warn(const QString& text) {
   Dialogs().Message(this, QMessageBox::Warning, QStringLiteral("Tessello"), text);
 }
 
-void JoinPage::AddFile() {
-  const QString file = AskOpen(QString::fromLatin1(kVideoFilter), OnCancel::kEmptied);
+void JoinPage::AddFile() { TakeSource(AskOpen(QString::fromLatin1(kVideoFilter), OnCancel::kEmptied)); }
+
+void JoinPage::TakeSource(const QString& file) {
   Shared().CurrentSource = file;
   SourceBox()->setText(file);
   if (file.isEmpty()) {

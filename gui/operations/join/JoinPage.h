@@ -35,6 +35,8 @@ class JoinPage : public TabPage {
   void ResetOptionLabels() override;
   void DeleteKeyPressed() override;
   void WindowBackgroundPressed() override;
+  // A file given from outside joins the list's end, as "+" adds it.
+  void TakeSource(const QString& file) override;
 
   // --- the list's operations (buttons, menu entries, key) ---
   void AddFile();         // comman1

@@ -38,6 +38,7 @@ class MuxPage : public TabPage {
 
   // Routes a file as "+" does (the dialog's answer, or a file given by a test).
   void AddFile(const QString& file);
+  void TakeSource(const QString& file) override { AddFile(file); }
   // The spinner's two arrows.
   void DelayUp();
   void DelayDown();

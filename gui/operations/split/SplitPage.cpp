@@ -143,8 +143,9 @@ void SplitPage::SelectNoMode() {
   modes_->setExclusive(true);
 }
 
-void SplitPage::ChooseSource() {
-  const QString file = AskOpen(QStringLiteral("Video(*.MP4)|*.mp4|"), OnCancel::kLastName);
+void SplitPage::ChooseSource() { TakeSource(AskOpen(QStringLiteral("Video(*.MP4)|*.mp4|"), OnCancel::kLastName)); }
+
+void SplitPage::TakeSource(const QString& file) {
   if (!file.isEmpty()) {
     if (const QString refusal = SourceRefusal(file, true); !refusal.isEmpty()) {
       Dialogs().Message(this, QMessageBox::Warning, QStringLiteral("Tessello"), refusal);

@@ -40,6 +40,9 @@ class SplitPage : public TabPage {
   // the chapters of a new source are still being read, the picker waits for them.
   void OpenChapterPicker();
 
+  // The source as "+" takes it: its size, duration and chapters are read.
+  void TakeSource(const QString& file) override;
+
  protected:
   void SetInputsLocked(bool locked) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
