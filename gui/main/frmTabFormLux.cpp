@@ -70,6 +70,8 @@ frmTabFormLux::frmTabFormLux(Runner& runner, DialogService& dialogs, SoundPlayer
   notice_ = new CompletionNotice(appDir_, this, sounds_, this);
   notice_->SetIcon(icon);
   frame_ = new JobFrame(context_, dialogs_, *animation_, *notice_, this, this);
+  // The window's jobs go to the log the command line writes and the side panel shows.
+  frame_->SetJobLogFolder(runner.Folders().scratch);
   switches_ = new WindowSwitches(*this, settings_, icon, [this](QPoint at) { emit MainMenuRequested(at); });
 
   // minimise, end, hover reset, control menu
