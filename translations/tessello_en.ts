@@ -1764,5 +1764,9 @@ Available conversions: AVI→MP4, H264→AVI, MP4→3GP (with the 3GPP option), 
         <source>找不到要打开的文件：%1</source>
         <translation>The file to open was not found: %1</translation>
     </message>
+    <message>
+        <source>输出文件夹“%1”是一个指向不存在的位置的链接，请另选一个文件夹。</source>
+        <translation>The output folder "%1" is a link to a place that does not exist. Choose another folder.</translation>
+    </message>
 </context>
 </TS>

@@ -130,7 +130,13 @@ QString InputRefusal(const QString& path, bool required) {
 QString OutputFolderRefusal(const QString& folder) {
   if (const QString name = UndecodableName(folder); !name.isEmpty()) return name;
   struct stat status {};
-  if (StatOf(folder, status, true) && !S_ISDIR(status.st_mode))
+  if (!StatOf(folder, status, true)) {
+    // A folder that is not there yet may be made, but not where a link points to nothing.
+    if (StatOf(folder, status, false))
+      return UiText::tr("输出文件夹“%1”是一个指向不存在的位置的链接，请另选一个文件夹。").arg(folder);
+    return {};
+  }
+  if (!S_ISDIR(status.st_mode))
     return UiText::tr("输出文件夹“%1”不是文件夹，而是%2，请另选一个文件夹。").arg(folder, KindOf(status.st_mode));
   return {};
 }
