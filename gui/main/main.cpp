@@ -25,7 +25,7 @@ int main(int argc, char* argv[]) {
       tessello::ProgramFolders::Choose(QCoreApplication::applicationDirPath(), &problem);
   tessello::ProcessRunner runner(folders);
   // What runs of a killed program left goes first; then this window claims its own scratch files.
-  tessello::RemoveOrphanedRunFolders(folders.scratch);
+  tessello::CleanUpAfterKilledRuns(folders.scratch, folders.scratch);
   const tessello::WindowFolder windowFolder(folders.scratch);
   runner.SetWindowDir(windowFolder.Path());
   tessello::QtDialogService dialogs(tessello::DialogFolders::In(folders.settings));

@@ -2,6 +2,7 @@
 
 #include "operations/common/JobContext.h"
 #include "operations/common/JobWatch.h"
+#include "operations/common/OutputNames.h"
 #include "runner/CommandLine.h"
 #include "runner/CommandTexts.h"
 #include "runner/RunFolder.h"
@@ -15,12 +16,15 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
 #include <optional>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace tessello {
@@ -71,9 +75,11 @@ JobRun::~JobRun() {
 }
 
 int JobRun::Discard() {
+  staged_.clear();
+  stages_.clear();
   if (!folder_) return 0;
   runner().PopRunFolder();
-  const int removed = folder_->RemoveJournaled();
+  const int removed = folder_->RemoveStages();
   folder_.reset();  // removes the folder with the scratch files
   return removed;
 }
@@ -109,40 +115,138 @@ QString JobRun::ScratchPath(const QString& name) const {
   return folder_ ? folder_->File(name) : context_.ScratchPath(name);
 }
 
-QString JobRun::Staged(const QString& output) {
+QString JobRun::StageFolder(const QString& folder) {
+  if (!folder_) return folder;
+  if (const auto known = stages_.constFind(folder); known != stages_.cend()) return *known;
+  QString problem;
+  const QString stage = folder_->MakeStage(folder, &problem);
+  if (stage.isEmpty())
+    throw JobFailed(UiText::tr("无法在“%1”中写入临时文件（%2），本次任务已停止。").arg(folder, problem));
+  stages_.insert(folder, stage);
+  return stage;
+}
+
+QString JobRun::Staged(const QString& output, int serial) {
   if (!folder_) return output;
   for (const Staging& staging : std::as_const(staged_)) {
     if (staging.output == output) return staging.temporary;
   }
   const QFileInfo info(output);
-  const QString temporary = TemporarySibling(info.path(), info.fileName());
-  if (!folder_->Journal(temporary))
-    throw JobFailed(UiText::tr("无法写入本次任务的记录（%1），本次任务已停止。").arg(folder_->Path()));
-  // The tools' own partial files, copies and undo records are named after the file they write.
-  MayMake(temporary + QLatin1Char('*'));
-  staged_.append({temporary, output});
+  const QString name = info.fileName();
+  const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+  // Tools choose the format by the extension; a long "extension" is none they look at.
+  const QString extension = dot > 0 && name.size() - dot <= 9 ? name.mid(dot) : QString();
+  const QString temporary =
+      StageFolder(info.path()) + QStringLiteral("/o") + QString::number(staged_.size() + 1) + extension;
+  Adopt(temporary, output, serial);
   return temporary;
 }
 
-void JobRun::MayMake(const QString& pattern) {
-  // With the tools' partial files, hidden beside the file they become (".<name>.partial-...").
-  const QFileInfo info(pattern);
-  const QString partials = info.path() + QStringLiteral("/.") + info.fileName() + QLatin1Char('*');
-  if (folder_ && !(folder_->JournalPattern(pattern) && folder_->JournalPattern(partials)))
-    throw JobFailed(UiText::tr("无法写入本次任务的记录（%1），本次任务已停止。").arg(folder_->Path()));
+void JobRun::Adopt(const QString& stagedFile, const QString& output, int serial) {
+  struct stat status {};
+  const bool stands = ::lstat(QFile::encodeName(output).constData(), &status) == 0;
+  staged_.append({stagedFile, output, serial, stands && serial < 0});
 }
 
+namespace {
+
+QString RenameError(const QString& output, int error) {
+  return UiText::tr("无法把结果保存为“%1”：%2。原来的文件没有改变。")
+      .arg(output, QString::fromLocal8Bit(std::strerror(error)));
+}
+
+// Gives `from` the name `to` only while that name is free; the error number, 0 on success.
+int RenameIfFree(const QString& from, const QString& to) {
+  if (::renameat2(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD, QFile::encodeName(to).constData(),
+                  RENAME_NOREPLACE) == 0)
+    return 0;
+  return errno;
+}
+
+// The output path with its name's leading serial replaced.
+QString WithSerial(const QString& output, int from, int to) {
+  const QFileInfo info(output);
+  return info.path() + QLatin1Char('/') + QString::number(to) + info.fileName().mid(QString::number(from).size());
+}
+
+}  // namespace
+
 void JobRun::Commit() {
+  QList<Staging> plain;
+  QList<QList<Staging>> serialGroups;
   for (const Staging& staging : std::as_const(staged_)) {
-    if (!StampOf(staging.temporary)) continue;  // the tool made nothing: the promise says so
-    if (std::rename(QFile::encodeName(staging.temporary).constData(), QFile::encodeName(staging.output).constData()) !=
-        0) {
-      throw JobFailed(UiText::tr("无法把结果保存为“%1”：%2。原来的文件没有改变。")
-                          .arg(staging.output, QString::fromLocal8Bit(std::strerror(errno))));
+    // Nothing made: the promise says so.
+    if (staging.temporary == staging.output || !StampOf(staging.temporary)) continue;
+    if (staging.serial < 0) {
+      plain.append(staging);
+      continue;
     }
-    folder_->Forget(staging.temporary);
+    const QString folder = QFileInfo(staging.output).path();
+    auto group = std::find_if(serialGroups.begin(), serialGroups.end(), [&](const QList<Staging>& g) {
+      return g.first().serial == staging.serial && QFileInfo(g.first().output).path() == folder;
+    });
+    if (group == serialGroups.end()) {
+      serialGroups.append({staging});
+    } else {
+      group->append(staging);
+    }
   }
+  for (const Staging& staging : std::as_const(plain)) {
+    struct stat status {};
+    const QByteArray output = QFile::encodeName(staging.output);
+    if (::lstat(output.constData(), &status) == 0 && !S_ISREG(status.st_mode))
+      throw JobFailed(UiText::tr("“%1”不是普通文件，没有被替换。").arg(staging.output));
+    if (staging.replaces) {
+      if (std::rename(QFile::encodeName(staging.temporary).constData(), output.constData()) != 0)
+        throw JobFailed(RenameError(staging.output, errno));
+    } else if (const int error = RenameIfFree(staging.temporary, staging.output); error == EEXIST) {
+      throw JobFailed(
+          UiText::tr("任务运行期间“%1”被另一个程序建立了，它没有被替换。本次任务的结果没有保存。").arg(staging.output));
+    } else if (error != 0) {
+      throw JobFailed(RenameError(staging.output, error));
+    }
+  }
+  for (const QList<Staging>& group : std::as_const(serialGroups)) CommitSerialGroup(group);
   staged_.clear();
+}
+
+void JobRun::CommitSerialGroup(const QList<Staging>& group) {
+  const int first = group.first().serial;
+  const QString folder = QFileInfo(group.first().output).path();
+  int serial = first;
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    QStringList moved;
+    int error = 0;
+    for (const Staging& staging : group) {
+      const QString target = WithSerial(staging.output, first, serial);
+      error = RenameIfFree(staging.temporary, target);
+      if (error != 0) break;
+      moved.append(target);
+    }
+    if (error == 0) {
+      if (serial != first) MoveSerialPromises(folder, first, serial);
+      return;
+    }
+    // Taken back into the stage, so that the whole group moves on together.
+    for (qsizetype i = 0; i < moved.size(); ++i) RenameIfFree(moved[i], group[i].temporary);
+    if (error != EEXIST) throw JobFailed(RenameError(WithSerial(group[moved.size()].output, first, serial), error));
+    if (serial == INT_MAX) break;
+    serial = FreeSerial(folder, serial + 1);
+  }
+  throw JobFailed(RenameError(group.first().output, EEXIST));
+}
+
+void JobRun::MoveSerialPromises(const QString& folder, int from, int to) {
+  const QString number = QString::number(from);
+  for (Promised& promise : promises_) {
+    const QFileInfo info(promise.pattern);
+    const QString name = info.fileName();
+    if (info.path() != folder || !name.startsWith(number) ||
+        (name.size() > number.size() && name.at(number.size()).isDigit()))
+      continue;
+    promise.pattern = WithSerial(promise.pattern, from, to);
+    promise.before.clear();
+  }
 }
 
 Runner& JobRun::runner() const { return context_.runner(); }
@@ -167,9 +271,18 @@ void JobRun::Check(const Pending& step, const ToolExit& exit) {
     // A tool stopped by Cancel ends like a failed one; the user asked for it, so it is no failure.
     if (watch_->CancelRequested()) throw JobCancelled();
   }
-  if (!exit.errorLine.isEmpty()) lastToolLine_ = exit.errorLine;
-  if (exit.Succeeded()) return;
-  throw StepFailed({step.step, step.program, step.file, true, {}, exit});
+  ToolExit told = exit;
+  told.errorLine = InUserTerms(exit.errorLine);
+  if (!told.errorLine.isEmpty()) lastToolLine_ = told.errorLine;
+  if (told.Succeeded()) return;
+  throw StepFailed({step.step, step.program, step.file, true, {}, told});
+}
+
+QString JobRun::InUserTerms(QString line) const {
+  // Longest first: a staged file's name holds its stage's.
+  for (const Staging& staging : staged_) line.replace(staging.temporary, staging.output);
+  for (auto it = stages_.cbegin(); it != stages_.cend(); ++it) line.replace(it.value(), it.key());
+  return line;
 }
 
 qint64 JobRun::StartTool(const QString& commandText, const QString& file) {

@@ -101,15 +101,22 @@ class JobRun : private ToolListener {
   void Open();
   // <run scratch><sep><name>: the run's own scratch files (add.mp4, test.mp4, file.bat, video.h264).
   QString ScratchPath(const QString& name) const;
-  // The name the tools write `output` under until Commit gives it its name: a short temporary name
-  // in the output's folder (the output's old file stays whole until then), or the output itself where
-  // the runner does not isolate runs. Asked twice for one output, it gives the same name.
-  QString Staged(const QString& output);
-  // Notes that the tools may make files matching the pattern (names a tool chooses itself, such as
-  // pieces beside the source): those this run makes are removed if the run does not finish.
-  void MayMake(const QString& pattern);
-  // After the last step: every staged file that exists takes its output's name (a rename over the
-  // old file, in one go). JobFailed when one cannot.
+  // The folder the tools write the outputs meant for `folder` into until Commit: a hidden stage folder
+  // of this run's inside it (made on first use), or `folder` itself where the runner does not isolate
+  // runs. JobFailed when it cannot be made.
+  QString StageFolder(const QString& folder);
+  // The name the tools write `output` under until Commit gives it its name: a short name in the stage
+  // of the output's folder (the output's old file stays whole until then), or the output itself where
+  // the runner does not isolate runs. Asked twice for one output, it gives the same name. `serial`:
+  // the output's name begins with this number, which Commit may move on (see Commit).
+  QString Staged(const QString& output, int serial = -1);
+  // A file a tool wrote into a stage under a name of its own becomes `output` at Commit.
+  void Adopt(const QString& stagedFile, const QString& output, int serial = -1);
+  // After the last step: every staged file that exists takes its output's name. An output that stood
+  // there when it was staged is replaced in one rename; any other name is taken only while it is free,
+  // so that two jobs never write one name: outputs named by a serial move on together to the next
+  // serial whose names are all free, and a free name someone else took meanwhile fails the job.
+  // JobFailed when a file cannot take its name.
   void Commit();
 
   JobContext& Context() const { return context_; }
@@ -166,7 +173,13 @@ class JobRun : private ToolListener {
   struct Staging {
     QString temporary;
     QString output;
+    int serial = -1;        // the number the output's name begins with, if it may move on
+    bool replaces = false;  // the output stood there when it was staged
   };
+  void CommitSerialGroup(const QList<Staging>& group);
+  // A tool's line with the run's hidden names replaced by the names the user knows.
+  QString InUserTerms(QString line) const;
+  void MoveSerialPromises(const QString& folder, int from, int to);
 
   JobContext& context_;
   JobWatch* watch_ = nullptr;
@@ -174,6 +187,7 @@ class JobRun : private ToolListener {
   int plannedSteps_ = 0;
   std::unique_ptr<Reading> reading_;
   std::unique_ptr<RunFolder> folder_;
+  QHash<QString, QString> stages_;  // output folder -> its stage
   QList<Staging> staged_;
   int steps_ = 0;
   QHash<qint64, Pending> pending_;

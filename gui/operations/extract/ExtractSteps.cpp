@@ -111,16 +111,16 @@ class Steps {
     for (const int id : tracks.ids) ids.append(QString::number(id));
     const QString output = Out(Serial(), video ? QStringLiteral("Audio.mp4") : QStringLiteral("Video.mp4"));
     run_.Promise(output);
-    run_.RunTool(
-        box_.Track(TrackOption::kRemove, ids.join(QStringLiteral(" -rem  ")), record_.source, run_.Staged(output)),
-        record_.source);
+    run_.RunTool(box_.Track(TrackOption::kRemove, ids.join(QStringLiteral(" -rem  ")), record_.source,
+                            run_.Staged(output, serial_)),
+                 record_.source);
     Advance();
   }
 
   void Chapters() {
     const QString output = Out(Serial(), QStringLiteral("chapter.txt"));
     run_.Promise(output);
-    const QString staged = run_.Staged(output);
+    const QString staged = run_.Staged(output, serial_);
     if (!WriteChapterListOf(run_.runner(), record_.source, staged)) {
       throw JobFailed(UiText::tr("无法读出“%1”的章节或写入章节文件“%2”，本次任务已停止。").arg(record_.source, output));
     }
@@ -147,8 +147,10 @@ class Steps {
     const QString v2 = Out(serial, QStringLiteral("tcv2.txt"));
     run_.Promise(v1);
     run_.Promise(v2);
-    const qint64 first = run_.StartTool(tools_.DtsEdit(TimecodeVersion::kV1, record_.source, run_.Staged(v1)), v1);
-    const qint64 second = run_.StartTool(tools_.DtsEdit(TimecodeVersion::kV2, record_.source, run_.Staged(v2)), v2);
+    const qint64 first =
+        run_.StartTool(tools_.DtsEdit(TimecodeVersion::kV1, record_.source, run_.Staged(v1, serial_)), v1);
+    const qint64 second =
+        run_.StartTool(tools_.DtsEdit(TimecodeVersion::kV2, record_.source, run_.Staged(v2, serial_)), v2);
     run_.Wait(first);
     run_.Wait(second);
     Advance();
@@ -178,8 +180,9 @@ class Steps {
         const QString output = Out(serial, QStringLiteral("dumpA.mp4"));
         run_.Promise(output);
         // mp4box adds the extension to the name it is given.
-        run_.RunTool(box_.Track(TrackOption::kSingle, QString::number(id), record_.source, StemOf(run_.Staged(output))),
-                     record_.source);
+        run_.RunTool(
+            box_.Track(TrackOption::kSingle, QString::number(id), record_.source, StemOf(run_.Staged(output, serial_))),
+            record_.source);
       }
       if (record_.Has(kAudioRaw)) Raw(id, serial);
       Advance();
@@ -200,7 +203,7 @@ class Steps {
     } else {
       const QString output = Out(serial, base + extension);
       run_.Promise(output);
-      run_.RunTool(box_.Track(option, QString::number(id), record_.source, StemOf(run_.Staged(output))),
+      run_.RunTool(box_.Track(option, QString::number(id), record_.source, StemOf(run_.Staged(output, serial_))),
                    record_.source);
     }
     Advance();
@@ -208,20 +211,30 @@ class Steps {
 
   void Track(TrackOption option, int id, const QString& output) {
     run_.Promise(output);
-    run_.RunTool(box_.Track(option, QString::number(id), record_.source, run_.Staged(output)), record_.source);
+    run_.RunTool(box_.Track(option, QString::number(id), record_.source, run_.Staged(output, serial_)), record_.source);
   }
 
-  // mp4box writes <stem>_track<id>.<ext> beside the source; each file of it that this run made moves to
-  // <dir>/<n>dumpR<id>.<ext>, the name xcopy gives it for the pattern <n>dumpR*.
+  // mp4box writes <base>_track<id>.<ext>; each file of it that this run made becomes
+  // <dir>/<n>dumpR<id>.<ext>, the name xcopy gives it for the pattern <n>dumpR*. On Windows the base is
+  // the source's stem (the files appear beside the source and are moved); here it is a name in the
+  // run's stage in the output folder, so nothing is written beside the source.
   void Raw(int id, int serial) {
-    const QString stem = StemOf(record_.source);
-    run_.MayMake(stem + QStringLiteral("_track*"));
-    const NewFileWatch watch(stem + QStringLiteral("_track*"));
+    const bool windows = profile_.IsWindows();
+    const QString base =
+        windows ? StemOf(record_.source) : run_.StageFolder(record_.outputFolder) + QStringLiteral("/r");
+    const NewFileWatch watch(base + QStringLiteral("_track*"));
     run_.Promise(Out(serial, QStringLiteral("dumpR*")));
-    run_.RunTool(box_.Track(TrackOption::kRaw, QString::number(id), record_.source, QString()), record_.source);
-    const qsizetype prefix = FileNameOf(stem).size() + QStringLiteral("_track").size();
+    run_.RunTool(box_.Track(TrackOption::kRaw, QString::number(id), record_.source,
+                            windows ? QString() : base + QStringLiteral(".raw")),
+                 record_.source);
+    const qsizetype prefix = FileNameOf(base).size() + QStringLiteral("_track").size();
     for (const QString& file : watch.NewFiles()) {
-      run_.MoveFile(run_.Staged(Out(serial, QStringLiteral("dumpR") + FileNameOf(file).mid(prefix))), file);
+      const QString output = Out(serial, QStringLiteral("dumpR") + FileNameOf(file).mid(prefix));
+      if (windows) {
+        run_.MoveFile(run_.Staged(output, serial), file);
+      } else {
+        run_.Adopt(file, output, serial);
+      }
     }
   }
 

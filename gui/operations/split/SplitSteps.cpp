@@ -170,24 +170,32 @@ void SplitJob::RunSteps(JobRun& run) {
 
   destination_ = context.Profile().Join(record_.folder, QString::number(serial) + QStringLiteral("FG*.mp4"));
   run.Promise(destination_);
-  // Only the pieces this run writes beside the source are moved; a user's own <stem>_x.mp4 stays.
-  // Should the run not finish, the pieces it made there go with it.
-  const QString piecePattern = StemOf(record_.source) + QStringLiteral("_*.mp4");
-  run.MayMake(piecePattern);
-  const NewFileWatch pieces(piecePattern);
-
   const Mp4BoxCommands box(context.Profile(), context.AppDir());
-  for (const Cut& cut : plan.cuts) run.RunTool(box.Split(cut.mode, cut.value, record_.source), record_.source);
-  // Each piece gets its own name, <n>FG and what follows "<stem>_" in the piece's name, so that no
+  // Each piece gets its own name, <n>FG and what follows "<base>_" in the piece's name, so that no
   // piece lands on another.
-  const QString stemName = FileNameOf(StemOf(record_.source));
-  for (const QString& piece : pieces.NewFiles()) {
-    QString suffix = FileNameOf(piece).mid(stemName.size() + 1);
+  auto finalName = [&](const QString& piece, const QString& base) {
+    QString suffix = FileNameOf(piece).mid(FileNameOf(base).size() + 1);
     suffix.chop(4);  // ".mp4"
-    const QString target = QString::number(serial) + QStringLiteral("FG") + suffix + QStringLiteral(".mp4");
-    // Moved under a temporary name: the pieces take their names together once all are there.
-    run.MoveFile(run.Staged(context.Profile().Join(record_.folder, target)), piece);
+    return context.Profile().Join(record_.folder,
+                                  QString::number(serial) + QStringLiteral("FG") + suffix + QStringLiteral(".mp4"));
+  };
+
+  if (context.Profile().IsWindows()) {
+    // As built on Windows: the pieces appear beside the source and are moved; only those this run wrote
+    // are taken, a user's own <stem>_x.mp4 stays.
+    const QString stem = StemOf(record_.source);
+    const NewFileWatch pieces(stem + QStringLiteral("_*.mp4"));
+    for (const Cut& cut : plan.cuts) run.RunTool(box.Split(cut.mode, cut.value, record_.source), record_.source);
+    for (const QString& piece : pieces.NewFiles()) run.MoveFile(run.Staged(finalName(piece, stem), serial), piece);
+    return;
   }
+  // Here the tool writes the pieces straight into the run's stage in the output folder: nothing is
+  // written beside the source (which may be read-only), and the pieces take their names together.
+  const QString base = run.StageFolder(record_.folder) + QStringLiteral("/p");
+  const NewFileWatch pieces(base + QStringLiteral("_*.mp4"));
+  for (const Cut& cut : plan.cuts)
+    run.RunTool(box.Split(cut.mode, cut.value, record_.source, base + QStringLiteral(".mp4")), record_.source);
+  for (const QString& piece : pieces.NewFiles()) run.Adopt(piece, finalName(piece, base), serial);
 }
 
 }  // namespace tessello
