@@ -181,9 +181,10 @@ TEST(ReadArguments, SwitchesHelpAndVersion) {
   EXPECT_EQ(ReadCommandLine({"--help"}).helpTopic, QString());
   EXPECT_EQ(ReadCommandLine({"--version"}).task, CliTask::kVersion);
 
-  // The window keeps a file alone and no arguments; every task and the help go to the command line.
-  for (const char* first :
-       {"split", "join", "extract", "mux", "convert", "tags", "timecode", "info", "--help", "-h", "help", "--version"})
+  // The window keeps a file alone and no arguments; every task and the help go to the command line, and
+  // so does a word that names no file: a mistyped task, answered as an unknown one.
+  for (const char* first : {"split", "join", "extract", "mux", "convert", "tags", "timecode", "info", "--help", "-h",
+                            "help", "--version", "spilt", "frobnicate"})
     EXPECT_TRUE(IsCommandLineTask(QString::fromUtf8(first))) << first;
   for (const char* first : {"", "/v/a.mp4", "a.mp4", "-geometry", "--split"})
     EXPECT_FALSE(IsCommandLineTask(QString::fromUtf8(first))) << first;
