@@ -100,14 +100,6 @@
         <translation>--tolerance only applies with --fps (v2 → v1)</translation>
     </message>
     <message>
-        <source>没有这个任务：%1</source>
-        <translation>no such task: %1</translation>
-    </message>
-    <message>
-        <source>没有这个任务：%1（可用：split join extract mux convert tags timecode info）</source>
-        <translation>no such task: %1 (available: split join extract mux convert tags timecode info)</translation>
-    </message>
-    <message>
         <source>--windows-texts 只能和 --dry-run 一起用</source>
         <translation>--windows-texts only works with --dry-run</translation>
     </message>
@@ -142,10 +134,6 @@
     <message>
         <source>无法建立临时文件夹（%1），没有运行任何工具</source>
         <translation>cannot create a scratch folder (%1); no tool was run</translation>
-    </message>
-    <message>
-        <source>文件不存在：%1</source>
-        <translation>no such file: %1</translation>
     </message>
     <message>
         <source>MediaInfo 没有给出“%1”的信息</source>
@@ -200,10 +188,6 @@
     <message>
         <source>无法读出“%1”的章节</source>
         <translation>cannot read the chapters of '%1'</translation>
-    </message>
-    <message>
-        <source>封面图片不存在：%1</source>
-        <translation>cover picture not found: %1</translation>
     </message>
     <message>
         <source>分割</source>
@@ -492,10 +476,6 @@ Example: tessello info clip.mp4
 </source>
         <translation>Try 'tessello %1 --help' for more information.
 </translation>
-    </message>
-    <message>
-        <source>时间码文件不存在：%1</source>
-        <translation>timecode file not found: %1</translation>
     </message>
     <message>
         <source>“%1”不是 v1 或 v2 时间码文件（第一行是“%2”）</source>
