@@ -1748,5 +1748,13 @@ Available conversions: AVI→MP4, H264→AVI, MP4→3GP (with the 3GPP option), 
         <source>输出文件夹“%1”是一个指向不存在的位置的链接，请另选一个文件夹。</source>
         <translation>The output folder "%1" is a link to a place that does not exist. Choose another folder.</translation>
     </message>
+    <message>
+        <source>把章节表抽出为文本文件（…chapter.txt）</source>
+        <translation>The chapter list as a text file (…chapter.txt)</translation>
+    </message>
+    <message>
+        <source>把视频的时间码抽出为文本文件，v1 和 v2 两种格式（…tcv1.txt、…tcv2.txt）</source>
+        <translation>The video's timecodes as text files, in formats v1 and v2 (…tcv1.txt, …tcv2.txt)</translation>
+    </message>
 </context>
 </TS>

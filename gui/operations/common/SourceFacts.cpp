@@ -21,14 +21,14 @@ bool SourceFacts::WriteChapterList(const QString& file, const QString& listPath)
   return WriteChapterListOf(context_.runner(), file, listPath);
 }
 
-std::optional<qint64> SourceFacts::VideoAudioGapSeconds(const QString& file) const {
+std::optional<qint64> SourceFacts::VideoAudioGapMs(const QString& file) const {
   Runner& runner = context_.runner();
   const std::optional<qint64> video =
       WholeMilliseconds(runner.Output(QString::fromLatin1(MediaQuery::kVideoDuration), file));
   const std::optional<qint64> audio =
       WholeMilliseconds(runner.Output(QString::fromLatin1(MediaQuery::kAudioDuration), file));
   if (!video || !audio) return std::nullopt;
-  return std::llabs(*video - *audio) / 1000;
+  return std::llabs(*video - *audio);
 }
 
 QString SourceFacts::PixelAspectRatio(const QString& file) const {

@@ -21,8 +21,8 @@ class SourceFacts {
   QString DurationText(const QString& file) const;
   // Writes the file's chapter list to listPath (empty when it has none); false when it cannot be written.
   bool WriteChapterList(const QString& file, const QString& listPath) const;
-  // Whole seconds between the first video and the first audio track; none when either has no duration.
-  std::optional<qint64> VideoAudioGapSeconds(const QString& file) const;
+  // Milliseconds between the first video and the first audio track; none when either has no duration.
+  std::optional<qint64> VideoAudioGapMs(const QString& file) const;
   // The video's pixel aspect ratio as its first decimal number; empty when there is none.
   QString PixelAspectRatio(const QString& file) const;
   // The join list's entry at row becomes the current source, and its report comes back.

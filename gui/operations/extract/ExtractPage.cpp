@@ -111,13 +111,15 @@ void ExtractPage::TakeSource(const QString& file) {
 
 void ExtractPage::ChooseOutput() { ShowPath(OutputBox(), BrowseOutputFolder(Dialogs(), this)); }
 
-// Whole seconds between the first video and the first audio track; no warning when either answer
-// is no number, so that an earlier source's warning never stays.
+// A warning from a whole second apart between the first video and the first audio track, the gap shown to a
+// tenth of a second (1.97 s reads 2.0, not 1); none when either answer is no number, so that an earlier
+// source's warning never stays.
 void ExtractPage::ShowDurationWarning(const QString& source) {
   warning_->clear();
   if (source.isEmpty()) return;
-  const std::optional<qint64> seconds = Facts().VideoAudioGapSeconds(source);
-  if (seconds && *seconds != 0) warning_->setText(UiText::tr("注意：视频和音频相差%1秒").arg(*seconds));
+  const std::optional<qint64> gap = Facts().VideoAudioGapMs(source);
+  if (gap && *gap >= 1000)
+    warning_->setText(UiText::tr("注意：视频和音频相差%1秒").arg(QString::number(*gap / 1000.0, 'f', 1)));
 }
 
 }  // namespace tessello

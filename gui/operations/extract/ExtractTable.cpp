@@ -11,6 +11,9 @@ namespace {
 using enum ControlKind;
 
 constexpr quint32 kRemoveOptionBackground = 0xAA8275;
+constexpr const char* kChaptersTip = QT_TRANSLATE_NOOP("UiText", "把章节表抽出为文本文件（…chapter.txt）");
+constexpr const char* kTimecodesTip =
+    QT_TRANSLATE_NOOP("UiText", "把视频的时间码抽出为文本文件，v1 和 v2 两种格式（…tcv1.txt、…tcv2.txt）");
 
 // The format names are the same in every language: they pass through UiText::tr unchanged.
 constexpr ControlRow kRows[] = {
@@ -27,10 +30,11 @@ constexpr ControlRow kRows[] = {
     {kLabel, "La1(1)", 3915, 1440, 1800, 270, QT_TRANSLATE_NOOP("UiText", "移除MP4的音频流")},
     {kLabel, "La1(2)", 1515, 2460, 1100, 270, "SRT"},
     {kLabel, "La1(3)", 2955, 2460, 1100, 270, "TTXT"},
-    {kLabel, "La1(4)", 4395, 2460, 1100, 270, "TXT"},
+    // The two "TXT" boxes say in their tips which is the chapter list and which the timecodes.
+    {kLabel, "La1(4)", 4395, 2460, 1100, 270, "TXT", kChaptersTip},
     {kLabel, "La1(5)", 1515, 3180, 1100, 270, "MP4"},
     {kLabel, "La1(6)", 2955, 3180, 1100, 270, "RAW"},
-    {kLabel, "La1(7)", 4395, 3180, 1100, 270, "TXT"},
+    {kLabel, "La1(7)", 4395, 3180, 1100, 270, "TXT", kTimecodesTip},
     {kLabel, "La1(8)", 1515, 3900, 1100, 270, "MP4"},
     {kLabel, "La1(9)", 2955, 3900, 1100, 270, "AVI"},
     {kLabel, "La1(10)", 4395, 3900, 1100, 270, "RAW"},
@@ -39,10 +43,10 @@ constexpr ControlRow kRows[] = {
     {kOption, "Option1(1)", 3600, 1440, 255, 270, nullptr, nullptr, kRemoveOptionBackground},
     {kCheck, "Check2(0)", 1200, 2460, 255, 270},
     {kCheck, "Check2(1)", 2640, 2460, 255, 270},
-    {kCheck, "Check2(2)", 4080, 2460, 255, 270},
+    {kCheck, "Check2(2)", 4080, 2460, 255, 270, nullptr, kChaptersTip},
     {kCheck, "Check2(3)", 1200, 3180, 255, 270},
     {kCheck, "Check2(4)", 2640, 3180, 255, 270},
-    {kCheck, "Check2(5)", 4080, 3180, 255, 270},
+    {kCheck, "Check2(5)", 4080, 3180, 255, 270, nullptr, kTimecodesTip},
     {kCheck, "Check2(6)", 1200, 3900, 255, 270},
     {kCheck, "Check2(7)", 2640, 3900, 255, 270},
     {kCheck, "Check2(8)", 4080, 3900, 255, 270},

@@ -37,7 +37,7 @@ constexpr quint32 kCoverBoxHoverColour = 0xFFC0CA;
 
 const char* const kVideoFilter = "Video(*.MP4)|*.mp4|";
 const char* const kPictureFilter =
-    "Picture(*.JPG;*.JPEG;*.BMP;*.ICO;*.EMF;*.WMF)|*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf|";
+    "Picture(*.JPG;*.JPEG;*.PNG;*.BMP;*.ICO;*.EMF;*.WMF)|*.jpg;*.jpeg;*.png;*.bmp;*.ico;*.emf;*.wmf|";
 
 // The enlarge button's own picture: a small magnifying glass.
 QPixmap EnlargeGlyph(QSize size) {

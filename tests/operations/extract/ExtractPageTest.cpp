@@ -98,6 +98,16 @@ class ExtractPageTest : public QObject {
       QCOMPARE(Find<QLabel>(QStringLiteral("La1(%1)").arg(k))->text(), QString::fromUtf8(captions[k]));
     for (int k = 0; k < 2; ++k) QVERIFY(Find<QRadioButton>(QStringLiteral("Option1(%1)").arg(k)));
     for (int k = 0; k < 9; ++k) QVERIFY(Find<QCheckBox>(QStringLiteral("Check2(%1)").arg(k)));
+    // The two "TXT" boxes and their captions tell which is the chapter list and which the timecodes.
+    const struct {
+      int check;
+      const char* tip;
+    } txt[] = {{2, "把章节表抽出为文本文件（…chapter.txt）"},
+               {5, "把视频的时间码抽出为文本文件，v1 和 v2 两种格式（…tcv1.txt、…tcv2.txt）"}};
+    for (const auto& t : txt) {
+      QCOMPARE(page_->ExtractCheck(t.check)->toolTip(), QString::fromUtf8(t.tip));
+      QCOMPARE(page_->Caption(t.check + 2)->toolTip(), QString::fromUtf8(t.tip));
+    }
     QVERIFY(Find<QLabel>(QStringLiteral("Label58")));
     QVERIFY(Find<QLabel>(QStringLiteral("Label64")));
     QVERIFY(page_->SourceBox()->isHidden() && page_->OutputBox()->isHidden() && page_->StartButton()->isHidden());
@@ -129,18 +139,24 @@ class ExtractPageTest : public QObject {
     QTest::addColumn<QString>("video");
     QTest::addColumn<QString>("audio");
     QTest::addColumn<QString>("warning");
-    QTest::newRow("2.5 s apart shows 2") << "10000 "
-                                         << "12500 "
-                                         << "注意：视频和音频相差2秒";
+    QTest::newRow("2.5 s apart") << "10000 "
+                                 << "12500 "
+                                 << "注意：视频和音频相差2.5秒";
     QTest::newRow("audio shorter") << "12500 "
                                    << "10000 "
-                                   << "注意：视频和音频相差2秒";
+                                   << "注意：视频和音频相差2.5秒";
+    QTest::newRow("1.97 s apart reads 2.0, not 1") << "10000 "
+                                                   << "11970 "
+                                                   << "注意：视频和音频相差2.0秒";
+    QTest::newRow("1 s apart") << "10000 "
+                               << "11000 "
+                               << "注意：视频和音频相差1.0秒";
     QTest::newRow("0.9 s apart shows none") << "10000 "
                                             << "10900 "
                                             << "";
     QTest::newRow("first tracks compared") << "10000 20000 "
                                            << "13000 1 "
-                                           << "注意：视频和音频相差3秒";
+                                           << "注意：视频和音频相差3.0秒";
     QTest::newRow("no audio") << "10000 "
                               << ""
                               << "";
@@ -155,7 +171,7 @@ class ExtractPageTest : public QObject {
     QFETCH(QString, warning);
     Durations(QStringLiteral("/v/old.mp4"), QStringLiteral("1000 "), QStringLiteral("9000 "));
     ChooseSource(QStringLiteral("/v/old.mp4"));
-    QCOMPARE(page_->DurationWarning()->text(), QStringLiteral("注意：视频和音频相差8秒"));
+    QCOMPARE(page_->DurationWarning()->text(), QStringLiteral("注意：视频和音频相差8.0秒"));
     Durations(QStringLiteral("/v/new.mp4"), video, audio);
     ChooseSource(QStringLiteral("/v/new.mp4"));
     QCOMPARE(page_->DurationWarning()->text(), warning);

@@ -171,6 +171,13 @@ class TagsPageTest : public QObject {
     QCOMPARE(page_->CoverFile(), jpeg);
     QVERIFY(!CoverBox()->pixmap().isNull());
     QCOMPARE(Record().picture, jpeg);
+    // The dialog's pictures include PNG, and a PNG chosen there is taken.
+    const QString offered = dialogs_.asked.last().section(QStringLiteral(" | "), 1).section(QLatin1Char('|'), 1, 1);
+    QVERIFY2(offered.split(QLatin1Char(';')).contains(QStringLiteral("*.png")), qPrintable(offered));
+    const QString png = Picture("cover.png", {64, 48}, "PNG");
+    dialogs_.openAnswers << png;
+    Entry("menuTJTP")->trigger();
+    QCOMPARE(page_->CoverFile(), png);
 
     Entry("menuSCTP")->trigger();
     QVERIFY(!EntriesEnabled());
