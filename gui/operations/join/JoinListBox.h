@@ -1,7 +1,7 @@
 #pragma once
-// Lst_data, the join list: a left press picks a row (the page clears the highlight again after the
-// release), dragging it with the left button held outlines the picked row while the current row
-// follows the mouse, and the release drops it there. A right press asks for the list menu. Files
+// Lst_data, the join list: a left press picks a row (the page keeps the picked row highlighted), dragging
+// it with the left button held outlines the picked row while the current row follows the mouse, and the
+// release drops it there. A right press asks for the list menu. Files
 // dragged in from a file manager are handed to the page.
 
 #include <QListWidget>

@@ -61,7 +61,8 @@ void JoinPage::ReleaseRow(int source, int target) {
     }
   }
   joinRow_ = current;
-  list_->setCurrentRow(-1);
+  // The picked row stays highlighted while the row commands apply to it.
+  list_->setCurrentRow(del_->isEnabled() ? current : -1);
 }
 
 void JoinPage::MoveUp() {
@@ -76,7 +77,7 @@ void JoinPage::MoveUp() {
     menuBGS_->setEnabled(false);
   }
   joinRow_ = current;
-  list_->setCurrentRow(-1);
+  list_->setCurrentRow(current);
   if (current >= 0) {
     down_->setEnabled(true);
     menuBGX_->setEnabled(true);
@@ -96,7 +97,7 @@ void JoinPage::MoveDown() {
     menuBGX_->setEnabled(false);
   }
   joinRow_ = current;
-  list_->setCurrentRow(-1);
+  list_->setCurrentRow(current);
   if (current >= 0) {
     up_->setEnabled(true);
     menuBGS_->setEnabled(true);

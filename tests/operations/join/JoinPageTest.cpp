@@ -168,7 +168,14 @@ TEST_P(JoinEditing, ListBoxAndJoinFilesStayTheSame) {
   }
   EXPECT_EQ(Rows(), GetParam().rows);
   EXPECT_EQ(state_.JoinFiles(), GetParam().rows);
-  EXPECT_TRUE(page_.List()->selectionModel()->selectedIndexes().isEmpty());  // no row stays highlighted
+  // The row the commands apply to stays highlighted, and only that one; none once nothing is picked.
+  const QModelIndexList highlighted = page_.List()->selectionModel()->selectedIndexes();
+  if (Find<xpcmdbutton>("Del")->isEnabled()) {
+    ASSERT_EQ(highlighted.size(), 1);
+    EXPECT_EQ(highlighted.first().row(), page_.JoinRow());
+  } else {
+    EXPECT_TRUE(highlighted.isEmpty());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -203,8 +210,26 @@ TEST_F(JoinPageTest, DraggedRowIsOutlinedUntilTheRelease) {
   Mouse(QEvent::MouseButtonRelease, RowCentre(2), Qt::LeftButton, Qt::NoButton);
   EXPECT_EQ(Rows(), QStringList({"/v/b.mp4", "/v/c.mp4", "/v/a.mp4"}));
   EXPECT_NE(corner(), QColor(Qt::black));
-  EXPECT_EQ(list->currentRow(), -1);
+  EXPECT_EQ(list->currentRow(), 2);
   EXPECT_EQ(page_.JoinRow(), 2);
+}
+
+// The picked row is drawn highlighted, the others in the list's own colour, also once the focus has left.
+TEST_F(JoinPageTest, PickedRowIsDrawnHighlighted) {
+  SetList({"/v/a.mp4", "/v/b.mp4", "/v/c.mp4"});
+  JoinListBox* list = page_.List();
+  const auto drawn = [&](int row) {
+    return list->viewport()->grab().toImage().pixelColor(list->RowRect(row).left() + 2, RowCentre(row).y());
+  };
+  const QColor plain = drawn(1);
+  Click(1);
+  list->clearFocus();
+  EXPECT_NE(drawn(1), plain);
+  EXPECT_EQ(drawn(0), plain);
+  EXPECT_EQ(drawn(2), plain);
+  Press("down");
+  EXPECT_EQ(drawn(1), plain);
+  EXPECT_NE(drawn(2), plain);
 }
 
 TEST_F(JoinPageTest, RowActionsFollowThePickedRow) {
