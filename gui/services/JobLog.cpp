@@ -182,7 +182,13 @@ bool JobLog::Append(const QByteArray& block) const {
   if (log.fd() < 0) return false;
   struct stat before;
   if (::fstat(log.fd(), &before) != 0) return false;
-  if (!WriteAll(log.fd(), block.constData(), block.size())) {
+  // A damaged file may end inside a line: the block's head must begin a line of its own.
+  char last = '\n';
+  const QByteArray lineEnd = before.st_size > 0 && ::pread(log.fd(), &last, 1, before.st_size - 1) == 1 && last != '\n'
+                                 ? QByteArrayLiteral("\r\n")
+                                 : QByteArray();
+  const QByteArray written = lineEnd + block;
+  if (!WriteAll(log.fd(), written.constData(), written.size())) {
     // A full disk: take back the part that was written rather than leave half a block.
     [[maybe_unused]] const int undone = ::ftruncate(log.fd(), before.st_size);
     return false;

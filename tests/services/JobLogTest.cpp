@@ -358,8 +358,6 @@ TEST(JobLog, ADamagedLogIsReadFromItsEndOnly) {
     QFile file(log.Path());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     ASSERT_TRUE(file.resize(200 * 1024 * 1024));  // sparse: no disk space taken
-    ASSERT_TRUE(file.seek(file.size()));
-    ASSERT_EQ(file.write("\r\n"), 2);
   }
   for (int n = 1; n <= 3; ++n) ASSERT_TRUE(LogJob(log, QStringLiteral("分割"), n));
   const QString shown = log.Text();
