@@ -1,7 +1,9 @@
 #pragma once
 // Where the open, save and folder dialogs start: the folder last used for the same kind of file, kept in a
 // small INI file in the user's settings folder so that it survives a restart. A kind is the set of patterns
-// a dialog's filter offers, so it does not change with the language of the descriptions.
+// a dialog's filter offers, so it does not change with the language of the descriptions. The file is read
+// only when it is a small regular file (a link, a FIFO or a huge file under its name is no memory, and is
+// never written through nor waited on), and is replaced whole on every change.
 
 #include <QString>
 
