@@ -891,10 +891,6 @@ The files it made are deleted; your own files stay as they were.</translation>
         <translation>Elapsed %1</translation>
     </message>
     <message>
-        <source>，剩余约 %1</source>
-        <translation>, about %1 left</translation>
-    </message>
-    <message>
         <source>无法创建文件夹：%1
 设置将无法保存，需要临时文件的任务（如合并三个以上的文件）会失败。请检查该文件夹的上级目录是否可写。</source>
         <translation>Cannot create the folder %1.
@@ -1755,6 +1751,10 @@ Available conversions: AVI→MP4, H264→AVI, MP4→3GP (with the 3GPP option), 
     <message>
         <source>把视频的时间码抽出为文本文件，v1 和 v2 两种格式（…tcv1.txt、…tcv2.txt）</source>
         <translation>The video's timecodes as text files, in formats v1 and v2 (…tcv1.txt, …tcv2.txt)</translation>
+    </message>
+    <message>
+        <source>剩余约 %1</source>
+        <translation>About %1 left</translation>
     </message>
 </context>
 </TS>

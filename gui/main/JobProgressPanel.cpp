@@ -60,6 +60,7 @@ JobProgressPanel::JobProgressPanel(QWidget* parent) : QFrame(parent) {
   bar_->setObjectName(QStringLiteral("JobProgressBar"));
   bar_->setRange(0, 100);
   time_ = Line(this, "JobProgressTime");
+  left_ = Line(this, "JobProgressLeft");
   cancel_ = new xpcmdbutton(UiText::tr("取消"), this);
   cancel_->setObjectName(QStringLiteral("JobProgressCancel"));
   cancel_->setToolTip(UiText::tr("停止本次任务（Esc），删除它生成的文件"));
@@ -68,7 +69,8 @@ JobProgressPanel::JobProgressPanel(QWidget* parent) : QFrame(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(8, 8, 8, 8);
   layout->setSpacing(6);
-  for (QWidget* widget : std::initializer_list<QWidget*>{title_, step_, phase_, bar_, time_}) layout->addWidget(widget);
+  for (QWidget* widget : std::initializer_list<QWidget*>{title_, step_, phase_, bar_, time_, left_})
+    layout->addWidget(widget);
   layout->addStretch(1);
   layout->addWidget(cancel_, 0, Qt::AlignHCenter);
 
@@ -93,7 +95,7 @@ void JobProgressPanel::Begin(const QString& title, JobWatch* watch) {
   step_->setText(UiText::tr("正在准备…"));
   phase_->clear();
   bar_->setValue(0);
-  time_->setText(UiText::tr("已用 00:00"));
+  ShowTimes(0, std::nullopt);
   job_.start();
   phaseClock_.start();
   connect(watch, &JobWatch::StepStarted, this,
@@ -137,15 +139,19 @@ void JobProgressPanel::OnProgress(int, const QString& phase, int percent) {
 }
 
 void JobProgressPanel::Tick() {
-  QString text = UiText::tr("已用 %1").arg(ClockText(job_.elapsed()));
-  if (const std::optional<qint64> left = TimeLeftMs(phaseClock_.elapsed(), phaseStartPercent_, percent_))
-    text += UiText::tr("，剩余约 %1").arg(ClockText(*left));
-  time_->setText(text);
+  ShowTimes(job_.elapsed(), TimeLeftMs(phaseClock_.elapsed(), phaseStartPercent_, percent_));
+}
+
+void JobProgressPanel::ShowTimes(qint64 elapsedMs, std::optional<qint64> leftMs) {
+  time_->setText(UiText::tr("已用 %1").arg(ClockText(elapsedMs)));
+  // A time still left is rounded up to the next second, so that it never reads 00:00.
+  left_->setText(leftMs ? UiText::tr("剩余约 %1").arg(ClockText(*leftMs + 999)) : QString());
 }
 
 QString JobProgressPanel::StepText() const { return step_->text(); }
 QString JobProgressPanel::PhaseText() const { return phase_->text(); }
 QString JobProgressPanel::TimeText() const { return time_->text(); }
+QString JobProgressPanel::TimeLeftText() const { return left_->text(); }
 int JobProgressPanel::Percent() const { return bar_->value(); }
 
 }  // namespace tessello

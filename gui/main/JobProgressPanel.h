@@ -1,7 +1,7 @@
 #pragma once
 // What a running job shows in the side panel, over the report box: the step and its name, the tool's
-// phase, a bar with the percent, the time taken and the time left (from the rate so far, once it
-// means something), and Cancel. After a phase's last percent it reads "finishing" instead of staying
+// phase, a bar with the percent, the time taken and, on a line of its own, the time left (from the rate so
+// far, once it means something), and Cancel. After a phase's last percent it reads "finishing" instead of staying
 // at 99 %.
 
 #include <QElapsedTimer>
@@ -32,8 +32,12 @@ class JobProgressPanel : public QFrame {
   // The texts as the user reads them (for tests).
   QString StepText() const;
   QString PhaseText() const;
-  QString TimeText() const;
+  QString TimeText() const;      // the time taken
+  QString TimeLeftText() const;  // the time left, on a line of its own; empty while there is no estimate
   int Percent() const;
+
+  // Shows the time taken and the time left (none: no estimate yet); the ticker calls it twice a second.
+  void ShowTimes(qint64 elapsedMs, std::optional<qint64> leftMs);
 
  private:
   void OnStep(int step, int count, const QString& name);
@@ -45,6 +49,7 @@ class JobProgressPanel : public QFrame {
   QLabel* phase_;
   QProgressBar* bar_;
   QLabel* time_;
+  QLabel* left_;
   xpcmdbutton* cancel_;
   QTimer* ticker_;
   JobWatch* watch_ = nullptr;

@@ -3,6 +3,7 @@
 #include "TestKit.h"
 
 #include "main/FinishForm.h"
+#include "main/JobProgressPanel.h"
 #include "operations/tags/CoverPreview.h"
 #include "services/FilePattern.h"
 #include "services/OutputFolder.h"
@@ -29,6 +30,8 @@ class WindowPartsTest : public QObject {
   void finishForm();
   void finishWordsAreACaptionNotPartOfThePicture_data();
   void finishWordsAreACaptionNotPartOfThePicture();
+  void progressTimes_data();
+  void progressTimes();
   void browseOutputFolder();
   void cleartxtEmptiesOrCreates();
   void dialogFilters();
@@ -181,6 +184,55 @@ void WindowPartsTest::finishWordsAreACaptionNotPartOfThePicture() {
   form->close();
   QTRY_VERIFY(alive.isNull());
   UseLanguage(Language::kSimplified);
+}
+
+// The progress panel's times in English at the panel's real width: the time left is rounded up (never "00:00"
+// while the job still runs), and each time stands whole on its own line.
+void WindowPartsTest::progressTimes_data() {
+  QTest::addColumn<qint64>("phaseMs");
+  QTest::addColumn<int>("startPercent");
+  QTest::addColumn<int>("percent");
+  QTest::addColumn<qint64>("jobMs");
+  QTest::addColumn<QString>("taken");
+  QTest::addColumn<QString>("left");
+  QTest::newRow("86 % after 3.5 s") << qint64(3500) << 0 << 86 << qint64(3500) << "Elapsed 00:03"
+                                    << "About 00:01 left";
+  QTest::newRow("too early to tell") << qint64(2000) << 0 << 40 << qint64(2000) << "Elapsed 00:02"
+                                     << "";
+  QTest::newRow("no progress yet") << qint64(9000) << 30 << 30 << qint64(9000) << "Elapsed 00:09"
+                                   << "";
+  QTest::newRow("a minute") << qint64(60000) << 0 << 50 << qint64(61000) << "Elapsed 01:01"
+                            << "About 01:00 left";
+  QTest::newRow("phase from 40 %") << qint64(10000) << 40 << 60 << qint64(30000) << "Elapsed 00:30"
+                                   << "About 00:20 left";
+  QTest::newRow("hours") << qint64(3600000) << 0 << 10 << qint64(3600000) << "Elapsed 1:00:00"
+                         << "About 9:00:00 left";
+  QTest::newRow("done") << qint64(5000) << 0 << 100 << qint64(5000) << "Elapsed 00:05"
+                        << "";
+}
+
+void WindowPartsTest::progressTimes() {
+  QFETCH(qint64, phaseMs);
+  QFETCH(int, startPercent);
+  QFETCH(int, percent);
+  QFETCH(qint64, jobMs);
+  QFETCH(QString, taken);
+  QFETCH(QString, left);
+  const QByteArray english("[Setting]\r\nLanguage=en\r\n");
+  RealWindow w(&english);
+  w.window->show();
+  auto* panel = w.window->findChild<JobProgressPanel*>(QStringLiteral("JobProgress"));
+  QVERIFY(panel);
+  panel->show();  // as a job shows it, laid out at its width
+  QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+  panel->ShowTimes(jobMs, TimeLeftMs(phaseMs, startPercent, percent));
+  QCOMPARE(panel->TimeText(), taken);
+  QCOMPARE(panel->TimeLeftText(), left);
+  for (const char* name : {"JobProgressTime", "JobProgressLeft"}) {
+    auto* line = panel->findChild<QLabel*>(QString::fromLatin1(name));
+    QVERIFY(line);
+    QVERIFY2(line->fontMetrics().horizontalAdvance(line->text()) <= line->contentsRect().width(), name);
+  }
 }
 
 void WindowPartsTest::browseOutputFolder() {
