@@ -1756,5 +1756,17 @@ Available conversions: AVI→MP4, H264→AVI, MP4→3GP (with the 3GPP option), 
         <source>剩余约 %1</source>
         <translation>About %1 left</translation>
     </message>
+    <message>
+        <source>转换失败：无法读出结果“%1”的时长（源文件“%2”长 %3 秒）。结果没有保存。</source>
+        <translation>Conversion failed: cannot read the length of the result “%1” (the source “%2” lasts %3 s). The result was not kept.</translation>
+    </message>
+    <message>
+        <source>转换失败：结果“%1”长 %2 秒，按重设的帧率应为 %3 秒（源文件“%4”长 %5 秒），相差超过半秒。结果没有保存。</source>
+        <translation>Conversion failed: the result “%1” lasts %2 s, but at the new frame rate it should last %3 s (the source “%4” lasts %5 s): more than half a second apart. The result was not kept.</translation>
+    </message>
+    <message>
+        <source>转换失败：结果“%1”长 %2 秒，源文件“%3”长 %4 秒，相差超过半秒。结果没有保存。</source>
+        <translation>Conversion failed: the result “%1” lasts %2 s and its source “%3” %4 s: more than half a second apart. The result was not kept.</translation>
+    </message>
 </context>
 </TS>

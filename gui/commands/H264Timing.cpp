@@ -1,6 +1,8 @@
 #include "commands/H264Timing.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 
 namespace tessello {
 
@@ -222,38 +224,98 @@ double H264Timing::FrameRate() const {
   return static_cast<double>(timeScale) / (2.0 * numUnitsInTick);
 }
 
-QString H264Timing::RateText() const {
-  QString text = QString::number(FrameRate(), 'f', 6);
+QString H264Timing::RateText() const { return FrameRateText(FrameRate()); }
+
+QString FrameRateText(double rate) {
+  QString text = QString::number(rate, 'f', 6);
   while (text.endsWith(QLatin1Char('0'))) text.chop(1);
   if (text.endsWith(QLatin1Char('.'))) text.chop(1);
   return text;
 }
 
-std::optional<H264SequenceInfo> ParseH264Start(const QByteArray& bytes) {
-  static const QByteArray kStartCode("\0\0\1", 3);
-  qsizetype zeros = 0;
-  while (zeros < bytes.size() && bytes[zeros] == 0) ++zeros;
-  if (zeros < 2 || zeros >= bytes.size() || bytes[zeros] != 1) return std::nullopt;
+namespace {
 
-  qsizetype start = zeros + 1;
-  while (start < bytes.size()) {
-    qsizetype next = bytes.indexOf(kStartCode, start);
-    if (next < 0) next = bytes.size();
+const QByteArray kStartCode("\0\0\1", 3);
+constexpr qint64 kReadChunk = 1 << 20;
+
+bool IsSpsHeader(char byte) {
+  const auto header = static_cast<quint8>(byte);
+  return (header & 0x80) == 0 && (header & 0x1f) == kSpsNalType;
+}
+
+// The first sequence parameter set that parses, read from `in` up to `limit` bytes a chunk at a time.
+// A unit whose end is not read yet is read on to its end (the next start code), or to the limit.
+std::optional<H264SequenceInfo> ScanForSps(QIODevice& in, qint64 limit) {
+  QByteArray buffer;
+  qint64 taken = 0;
+  bool end = false;
+  const auto readMore = [&] {
+    const QByteArray chunk = end ? QByteArray() : in.read(qMin(kReadChunk, limit - taken));
+    taken += chunk.size();
+    if (chunk.isEmpty() || taken >= limit) end = true;
+    buffer += chunk;
+  };
+  readMore();
+  qsizetype from = 0;
+  for (;;) {
+    const qsizetype code = buffer.indexOf(kStartCode, from);
+    if (code < 0 || code + kStartCode.size() >= buffer.size()) {
+      if (end) return std::nullopt;
+      // Only what may still begin a start code and its header is kept.
+      buffer.remove(0, code >= 0 ? code : qMax<qsizetype>(0, buffer.size() - kStartCode.size()));
+      from = 0;
+      readMore();
+      continue;
+    }
+    const qsizetype start = code + kStartCode.size();
+    if (!IsSpsHeader(buffer[start])) {
+      from = start;
+      continue;
+    }
+    const qsizetype next = buffer.indexOf(kStartCode, start + 1);
+    if (next < 0 && !end) {
+      readMore();
+      continue;
+    }
     // The zeros before the next start code belong to it (or are trailing zero bytes), not to this unit.
-    qsizetype end = next;
-    while (end > start && bytes[end - 1] == 0) --end;
-    const auto header = static_cast<quint8>(bytes[start]);
-    if ((header & 0x80) == 0 && (header & 0x1f) == kSpsNalType)
-      return ParseSps(Unescaped(bytes.mid(start + 1, end - start - 1)));
-    start = next + kStartCode.size();
+    qsizetype stop = next < 0 ? buffer.size() : next;
+    while (stop > start + 1 && buffer[stop - 1] == 0) --stop;
+    if (std::optional<H264SequenceInfo> info = ParseSps(Unescaped(buffer.mid(start + 1, stop - start - 1))))
+      return info;
+    from = start;  // not a parameter set after all (leading garbage can look like one): look on
   }
-  return std::nullopt;
+}
+
+// Files that begin as a container does: their video may hold parameter sets too, but cut into the
+// container's packets, and the container states its own timing.
+bool IsContainer(const QByteArray& head) {
+  static const char* const kBoxTypes[] = {"ftyp", "moov", "mdat", "free", "skip", "wide", "pnot"};
+  for (const char* type : kBoxTypes) {
+    if (head.mid(4, 4) == type) return true;
+  }
+  static const QByteArray kSignatures[] = {
+      QByteArray("RIFF"), QByteArray("\x1a\x45\xdf\xa3"), QByteArray("FLV"),
+      QByteArray("OggS"), QByteArray("\x30\x26\xb2\x75"), QByteArray("\0\0\1\xba", 4)};
+  for (const QByteArray& signature : kSignatures) {
+    if (head.startsWith(signature)) return true;
+  }
+  return !head.isEmpty() && head[0] == 0x47 && (head.size() <= 188 || head[188] == 0x47);  // MPEG transport
+}
+
+}  // namespace
+
+std::optional<H264SequenceInfo> ParseH264Start(const QByteArray& bytes) {
+  QBuffer in;
+  in.setData(bytes);
+  in.open(QIODevice::ReadOnly);
+  return ScanForSps(in, bytes.size());
 }
 
 std::optional<H264Timing> ReadH264Timing(const QString& path) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  const std::optional<H264SequenceInfo> info = ParseH264Start(file.read(kH264ScanBytes));
+  // Only a regular file: a FIFO or a device would be waited on, or read for ever.
+  if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly) || IsContainer(file.peek(189))) return std::nullopt;
+  const std::optional<H264SequenceInfo> info = ScanForSps(file, kH264ScanBytes);
   if (!info) return std::nullopt;
   return info->timing;
 }

@@ -10,6 +10,10 @@
 
 namespace tessello {
 
+// A frame rate as a decimal for an -fps argument: at most six decimals, no trailing zeros ("25",
+// "29.97003", "23.976024"; a rate below 0.0000005 is "0").
+QString FrameRateText(double rate);
+
 // The VUI timing of a sequence parameter set, present and usable: both numbers above zero and a
 // frame rate above 0 and at most 1000.
 struct H264Timing {
@@ -19,8 +23,7 @@ struct H264Timing {
 
   // One frame lasts two ticks: time_scale / (2 * num_units_in_tick).
   double FrameRate() const;
-  // The frame rate as a decimal for an -fps argument: at most six decimals, no trailing zeros
-  // ("25", "29.97003", "23.976024").
+  // FrameRateText of FrameRate().
   QString RateText() const;
 };
 
@@ -34,17 +37,19 @@ struct H264SequenceInfo {
 };
 
 // How much of a file ReadH264Timing looks at: encoders write the parameter sets before the first
-// picture, and a file of several GB must not be read to find nothing.
-inline constexpr qint64 kH264ScanBytes = 512 * 1024;
+// picture, though a stream cut from a longer one may begin with a few pictures of the cut first; a
+// file of several GB must not be read to find nothing.
+inline constexpr qint64 kH264ScanBytes = 8 * 1024 * 1024;
 
-// The first sequence parameter set of the byte stream `bytes`, which must begin as a raw H.264 file
-// does (zero bytes, then a 00 00 01 start code). Nothing when there is no such start, no sequence
-// parameter set, or the first one is cut short or holds values no encoder can write.
+// The first sequence parameter set in the byte stream `bytes`, wherever its start code is (leading
+// bytes, other units and garbage are passed over). A unit that looks like one but does not parse
+// (garbage, or one cut short) is passed over too. Nothing when no unit parses.
 std::optional<H264SequenceInfo> ParseH264Start(const QByteArray& bytes);
 
-// The timing of the raw H.264 file at `path`, from its first kH264ScanBytes bytes. Nothing for a
-// file that cannot be read, is not a raw H.264 stream (an MP4 or AVI container), or whose first
-// sequence parameter set has no usable timing.
+// The timing of the raw H.264 file at `path`, from the first sequence parameter set in its first
+// kH264ScanBytes bytes (read a chunk at a time). Nothing for a file that cannot be read or is not a
+// regular file, a container (MP4, AVI, Matroska, MPEG: they state their own timing), or a stream whose
+// first parameter set has no usable timing.
 std::optional<H264Timing> ReadH264Timing(const QString& path);
 
 }  // namespace tessello

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -83,12 +85,19 @@ TEST(H264Timing, ReadsTheTimingX264Wrote) {
   }
 }
 
-TEST(H264Timing, ContainersAndMissingFilesHaveNoStreamTiming) {
+// A container's video holds parameter sets too (an AVI's chunks are a byte stream), but the container
+// states its own timing. A FIFO is never waited on.
+TEST(H264Timing, ContainersMissingFilesAndFifosHaveNoStreamTiming) {
   QTemporaryDir dir;
-  const QString mp4 = dir.filePath(QStringLiteral("clip.mp4"));
-  ASSERT_EQ(MakeH264Video(mp4, QStringLiteral("25"), {"-pix_fmt", "yuv420p", "-bf", "0"}), QString());
-  EXPECT_FALSE(ReadH264Timing(mp4).has_value());
+  for (const char* name : {"clip.mp4", "clip.avi", "clip.mkv", "clip.ts"}) {
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    ASSERT_EQ(MakeH264Video(path, QStringLiteral("25"), {"-pix_fmt", "yuv420p", "-bf", "0"}), QString());
+    EXPECT_FALSE(ReadH264Timing(path).has_value()) << name;
+  }
   EXPECT_FALSE(ReadH264Timing(dir.filePath(QStringLiteral("missing.h264"))).has_value());
+  const QString fifo = dir.filePath(QStringLiteral("fifo.h264"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  EXPECT_FALSE(ReadH264Timing(fifo).has_value());
 }
 
 // A real stream cut inside its sequence parameter set has no timing, never a wrong one.
@@ -311,10 +320,73 @@ TEST(H264Timing, FindsTheFirstParameterSetBehindOtherUnits) {
   const std::optional<H264SequenceInfo> info = ParseH264Start(stream);
   ASSERT_TRUE(info && info->timing);
   EXPECT_EQ(info->timing->RateText(), "30");
-  // A file must start as a byte stream does.
-  EXPECT_FALSE(ParseH264Start(QByteArray("\x01", 1) + stream).has_value());
+  // Bytes before the first start code are passed over.
+  const std::optional<H264SequenceInfo> behindAByte = ParseH264Start(QByteArray("\x01", 1) + stream);
+  ASSERT_TRUE(behindAByte && behindAByte->timing);
+  EXPECT_EQ(behindAByte->timing->RateText(), "30");
   EXPECT_FALSE(ParseH264Start(aud + sei).has_value());
   EXPECT_FALSE(ParseH264Start(QByteArray()).has_value());
+}
+
+// Bytes that look like nothing (a fixed seed, so the same every run).
+QByteArray Garbage(qsizetype size) {
+  QByteArray bytes(size, '\0');
+  quint32 state = 12345;
+  for (char& byte : bytes) {
+    state = state * 1664525u + 1013904223u;
+    byte = static_cast<char>(state >> 24);
+  }
+  return bytes;
+}
+
+QByteArray ReadFile(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The first parameter set of a real stream is found wherever it is in the first megabytes: behind a
+// byte, behind garbage (its start code across the edge of the first chunk read, too), behind other
+// units, in a stream cut from a longer one (the cut begins inside a picture). A rate below one frame
+// in a million seconds is read as it is (the rule refuses it).
+TEST(H264Timing, FindsTheFirstParameterSetAnywhereInTheFirstMegabytes) {
+  QTemporaryDir dir;
+  const QString plain = dir.filePath(QStringLiteral("plain.h264"));
+  const QString longer = dir.filePath(QStringLiteral("longer.h264"));
+  const QString tiny = dir.filePath(QStringLiteral("tiny.h264"));
+  ASSERT_EQ(MakeH264Video(plain, QStringLiteral("30"), {"-pix_fmt", "yuv420p"}), QString());
+  ASSERT_EQ(MakeH264Video(longer, QStringLiteral("30"), {"-pix_fmt", "yuv420p", "-g", "10"}), QString());
+  ASSERT_EQ(
+      MakeH264Video(tiny, QStringLiteral("25"), {"-pix_fmt", "yuv420p", "-bsf:v", "h264_metadata=tick_rate=1/1000000"}),
+      QString());
+  const QByteArray stream = ReadFile(plain);
+  const QByteArray whole = ReadFile(longer);
+  const QByteArray sps("\0\0\1\x67", 4);
+  const qsizetype second = whole.indexOf(sps, whole.indexOf(sps) + 1);
+  ASSERT_GT(second, 1000);
+  const QByteArray aud("\0\0\0\1\x09\xf0", 6);
+  const QByteArray sei("\0\0\1\x06\x05\x01\x00\x80", 8);
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    const char* rate;
+  } cases[] = {
+      {"one leading byte", QByteArray("\x01", 1) + stream, "30"},
+      {"a megabyte of garbage first", Garbage(1 << 20) + stream, "30"},
+      {"a start code across the first chunk's end", Garbage((1 << 20) - 2) + stream, "30"},
+      {"behind an AUD and a SEI", aud + sei + stream, "30"},
+      {"cut from a longer stream", whole.mid(second - 1000), "30"},
+      {"a tiny rate", ReadFile(tiny), "0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = dir.filePath(QStringLiteral("case.h264"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(c.bytes) == c.bytes.size());
+    file.close();
+    const std::optional<H264Timing> timing = ReadH264Timing(path);
+    ASSERT_TRUE(timing.has_value());
+    EXPECT_EQ(timing->RateText(), c.rate);
+  }
 }
 
 // Only the start of a file is read: a parameter set behind more than kH264ScanBytes is not found.

@@ -14,11 +14,16 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <cmath>
+
 namespace tessello {
 
 namespace {
 
 [[noreturn]] void Stop(const QString& text) { throw JobFailed(text); }
+
+// How far a result's length may be from the length it should have.
+constexpr double kLengthToleranceMs = 500;
 
 // Deletes the raw stream when the AVI route ends, however it ends.
 class ScratchStream {
@@ -106,11 +111,11 @@ void ConvertJob::RunSteps(JobRun& run) {
   const QString output = conversion_ == Conversion::kNone ? finalOutput : run.Staged(finalOutput);
 
   // The rate is asked for at the start of every conversion; only the two routes that write a new
-  // container use it, and they refuse rather than guess when nothing tells it.
-  const FrameRateChoice rate = VideoFrameRate(runner, record_.frameRate, source);
-  const QString& fps = rate.rate;
-  if (fps.isEmpty() && (conversion_ == Conversion::kH264ToAvi || conversion_ == Conversion::kAviToMp4))
-    throw JobRefused(rate.refusal);
+  // container use it, and they refuse rather than guess when nothing tells it. `natural` is the rate
+  // the source runs at, which a typed rate replaces.
+  FrameRateChoice natural;
+  const FrameRateChoice rate = VideoFrameRate(runner, record_.frameRate, source, &natural);
+  if (rate.rate.isEmpty() && conversion_ == Conversion::kH264ToAvi) throw JobRefused(rate.refusal);
 
   switch (conversion_) {
     case Conversion::kNone:
@@ -118,10 +123,11 @@ void ConvertJob::RunSteps(JobRun& run) {
     case Conversion::kThreeGpp:
       run.Promise(finalOutput);
       run.RunTool(box.ThreeGp(source, output), source);
-      return;
+      break;
     case Conversion::kH264ToAvi:
       run.Promise(finalOutput);
-      run.RunTool(ToolCommands(context.Profile(), context.AppDir()).Avc2Avi(fps, source, output), source);
+      run.RunTool(ToolCommands(context.Profile(), context.AppDir()).Avc2Avi(rate.rate, source, output), source);
+      // A raw stream has no length of its own to compare with: MediaInfo's is a guess from its start.
       return;
     case Conversion::kAviToMp4: {
       const QString stream = run.ScratchPath(QLatin1String(kAviRawStreamName));
@@ -131,23 +137,54 @@ void ConvertJob::RunSteps(JobRun& run) {
       const ScratchStream scratch(stream);
       run.Promise(finalOutput);
       run.RunTool(box.AviRaw(source, run.ScratchPath(QLatin1String(kAviRawOutputName))), source);
-      run.RunTool(box.FpsAdd(fps, stream, QString(), output), finalOutput);
-      return;
+      // The stream's own timing comes before the container's: an AVI may hold two chunks a frame.
+      natural = WithStreamTiming(natural, stream, source);
+      const FrameRateChoice used = rate.from == FrameRateChoice::From::kTyped ? rate : natural;
+      if (used.rate.isEmpty()) throw JobRefused(used.refusal);
+      run.RunTool(box.FpsAdd(used.rate, stream, QString(), output), finalOutput);
+      break;
     }
     case Conversion::kPixelAspect: {
       const std::optional<QList<int>> ids = TrackIds(runner.Output(QLatin1String(MediaQuery::kVideoId), source));
       if (!ids || ids->isEmpty()) Stop(UiText::tr("没有在源文件中找到视频轨道，无法更改 SAR：%1").arg(source));
       run.Promise(finalOutput);
       run.RunTool(box.Par(source, QString::number(ids->first()), record_.sarWidth, record_.sarHeight, output), source);
-      return;
+      break;
     }
     case Conversion::kAddHint:
     case Conversion::kRemoveHint:
       run.Promise(finalOutput);
       run.RunTool(box.Hint(conversion_ == Conversion::kAddHint ? HintMode::kAdd : HintMode::kRemove, source, output),
                   source);
-      return;
+      break;
   }
+
+  // A result of another length than its source is a failure however well the tools exited: a wrong rate
+  // plays the film at double speed in half its time. A typed rate changes the length by its ratio.
+  const std::optional<qint64> sourceMs =
+      WholeMilliseconds(runner.Output(QLatin1String(MediaQuery::kGeneralDuration), source));
+  if (!sourceMs) return;  // nothing to compare with
+  double expectedMs = static_cast<double>(*sourceMs);
+  const bool retimed = conversion_ == Conversion::kAviToMp4 && rate.from == FrameRateChoice::From::kTyped;
+  if (retimed) {
+    if (natural.rate.isEmpty()) return;  // the source's own rate is not known: nor is the new length
+    expectedMs = expectedMs * natural.rate.toDouble() / rate.rate.toDouble();
+  }
+  const std::optional<qint64> outputMs =
+      WholeMilliseconds(runner.Output(QLatin1String(MediaQuery::kGeneralDuration), output));
+  const auto seconds = [](double ms) { return QString::number(ms / 1000, 'f', 3); };
+  if (!outputMs) {
+    Stop(UiText::tr("转换失败：无法读出结果“%1”的时长（源文件“%2”长 %3 秒）。结果没有保存。")
+             .arg(finalOutput, source, seconds(*sourceMs)));
+  }
+  if (std::abs(static_cast<double>(*outputMs) - expectedMs) <= kLengthToleranceMs) return;
+  if (retimed) {
+    Stop(UiText::tr("转换失败：结果“%1”长 %2 秒，按重设的帧率应为 %3 秒（源文件“%4”长 %5 秒），相差超过半秒。"
+                    "结果没有保存。")
+             .arg(finalOutput, seconds(*outputMs), seconds(expectedMs), source, seconds(*sourceMs)));
+  }
+  Stop(UiText::tr("转换失败：结果“%1”长 %2 秒，源文件“%3”长 %4 秒，相差超过半秒。结果没有保存。")
+           .arg(finalOutput, seconds(*outputMs), source, seconds(*sourceMs)));
 }
 
 }  // namespace tessello

@@ -209,16 +209,18 @@ TEST(ConvertValues, FrameRatesAndSarSides) {
   for (const char* bad : {"", "0", "65536", "100000", "4.0", "-1"}) EXPECT_FALSE(IsAspectSide(bad)) << bad;
 }
 
-// With the box empty and no rate from the stream or MediaInfo, the two routes that need a rate refuse
-// after the rate query and before any tool; the routes that need none go on.
+// With the box empty and no rate from the stream, the container or MediaInfo, the two routes that need a
+// rate refuse: the raw stream after the rate query and before any tool, the AVI once its extracted
+// stream shows no timing either; the routes that need none go on.
 TEST(ConvertRates, NoRateKnownRefusesOnlyWhereARateIsNeeded) {
   struct Case {
     ConvertRecord record;
     JobOutcome outcome;
+    QStringList operations;  // of a refused job
   } cases[] = {
-      {Record(R"(D:\v\a.avi)", R"(D:\o\b.mp4)"), JobOutcome::kRefused},
-      {Record(R"(D:\v\a.h264)", R"(D:\o\a.avi)"), JobOutcome::kRefused},
-      {With(Record(R"(D:\v\a.mp4)", R"(D:\o\b.mp4)"), [](auto& r) { r.addHint = true; }), JobOutcome::kNoOutput}};
+      {Record(R"(D:\v\a.avi)", R"(D:\o\b.mp4)"), JobOutcome::kRefused, {"Output", "StartTool", "Shellabc"}},
+      {Record(R"(D:\v\a.h264)", R"(D:\o\a.avi)"), JobOutcome::kRefused, {"Output"}},
+      {With(Record(R"(D:\v\a.mp4)", R"(D:\o\b.mp4)"), [](auto& r) { r.addHint = true; }), JobOutcome::kNoOutput, {}}};
   for (const Case& c : cases) {
     Session state;
     RecordingRunner runner;
@@ -229,7 +231,70 @@ TEST(ConvertRates, NoRateKnownRefusesOnlyWhereARateIsNeeded) {
     EXPECT_EQ(result.outcome, c.outcome) << c.record.source.toStdString() << ": " << result.message.toStdString();
     if (c.outcome == JobOutcome::kRefused) {
       EXPECT_TRUE(result.message.contains(c.record.source)) << result.message.toStdString();
-      EXPECT_EQ(runner.Operations(), QStringList{"Output"});
+      EXPECT_EQ(runner.Operations(), c.operations);
+    }
+  }
+}
+
+// Every conversion's result must last as long as its source (a typed rate changes that by its ratio to
+// the source's own rate): more than half a second apart is a failure naming the result and both lengths,
+// and the result is not kept. A raw stream has no length of its own, and a source without one is not
+// compared.
+TEST(ConvertLengths, AResultOfAnotherLengthIsAFailure) {
+  const struct {
+    const char* name;
+    const char* source;
+    const char* output;
+    std::function<void(ConvertRecord&)> options;
+    const char* typed;
+    const char* sourceMs;  // MediaInfo's answers, "" for none
+    const char* outputMs;
+    JobOutcome outcome;
+    const char* says;  // part of the message
+  } cases[] = {
+      {"AVI at half its length", "a.avi", "b.mp4", {}, "", "8000", "4000", JobOutcome::kFailed, "8.000"},
+      {"AVI 0.4 s apart", "a.avi", "b.mp4", {}, "", "8000", "8400", JobOutcome::kDone, ""},
+      {"AVI 0.6 s apart", "a.avi", "b.mp4", {}, "", "8000", "7400", JobOutcome::kFailed, "7.400"},
+      {"typed twice the rate: half the length", "a.avi", "b.mp4", {}, "50", "8000", "4000", JobOutcome::kDone, ""},
+      {"typed twice the rate, length kept", "a.avi", "b.mp4", {}, "50", "8000", "8000", JobOutcome::kFailed, "4.000"},
+      {"result without a length", "a.avi", "b.mp4", {}, "", "8000", "", JobOutcome::kFailed, "b.mp4"},
+      {"source without a length", "a.avi", "b.mp4", {}, "", "", "4000", JobOutcome::kDone, ""},
+      {"3GPP", "a.mp4", "c.3gp", [](ConvertRecord& r) { r.threeGpp = true; }, "", "8000", "2000", JobOutcome::kFailed,
+       "2.000"},
+      {"pixel aspect", "a.mp4", "b.mp4",
+       [](ConvertRecord& r) {
+         r.sarWidth = "4";
+         r.sarHeight = "3";
+       },
+       "", "8000", "8100", JobOutcome::kDone, ""},
+      {"hint tracks", "a.mp4", "b.mp4", [](ConvertRecord& r) { r.addHint = true; }, "", "8000", "1000",
+       JobOutcome::kFailed, "1.000"},
+      {"raw stream", "a.h264", "b.avi", {}, "", "6600", "8000", JobOutcome::kDone, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir folder;
+    ConvertRecord record = Record(qPrintable(folder.filePath(c.source)), qPrintable(folder.filePath(c.output)));
+    if (c.options) c.options(record);
+    record.frameRate = QString::fromLatin1(c.typed);
+    Session state;
+    RecordingRunner runner(folder.path(), PlatformProfile::Posix());
+    runner.SetOutputAnswer(MediaQuery::kVideoFrameRate, record.source, "25.000 \n");
+    runner.SetOutputAnswer(MediaQuery::kVideoId, record.source, "1 \n");
+    runner.SetOutputAnswer(MediaQuery::kGeneralDuration, record.source, QString::fromLatin1(c.sourceMs) + "\n");
+    runner.SetOutputAnswer(MediaQuery::kGeneralDuration, record.output, QString::fromLatin1(c.outputMs) + "\n");
+    // Each tool "writes" the result.
+    runner.SetStartHook([&](const QString&) {
+      QFile file(record.output);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    });
+    JobContext context(runner, state);
+    ConvertJob job(record);
+    const JobResult result = RunJob(job, context);
+    EXPECT_EQ(result.outcome, c.outcome) << result.message.toStdString();
+    if (c.outcome == JobOutcome::kFailed) {
+      EXPECT_TRUE(result.message.contains(record.output)) << result.message.toStdString();
+      EXPECT_TRUE(result.message.contains(QString::fromLatin1(c.says))) << result.message.toStdString();
     }
   }
 }

@@ -55,6 +55,21 @@ TEST_F(ConvertEndToEnd, AviToMp4AtTheSourcesRateAndAtATypedRate) {
   EXPECT_EQ(Info("General;%Format%", faster.output), "MPEG-4");
 }
 
+// ffmpeg writes an empty chunk after every frame when the stream's time base is half the frame time:
+// MediaInfo then reads 50 fps from an AVI of 25, and the MP4 at that rate would last half as long. The
+// extracted stream's timing and the AVI's index both say 25.
+TEST_F(ConvertEndToEnd, AnAviWithTwoChunksAFrameKeepsItsRateAndLength) {
+  const QString avi = In(OutDir(), QStringLiteral("两块 it's.avi"));
+  tooltest::Ffmpeg({"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25", "-t", "8", "-c:v", "libx264", "-pix_fmt",
+                    "yuv420p", "-bf", "2", "-enc_time_base", "1:50", S(avi)});
+  ASSERT_EQ(Info("Video;%FrameRate% %FrameCount%", avi), "50.000 400");  // what MediaInfo makes of it
+  const QString mp4 = In(OutDir(), QStringLiteral("两块 it's.mp4"));
+  Convert(Record(avi, mp4));
+  EXPECT_EQ(Info("Video;%FrameRate% %FrameCount%", mp4), "25.000 200");
+  EXPECT_NEAR(std::stoi(Info("General;%Duration%", mp4)), 8000, 100);
+  EXPECT_EQ(tooltest::DecodeErrors(S(mp4)), "");
+}
+
 TEST_F(ConvertEndToEnd, RawH264ToAviAtTheTypedRateAndAtTheStreamsOwnRate) {
   const QString raw = MakeSource(QStringLiteral("原始 it's.h264"), SourceClip{.seconds = 2, .audio = false});
   ConvertRecord typed = Record(raw, In(OutDir(), QStringLiteral("输出 it's.avi")));
