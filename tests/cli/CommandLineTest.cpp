@@ -174,7 +174,9 @@ TEST_F(CommandLine, DryRunGivesTheWindowsTexts) {
         app + "mp4box.exe -fps 25.000 -add \"D:\\v\\clip.mp4\" -add \"D:\\v\\b.mp4\" \"D:\\o\\m.mp4\""}},
       {{"convert", "--hint", "-o", "D:\\o\\h.mp4", "D:\\v\\clip.mp4"},
        {query + "Video;%FrameRate% \" \"D:\\v\\clip.mp4\"",
-        app + "mp4box.exe \"D:\\v\\clip.mp4\" -hint -out \"D:\\o\\h.mp4\""}},
+        app + "mp4box.exe \"D:\\v\\clip.mp4\" -hint -out \"D:\\o\\h.mp4\"",
+        // The result's length against the source's.
+        query + "General;%Duration%\" \"D:\\v\\clip.mp4\"", query + "General;%Duration%\" \"D:\\o\\h.mp4\""}},
       {{"tags", "--year", "2009", "--artist", "ABC", "-o", "D:\\o\\tagged.mp4", "D:\\v\\clip.mp4"},
        {"copy \"D:\\v\\clip.mp4\" \"D:\\o\\tagged.mp4\"", app + "mp4tags.exe -y \"2009\" \"D:\\o\\tagged.mp4\"",
         app + "mp4tags.exe -a \"ABC\" \"D:\\o\\tagged.mp4\""}},
