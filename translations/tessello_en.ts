@@ -1768,5 +1768,43 @@ Available conversions: AVI→MP4, H264→AVI, MP4→3GP (with the 3GPP option), 
         <source>转换失败：结果“%1”长 %2 秒，源文件“%3”长 %4 秒，相差超过半秒。结果没有保存。</source>
         <translation>Conversion failed: the result “%1” lasts %2 s and its source “%3” %4 s: more than half a second apart. The result was not kept.</translation>
     </message>
+    <message>
+        <source>任务进度</source>
+        <translation>Job progress</translation>
+    </message>
+    <message>
+        <source>清理上次未完成的任务</source>
+        <translation>Clean-up after an unfinished run</translation>
+    </message>
+    <message>
+        <source>任务记录中的以下内容不是本程序建立的临时文件夹，已忽略，没有删除任何文件：
+</source>
+        <translation>These lines of a run's record name nothing this program made; they were ignored and no file was deleted:
+</translation>
+    </message>
+    <message>
+        <source>无法在“%1”中写入临时文件（%2），本次任务已停止。</source>
+        <translation>Cannot write temporary files in “%1” (%2). The job was stopped.</translation>
+    </message>
+    <message>
+        <source>“%1”不是普通文件，没有被替换。</source>
+        <translation>“%1” is not a regular file; it was not replaced.</translation>
+    </message>
+    <message>
+        <source>任务运行期间“%1”被另一个程序建立了，它没有被替换。本次任务的结果没有保存。</source>
+        <translation>“%1” was created by another program while the job ran; it was not replaced, and this job's result was not saved.</translation>
+    </message>
+    <message>
+        <source>“%1”不是普通文件（可能是文件夹、管道或设备），无法读取。</source>
+        <translation>“%1” is not a regular file (it may be a folder, a pipe or a device) and cannot be read.</translation>
+    </message>
+    <message>
+        <source>列表保持不变。</source>
+        <translation> The list was left unchanged.</translation>
+    </message>
+    <message>
+        <source>“%1”太大，不是合并列表。列表保持不变。</source>
+        <translation>“%1” is too large to be a join list. The list was left unchanged.</translation>
+    </message>
 </context>
 </TS>

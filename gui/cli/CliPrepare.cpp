@@ -53,11 +53,11 @@ QString MakeParent(const QString& output, bool dryRun, QStringList& made) {
 // A join list is read only when it is a regular file of a sane size.
 QString JoinListRefusal(const QString& list) {
   if (const QString refusal = InputRefusal(list); !refusal.isEmpty()) return refusal;
-  if (QFileInfo(list).size() > kLargestJoinList)
+  if (QFileInfo(list).size() > kLargestJoinListBytes)
     return CliText::tr("列表文件“%1”太大（%2 字节），不像是合并列表：列表文件最多 %3 字节。")
         .arg(list)
         .arg(QFileInfo(list).size())
-        .arg(kLargestJoinList);
+        .arg(kLargestJoinListBytes);
   return {};
 }
 

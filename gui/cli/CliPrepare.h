@@ -18,10 +18,6 @@ struct PreparedJob {
   QString refusal;  // non-empty: the job is refused and nothing runs
 };
 
-// The largest join list file that is read: a list of a thousand long paths is far below it, and
-// /dev/zero or a film given by mistake is refused rather than read into memory.
-inline constexpr qint64 kLargestJoinList = 1024 * 1024;
-
 // The files the job reads, as the user named them (the join list's lines come later).
 QStringList InputsOf(const CliJob& job);
 

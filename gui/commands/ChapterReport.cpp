@@ -2,6 +2,7 @@
 
 #include "commands/ChapterList.h"
 #include "commands/MediaProperties.h"
+#include "runner/PathCheck.h"
 #include "runner/Runner.h"
 
 #include <QRegularExpression>
@@ -37,6 +38,7 @@ QByteArray ChapterListFromReport(const QString& report) {
 }
 
 bool WriteChapterListOf(Runner& runner, const QString& source, const QString& output) {
+  if (IsSpecialFile(source)) return false;
   const QString report = runner.RunCaptured(MediaInfoReportCommand(runner.Profile(), runner.AppDir(), source), 256, 0);
   const QByteArray list = ChapterListFromReport(report);
   QSaveFile file(output);

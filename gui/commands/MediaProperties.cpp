@@ -34,6 +34,7 @@ QString InfoTextPath(const PlatformProfile& profile, const QString& scratch) {
 
 QString ShowFileProperties(Runner& runner, const QString& file) {
   QString report = DoubleQuotePathError(file);
+  if (report.isEmpty() && IsSpecialFile(file)) report = SpecialFileError(file);
   if (report.isEmpty())
     report = runner.RunCaptured(MediaInfoReportCommand(runner.Profile(), runner.AppDir(), file), 256, 0);
   WriteInfoText(InfoTextPath(runner.Profile(), runner.WindowDir()), report);

@@ -1,5 +1,7 @@
 #include "runner/Runner.h"
 
+#include "runner/PathCheck.h"
+
 #include "runner/CommandTexts.h"
 
 #include <utility>
@@ -39,6 +41,8 @@ ToolExit Runner::CopyViaBatch(const QString& source, const QString& destination)
 }
 
 QString Runner::Output(const QString& queryTemplate, const QString& file) {
+  // MediaInfo would wait for ever on a FIFO: such a file has no answer.
+  if (IsSpecialFile(file)) return {};
   return RunCaptured(MediaInfoQueryCommand(profile_, folders_.app, queryTemplate, file), 256, 0);
 }
 

@@ -2,14 +2,19 @@
 // socket or a folder as an input, and any of those or a dangling link as an output, is refused naming it
 // by the check, which runs no tool and opens nothing, and the node stays what it was.
 
+#include "commands/ChapterReport.h"
+#include "commands/MediaAnswers.h"
+#include "commands/MediaProperties.h"
 #include "operations/common/JobContext.h"
 #include "operations/common/Session.h"
 #include "operations/common/TabJob.h"
 #include "operations/convert/ConvertSteps.h"
 #include "operations/extract/ExtractSteps.h"
+#include "operations/join/JoinListFile.h"
 #include "operations/join/JoinSteps.h"
 #include "operations/mux/MuxSteps.h"
 #include "operations/split/SplitSteps.h"
+#include "operations/tags/CoverPicture.h"
 #include "operations/tags/TagsSteps.h"
 #include "runner/ProcessRunner.h"
 #include "runner/ProgramFolders.h"
@@ -217,6 +222,31 @@ TEST(SpecialFiles, TheJobsChecksRefuseNodesAsInputsAndOutputs) {
     } else {
       ASSERT_EQ(::unlink(QFile::encodeName(node).constData()), 0);
     }
+  }
+}
+
+// What the window asks about a file it is given, before any job: its report, its chapters, a MediaInfo answer,
+// a cover preview, a join list. None of them reads a FIFO, which would hold the window for ever, nor a device.
+TEST(SpecialFiles, TheWindowsQuestionsNeverReadANode) {
+  QTemporaryDir root(QStringLiteral("/tmp/sq-XXXXXX"));
+  ASSERT_TRUE(root.isValid());
+  ASSERT_TRUE(QDir(root.path()).mkdir(QStringLiteral("app")));
+  ProcessRunner runner(ProgramFolders::AllIn(root.filePath(QStringLiteral("app"))), PlatformProfile::Posix());
+  runner.SetWindowDir(root.path());
+  for (const QString kind : {QStringLiteral("fifo"), QStringLiteral("device"), QStringLiteral("folder")}) {
+    SCOPED_TRACE(S(kind));
+    const QString node = root.filePath(kind + QStringLiteral(".mp4"));
+    ASSERT_TRUE(MakeNode(kind, node));
+    EXPECT_TRUE(ShowFileProperties(runner, node).contains(node));
+    EXPECT_FALSE(WriteChapterListOf(runner, node, root.filePath(QStringLiteral("chapters.txt"))));
+    EXPECT_EQ(runner.Output(QString::fromLatin1(MediaQuery::kGeneralDuration), node), QString());
+    EXPECT_FALSE(ReadCoverPreview(node, QSize(100, 100)).error.isEmpty());
+    const JoinListText list = ReadJoinList(node);
+    EXPECT_TRUE(list.lines.isEmpty());
+    EXPECT_TRUE(list.error.contains(node)) << S(list.error);
+    EXPECT_EQ(KindOf(node), kind == QLatin1String("fifo")     ? S_IFIFO
+                            : kind == QLatin1String("device") ? S_IFCHR
+                                                              : S_IFDIR);
   }
 }
 

@@ -1,8 +1,10 @@
 #include "operations/join/JoinListFile.h"
 
+#include "runner/PathCheck.h"
 #include "services/UiText.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -42,6 +44,10 @@ QString DecodeJoinList(const QByteArray& bytes) {
 }
 
 JoinListText ReadJoinList(const QString& path) {
+  // A list is a few hundred bytes a file: a FIFO, a device or a huge file is no list, and is not read.
+  if (IsSpecialFile(path)) return {{}, SpecialFileError(path) + UiText::tr("列表保持不变。")};
+  if (QFileInfo(path).size() > kLargestJoinListBytes)
+    return {{}, UiText::tr("“%1”太大，不是合并列表。列表保持不变。").arg(path)};
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly))
     return {{}, UiText::tr("无法读取列表文件“%1”：%2。列表保持不变。").arg(path, file.errorString())};

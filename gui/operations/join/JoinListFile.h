@@ -8,6 +8,10 @@
 
 namespace tessello {
 
+// The largest join list file that is read: a list of a thousand long paths is far below it, and
+// /dev/zero or a film given by mistake is refused rather than read into memory.
+inline constexpr qint64 kLargestJoinListBytes = 1024 * 1024;
+
 struct JoinListText {
   QStringList lines;  // every line, empty ones included
   QString error;      // non-empty when the file could not be read; lines is then empty

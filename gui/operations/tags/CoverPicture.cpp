@@ -2,6 +2,7 @@
 
 #include "operations/tags/CoverPreview.h"
 #include "operations/tags/TagsRecord.h"
+#include "runner/PathCheck.h"
 #include "services/Twips.h"
 #include "services/UiText.h"
 
@@ -13,6 +14,11 @@ namespace tessello {
 
 CoverPreview ReadCoverPreview(const QString& path, QSize boxPixels) {
   CoverPreview cover;
+  // A FIFO under a picture's name would hold the window for ever.
+  if (IsSpecialFile(path)) {
+    cover.error = SpecialFileError(path);
+    return cover;
+  }
   QImageReader reader(path);
   reader.setDecideFormatFromContent(true);
   reader.setAutoTransform(true);
@@ -34,6 +40,7 @@ CoverPreview ReadCoverPreview(const QString& path, QSize boxPixels) {
 }
 
 QByteArray CoverFormat(const QString& path) {
+  if (IsSpecialFile(path)) return {};
   QImageReader reader(path);
   reader.setDecideFormatFromContent(true);
   return reader.format();
