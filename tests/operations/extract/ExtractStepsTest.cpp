@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -220,19 +221,21 @@ class ExtractInFolder : public ::testing::Test {
   JobRun run_{context_};
 };
 
-// A user's own file beside the source that matches <stem>_track* stays there; the raw stream mp4box
-// wrote moves under the serial name with its id and extension.
-TEST_F(ExtractInFolder, MovesOnlyTheRawStreamThisRunWrote) {
+// Nothing is written beside the source (a user's <stem>_track* there stays as it is): mp4box writes the raw
+// stream into the output folder, and it takes the serial name with its id and extension.
+TEST_F(ExtractInFolder, TheRawStreamIsWrittenIntoTheOutputFolderNotBesideTheSource) {
   Touch(Path("src.d/my clip_track9 notes.txt"), "user's");
   Touch(Path("out/1dumpA.mp4"), "user's");  // takes number 1: the audio goes to 2
   Answer("--inform=Audio;%ID% ", "2 ");
-  const QString raw = Box("-raw  2 " + Quoted(source_));
-  runner_.CreateFileOnStart(raw, Path("src.d/my clip_track2.aac"), "aac");
+  const QString raw = Box("-raw  2 " + Quoted(source_) + " -out " + Quoted(Path("out/r.raw")));
+  runner_.CreateFileOnStart(raw, Path("out/r_track2.aac"), "aac");
   ExtractJob(Options(RemoveChoice::kNone, {kAudioRaw}, source_, out_)).RunSteps(run_);
+  run_.Commit();
   EXPECT_EQ(Started(runner_), QStringList{raw});
   EXPECT_TRUE(QFile::exists(Path("out/2dumpR2.aac")));
-  EXPECT_FALSE(QFile::exists(Path("src.d/my clip_track2.aac")));
-  EXPECT_TRUE(QFile::exists(Path("src.d/my clip_track9 notes.txt")));
+  EXPECT_FALSE(QFile::exists(Path("out/r_track2.aac")));
+  EXPECT_EQ(QDir(Path("src.d")).entryList(QDir::Files, QDir::Name),
+            (QStringList{QFileInfo(source_).fileName(), "my clip_track9 notes.txt"}));
   EXPECT_EQ(run_.BrokenPromise(), "");
   EXPECT_EQ(context_.Serials().extract, 3);
 }
