@@ -539,6 +539,10 @@ Without a display, use a task of the command line: see tessello --help.
         <translation>done: %1 → %2
 </translation>
     </message>
+    <message>
+        <source>加上 --force 可以照样合并。</source>
+        <translation>Add --force to join them anyway.</translation>
+    </message>
 </context>
 <context>
     <name>UiText</name>
@@ -1805,6 +1809,94 @@ Available conversions: AVI→MP4, H264→AVI, MP4→3GP (with the 3GPP option), 
     <message>
         <source>“%1”太大，不是合并列表。列表保持不变。</source>
         <translation>“%1” is too large to be a join list. The list was left unchanged.</translation>
+    </message>
+    <message>
+        <source>未知</source>
+        <translation>unknown</translation>
+    </message>
+    <message>
+        <source>%1（第一个文件 %2）</source>
+        <translation>%1 (first file %2)</translation>
+    </message>
+    <message>
+        <source>%1（%2）</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>，</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>%1 条视频轨</source>
+        <translation>%1 video track(s)</translation>
+    </message>
+    <message>
+        <source>%1 条音轨</source>
+        <translation>%1 audio track(s)</translation>
+    </message>
+    <message>
+        <source>%1 条字幕轨</source>
+        <translation>%1 text track(s)</translation>
+    </message>
+    <message>
+        <source>第 %1 条视频轨：</source>
+        <translation>video track %1: </translation>
+    </message>
+    <message>
+        <source>视频 %1</source>
+        <translation>video %1</translation>
+    </message>
+    <message>
+        <source>档次 %1</source>
+        <translation>profile %1</translation>
+    </message>
+    <message>
+        <source>像素宽高比 %1</source>
+        <translation>pixel aspect ratio %1</translation>
+    </message>
+    <message>
+        <source>第 %1 条音轨：</source>
+        <translation>audio track %1: </translation>
+    </message>
+    <message>
+        <source>音频 %1</source>
+        <translation>audio %1</translation>
+    </message>
+    <message>
+        <source>%1 声道</source>
+        <translation>%1 channels</translation>
+    </message>
+    <message>
+        <source>勾选“%1”可以照样合并。</source>
+        <translation>Tick "%1" to join them anyway.</translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>下列文件的参数与第一个文件“%1”不同，直接合并会失败，或者得到不能正常播放的文件：
+%2
+%3</source>
+        <translation>These files differ from the first file, "%1"; joined as they are, the join fails or the result does not play properly:
+%2
+%3</translation>
+    </message>
+    <message>
+        <source>不是 MP4 文件，而是 %1 文件，不能合并。</source>
+        <translation>Not an MP4 file but a %1 file: it cannot be joined.</translation>
+    </message>
+    <message>
+        <source>其他文件都与这个文件比较：视频、音频和轨道要与它一致。</source>
+        <translation>The other files are compared with this one: their video, audio and tracks must match it.</translation>
+    </message>
+    <message>
+        <source>与第一个文件一致。</source>
+        <translation>Matches the first file.</translation>
+    </message>
+    <message>
+        <source>与第一个文件不同：%1</source>
+        <translation>Differs from the first file: %1</translation>
     </message>
 </context>
 </TS>

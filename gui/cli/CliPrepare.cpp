@@ -97,12 +97,15 @@ struct Maker {
           return {nullptr, refusal};
       }
     }
-    // A dry run's runner only records texts: the files' formats are asked here, as the real run asks them.
+    // The job's check of the files names the command line's option where the window names its check box.
+    const QString forceAdvice = CliText::tr("加上 --force 可以照样合并。");
+    // A dry run's runner only records texts: the files are checked here, as the real run checks them.
     if (dryRun) {
-      if (QString refusal = JoinFormatRefusal(queries, record.files); !refusal.isEmpty()) return {nullptr, refusal};
+      if (QString refusal = JoinCheckRefusal(queries, record.files, record.force, forceAdvice); !refusal.isEmpty())
+        return {nullptr, refusal};
     }
     if (QString problem = MakeParent(record.output, dryRun, made); !problem.isEmpty()) return {nullptr, problem};
-    return {std::make_unique<JoinJob>(record), {}};
+    return {std::make_unique<JoinJob>(record, forceAdvice), {}};
   }
   PreparedJob operator()(ExtractRecord& record) const {
     if (QString problem = MakeFolder(record.outputFolder, dryRun, made); !problem.isEmpty()) return {nullptr, problem};

@@ -51,6 +51,25 @@ std::optional<QString> FirstDecimal(const QString& answer) {
   return values.first();
 }
 
+std::optional<JoinFacts> ReadJoinFacts(const QString& answer) {
+  std::optional<JoinFacts> facts;
+  static const QRegularExpression kLineEnd(QStringLiteral("[\r\n]+"));
+  for (const QString& line : answer.split(kLineEnd, Qt::SkipEmptyParts)) {
+    const QStringList f = line.split(QLatin1Char('|'));
+    auto at = [&f](qsizetype i) { return i < f.size() ? f[i].trimmed() : QString(); };
+    if (f.first() == QLatin1String("G") && !facts) {
+      facts.emplace();
+      facts->container = at(1);
+      facts->textTracks = at(2).toInt();
+    } else if (facts && f.first() == QLatin1String("V")) {
+      facts->video.append({at(1), at(2), at(3), at(4), at(5), at(6)});
+    } else if (facts && f.first() == QLatin1String("A")) {
+      facts->audio.append({at(1), at(2), at(3), at(4)});
+    }
+  }
+  return facts;
+}
+
 QString PropertiesSource(const QString& currentSource, const QStringList& joinList) {
   // Entry -1 of the list reads as empty text, so "empty" behaves like "listed".
   const QString last = joinList.isEmpty() ? QString() : joinList.last();

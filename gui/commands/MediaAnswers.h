@@ -24,7 +24,35 @@ inline constexpr const char* kAudioId = "--inform=Audio;%ID% ";
 inline constexpr const char* kTextId = "--inform=Text;%ID% ";
 inline constexpr const char* kVideoFrameRate = "--inform=Video;%FrameRate% ";
 inline constexpr const char* kVideoPixelAspectRatio = "--inform=Video;%PixelAspectRatio% ";
+// What a join compares, in one query: a template of three sections (a line end between them, which
+// the command text carries inside its quotes), each stream's fields on a line of their own after the
+// stream's letter, separated by '|'.
+inline constexpr const char* kJoinFacts =
+    "--inform=General;G|%Format%|%TextCount%\\n\n"
+    "Video;V|%Format%|%Format_Profile%|%Width%|%Height%|%PixelAspectRatio%|%FrameRate%\\n\n"
+    "Audio;A|%Format%|%Format_Profile%|%SamplingRate%|%Channel(s)%\\n";
 }  // namespace MediaQuery
+
+// A join's facts about one file (kJoinFacts), as MediaInfo wrote the values.
+struct JoinVideoFacts {
+  QString format, profile, width, height, pixelAspectRatio, frameRate;
+  bool operator==(const JoinVideoFacts&) const = default;
+};
+struct JoinAudioFacts {
+  QString format, profile, samplingRate, channels;
+  bool operator==(const JoinAudioFacts&) const = default;
+};
+struct JoinFacts {
+  QString container;  // General's Format: "MPEG-4" for an MP4 file
+  int textTracks = 0;
+  QList<JoinVideoFacts> video;  // in stream order
+  QList<JoinAudioFacts> audio;
+  bool operator==(const JoinFacts&) const = default;
+};
+
+// The answer to kJoinFacts; nothing when it has no General line (no answer, a runner message, a file
+// MediaInfo cannot read at all).
+std::optional<JoinFacts> ReadJoinFacts(const QString& answer);
 
 // The values of a per-stream answer, one per stream in stream order, split at white space (the
 // line end included). An empty answer has no values.

@@ -126,9 +126,9 @@ TEST_F(JoinEndToEnd, ForcedJoinTakesClipsOfDifferentSizes) {
   EXPECT_FALSE(QFile::exists(Scratch()));
 }
 
-// Plain joining refuses a clip of another size in the third step: the job stops naming it, a scratch file
-// that an older version left in the program folder plays no part, and the half-joined output does not
-// stay, nor does the run's own scratch folder.
+// Plain joining refuses a third clip of another size before any tool runs: the job names it, a scratch file
+// that an older version left in the program folder plays no part, and no output stays, nor does the run's
+// own scratch folder.
 TEST_F(JoinEndToEnd, RefusedThirdClipLeavesNeitherOutputNorScratchFile) {
   const QString a = Clip(QStringLiteral("a.mp4"), "testsrc", "160x120", 1);
   const QString b = Clip(QStringLiteral("b.mp4"), "testsrc2", "160x120", 1);

@@ -36,6 +36,10 @@ QString SourceFacts::PixelAspectRatio(const QString& file) const {
   return FirstDecimal(answer).value_or(QString());
 }
 
+std::optional<JoinFacts> SourceFacts::JoinFactsOf(const QString& file) const {
+  return ReadJoinFacts(context_.runner().Output(QString::fromLatin1(MediaQuery::kJoinFacts), file));
+}
+
 QString SourceFacts::JoinEntryReport(Session& session, int row) const {
   return WJSX(context_.runner(), session.CurrentSource, session.JoinFiles(), row);
 }

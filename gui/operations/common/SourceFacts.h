@@ -12,6 +12,7 @@ namespace tessello {
 
 class JobContext;
 class Session;
+struct JoinFacts;
 
 class SourceFacts {
  public:
@@ -25,6 +26,9 @@ class SourceFacts {
   std::optional<qint64> VideoAudioGapMs(const QString& file) const;
   // The video's pixel aspect ratio as its first decimal number; empty when there is none.
   QString PixelAspectRatio(const QString& file) const;
+  // What a join compares between its files (streams, their codecs, sizes, rates); none when MediaInfo
+  // cannot read the file.
+  std::optional<JoinFacts> JoinFactsOf(const QString& file) const;
   // The join list's entry at row becomes the current source, and its report comes back.
   QString JoinEntryReport(Session& session, int row) const;
   // Starts the subtitle editor, which runs on its own; the reason it could not start, or empty text.

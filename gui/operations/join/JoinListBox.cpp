@@ -2,9 +2,11 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QHelpEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <QUrl>
 
 namespace tessello {
@@ -94,11 +96,62 @@ void JoinListBox::mouseReleaseEvent(QMouseEvent* event) {
 
 void JoinListBox::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
 
+void JoinListBox::SetMarks(QList<RowMark> marks) {
+  marks_ = std::move(marks);
+  viewport()->update();
+}
+
+void JoinListBox::PaintMarks(QPainter& painter) const {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  for (int row = 0; row < qMin(count(), static_cast<int>(marks_.size())); ++row) {
+    const RowCheck check = marks_[row].check;
+    const QRect rect = RowRect(row);
+    if (check == RowCheck::kUnknown || !rect.intersects(viewport()->rect())) continue;
+    // A square at the row's right end, over the end of a long path.
+    const int side = qMax(6, rect.height() - 4);
+    const QRectF box(rect.right() - side - 2, rect.top() + (rect.height() - side) / 2.0, side, side);
+    painter.fillRect(box, palette().color(QPalette::Base));
+    const QRectF mark = box.adjusted(2, 2, -2, -2);
+    if (check == RowCheck::kDiffers) {
+      painter.setPen(QPen(QColor(192, 0, 0), 2));
+      painter.drawLine(mark.topLeft(), mark.bottomRight());
+      painter.drawLine(mark.topRight(), mark.bottomLeft());
+    } else {
+      // The first file is what the others are measured by: a hollow ring; a match: a tick.
+      painter.setPen(QPen(QColor(0, 128, 0), 2));
+      if (check == RowCheck::kFirst) {
+        painter.drawEllipse(mark);
+      } else {
+        const QPointF points[] = {{mark.left(), mark.center().y()},
+                                  {mark.left() + mark.width() * 0.4, mark.bottom()},
+                                  {mark.right(), mark.top()}};
+        painter.drawPolyline(points, 3);
+      }
+    }
+  }
+  painter.restore();
+}
+
+bool JoinListBox::viewportEvent(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return QListView::viewportEvent(event);
+  const auto* help = static_cast<QHelpEvent*>(event);
+  const QString tip = MarkOf(RowAt(help->pos())).tip;
+  if (tip.isEmpty()) {
+    QToolTip::hideText();
+    event->ignore();
+  } else {
+    QToolTip::showText(help->globalPos(), tip, viewport(), RowRect(RowAt(help->pos())));
+  }
+  return true;
+}
+
 void JoinListBox::paintEvent(QPaintEvent* event) {
   QListView::paintEvent(event);
+  QPainter painter(viewport());
+  PaintMarks(painter);
   if (!outline_ || dragSource_ < 0 || dragSource_ >= count()) return;
   // The picked row keeps a thin black outline while it is dragged.
-  QPainter painter(viewport());
   painter.setPen(QPen(Qt::black, 1));
   painter.setBrush(Qt::NoBrush);
   painter.drawRect(RowRect(dragSource_).adjusted(0, 0, -1, -1));

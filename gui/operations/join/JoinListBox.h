@@ -2,10 +2,14 @@
 // Lst_data, the join list: a left press picks a row (the page keeps the picked row highlighted), dragging
 // it with the left button held outlines the picked row while the current row follows the mouse, and the
 // release drops it there. A right press asks for the list menu. Files
-// dragged in from a file manager are handed to the page.
+// dragged in from a file manager are handed to the page. Each row may carry a mark: how its file
+// compares with the first file, drawn at the row's right end, with the reason in the row's tool tip.
 
+#include <QList>
 #include <QListWidget>
 #include <QStringList>
+
+class QPainter;
 
 namespace tessello {
 
@@ -13,7 +17,17 @@ class JoinListBox : public QListView {
   Q_OBJECT
 
  public:
+  enum class RowCheck { kUnknown, kFirst, kMatches, kDiffers };
+  struct RowMark {
+    RowCheck check = RowCheck::kUnknown;
+    QString tip;
+  };
+
   explicit JoinListBox(QWidget* parent = nullptr);
+
+  // One mark per row, in row order; a row without one is unmarked.
+  void SetMarks(QList<RowMark> marks);
+  RowMark MarkOf(int row) const { return row >= 0 && row < marks_.size() ? marks_[row] : RowMark{}; }
 
   int count() const;
   QString RowText(int row) const;
@@ -41,13 +55,16 @@ class JoinListBox : public QListView {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
  private:
   int RowAt(const QPoint& pos) const;
+  void PaintMarks(QPainter& painter) const;
 
+  QList<RowMark> marks_;
   int dragSource_ = -1;
   int dragTarget_ = -1;
   bool outline_ = false;

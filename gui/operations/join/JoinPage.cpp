@@ -99,6 +99,46 @@ JoinPage::JoinPage(JobContext& context, DialogService& dialogs, QWidget* parent)
   connect(list_, &JoinListBox::RowReleased, this, &JoinPage::ReleaseRow);
   connect(list_, &JoinListBox::MenuRequested, this, [this](const QPoint& at) { menu_->popup(at); });
   connect(list_, &JoinListBox::FilesDropped, this, &JoinPage::DropFiles);
+  // However the list changes (added, moved, deleted, loaded), every row is measured by the first again.
+  QStringListModel& rows = Rows();
+  connect(&rows, &QAbstractItemModel::rowsInserted, this, &JoinPage::CheckRows);
+  connect(&rows, &QAbstractItemModel::rowsRemoved, this, &JoinPage::CheckRows);
+  connect(&rows, &QAbstractItemModel::rowsMoved, this, &JoinPage::CheckRows);
+  connect(&rows, &QAbstractItemModel::dataChanged, this, &JoinPage::CheckRows);
+  connect(&rows, &QAbstractItemModel::modelReset, this, &JoinPage::CheckRows);
+  connect(&rows, &QAbstractItemModel::layoutChanged, this, &JoinPage::CheckRows);
+  CheckRows();
+}
+
+void JoinPage::CheckRows() {
+  const QStringList files = Files();
+  const SourceFacts facts = Facts();
+  QHash<QString, std::optional<JoinFacts>> known;
+  for (const QString& file : files) {
+    if (file.trimmed().isEmpty() || known.contains(file)) continue;
+    known.insert(file, facts_.contains(file) ? facts_.value(file) : facts.JoinFactsOf(file));
+  }
+  facts_ = known;
+  const std::optional<JoinFacts> first = files.isEmpty() ? std::nullopt : facts_.value(files.first());
+  QList<JoinListBox::RowMark> marks;
+  for (qsizetype row = 0; row < files.size(); ++row) {
+    const std::optional<JoinFacts> mine = facts_.value(files[row]);
+    using enum JoinListBox::RowCheck;
+    if (!mine) {
+      marks.append(JoinListBox::RowMark{});  // MediaInfo could not tell: no mark rather than a wrong one
+    } else if (mine->container != QLatin1String("MPEG-4")) {
+      marks.append({kDiffers, UiText::tr("不是 MP4 文件，而是 %1 文件，不能合并。").arg(mine->container)});
+    } else if (row == 0) {
+      marks.append({kFirst, UiText::tr("其他文件都与这个文件比较：视频、音频和轨道要与它一致。")});
+    } else if (!first) {
+      marks.append(JoinListBox::RowMark{});
+    } else if (const QString differences = JoinDifferences(*first, *mine); differences.isEmpty()) {
+      marks.append({kMatches, UiText::tr("与第一个文件一致。")});
+    } else {
+      marks.append({kDiffers, UiText::tr("与第一个文件不同：%1").arg(differences)});
+    }
+  }
+  list_->SetMarks(marks);
 }
 
 QStringListModel& JoinPage::Rows() const { return Shared().JoinList(); }

@@ -3,8 +3,10 @@
 // buttons, the Delete key, the list menu and dragging, list files, drops from a file manager, the force option and the
 // output.
 
+#include "commands/MediaAnswers.h"
 #include "operations/common/TabPage.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <functional>
@@ -80,6 +82,8 @@ class JoinPage : public TabPage {
   void MoveRow(int from, int to);
   void AppendFile(const QString& path);
   void EnableRowActions(bool up, bool down, bool others);
+  // Marks every row as matching the first file or not; a file is asked about once, when it joins the list.
+  void CheckRows();
   void Warn(const QString& text);
 
   JoinListBox* list_;
@@ -100,6 +104,7 @@ class JoinPage : public TabPage {
   int joinRow_ = 0;
   QString fileFolder_;
   std::function<bool(const QString&)> openFolder_;
+  QHash<QString, std::optional<JoinFacts>> facts_;  // by path, for the files in the list
 };
 
 }  // namespace tessello

@@ -1,5 +1,6 @@
 #include "operations/join/JoinSteps.h"
 
+#include "commands/MediaAnswers.h"
 #include "commands/Mp4BoxCommands.h"
 #include "operations/common/JobContext.h"
 #include "operations/common/JobRun.h"
@@ -52,23 +53,111 @@ QList<QStringList> Parts(const Mp4BoxCommands& box, CatMode mode, const QStringL
 
 }  // namespace
 
-QString JoinFormatRefusal(Runner& runner, const QStringList& files) {
+namespace {
+
+// MediaInfo's "25.000" as a person writes it: "25"; "29.970": "29.97".
+QString Number(QString value) {
+  if (value.contains(QLatin1Char('.'))) {
+    while (value.endsWith(QLatin1Char('0'))) value.chop(1);
+    if (value.endsWith(QLatin1Char('.'))) value.chop(1);
+  }
+  return value.isEmpty() ? UiText::tr("未知") : value;
+}
+
+QString OrUnknown(const QString& value) { return value.isEmpty() ? UiText::tr("未知") : value; }
+
+// An H.264 profile without its level: "High@L3" and "High@L3.1" play on one decoder setting.
+QString ProfileName(const QString& profile) { return OrUnknown(profile.section(QLatin1Char('@'), 0, 0)); }
+
+QString AudioCodec(const JoinAudioFacts& audio) {
+  return audio.profile.isEmpty() ? OrUnknown(audio.format) : audio.format + QLatin1Char(' ') + audio.profile;
+}
+
+// The items of a file's differences, each already holding both values.
+class Differences {
+ public:
+  void Add(const QString& prefix, const QString& value, const QString& firstValue) {
+    if (value == firstValue) return;
+    // The first item says whose value stands in brackets; the others follow its pattern.
+    items_ << prefix + (items_.isEmpty() ? UiText::tr("%1（第一个文件 %2）") : UiText::tr("%1（%2）"))
+                           .arg(value, firstValue);
+  }
+  QString Text() const { return items_.join(UiText::tr("，")); }
+
+ private:
+  QStringList items_;
+};
+
+}  // namespace
+
+QString JoinDifferences(const JoinFacts& first, const JoinFacts& other) {
+  Differences d;
+  const auto count = [](const QString& pattern, qsizetype n) { return pattern.arg(n); };
+  d.Add({}, count(UiText::tr("%1 条视频轨"), other.video.size()), count(UiText::tr("%1 条视频轨"), first.video.size()));
+  d.Add({}, count(UiText::tr("%1 条音轨"), other.audio.size()), count(UiText::tr("%1 条音轨"), first.audio.size()));
+  d.Add({}, count(UiText::tr("%1 条字幕轨"), other.textTracks), count(UiText::tr("%1 条字幕轨"), first.textTracks));
+  for (qsizetype i = 0; i < qMin(first.video.size(), other.video.size()); ++i) {
+    const JoinVideoFacts& a = first.video[i];
+    const JoinVideoFacts& b = other.video[i];
+    const QString prefix = i == 0 ? QString() : UiText::tr("第 %1 条视频轨：").arg(i + 1);
+    d.Add(prefix, UiText::tr("视频 %1").arg(OrUnknown(b.format)), UiText::tr("视频 %1").arg(OrUnknown(a.format)));
+    // Another codec's profile says nothing more.
+    if (a.format == b.format)
+      d.Add(prefix, UiText::tr("档次 %1").arg(ProfileName(b.profile)),
+            UiText::tr("档次 %1").arg(ProfileName(a.profile)));
+    d.Add(prefix, QStringLiteral("%1×%2").arg(OrUnknown(b.width), OrUnknown(b.height)),
+          QStringLiteral("%1×%2").arg(OrUnknown(a.width), OrUnknown(a.height)));
+    d.Add(prefix, UiText::tr("像素宽高比 %1").arg(OrUnknown(b.pixelAspectRatio)),
+          UiText::tr("像素宽高比 %1").arg(OrUnknown(a.pixelAspectRatio)));
+    d.Add(prefix, QStringLiteral("%1 fps").arg(Number(b.frameRate)), QStringLiteral("%1 fps").arg(Number(a.frameRate)));
+  }
+  for (qsizetype i = 0; i < qMin(first.audio.size(), other.audio.size()); ++i) {
+    const JoinAudioFacts& a = first.audio[i];
+    const JoinAudioFacts& b = other.audio[i];
+    const QString prefix = i == 0 ? QString() : UiText::tr("第 %1 条音轨：").arg(i + 1);
+    d.Add(prefix, UiText::tr("音频 %1").arg(AudioCodec(b)), UiText::tr("音频 %1").arg(AudioCodec(a)));
+    d.Add(prefix, QStringLiteral("%1 Hz").arg(Number(b.samplingRate)),
+          QStringLiteral("%1 Hz").arg(Number(a.samplingRate)));
+    d.Add(prefix, UiText::tr("%1 声道").arg(OrUnknown(b.channels)), UiText::tr("%1 声道").arg(OrUnknown(a.channels)));
+  }
+  return d.Text();
+}
+
+QString WindowForceAdvice() { return UiText::tr("勾选“%1”可以照样合并。").arg(UiText::tr("强制合并视频文件")); }
+
+QString JoinCheckRefusal(Runner& runner, const QStringList& files, bool force, const QString& forceAdvice) {
+  QList<JoinFacts> facts;
   for (qsizetype i = 0; i < files.size(); ++i) {
-    const QString format = runner.Output(QStringLiteral("--inform=General;%Format%"), files[i]).trimmed();
-    if (format == QLatin1String("MPEG-4")) continue;
+    const std::optional<JoinFacts> read =
+        ReadJoinFacts(runner.Output(QString::fromLatin1(MediaQuery::kJoinFacts), files[i]));
+    const QString format = read ? read->container : QString();
     const int row = static_cast<int>(i) + 1;
-    if (format.isEmpty() || format.contains(QLatin1Char('\n')))
+    if (format.isEmpty())
       return UiText::tr("列表第 %1 行的“%2”不是 MP4 文件（MediaInfo 认不出它的格式），只能合并 MP4 文件。")
           .arg(row)
           .arg(files[i]);
-    return UiText::tr("列表第 %1 行的“%2”不是 MP4 文件，而是 %3 文件，只能合并 MP4 文件。")
-        .arg(row)
-        .arg(files[i], format);
+    if (format != QLatin1String("MPEG-4"))
+      return UiText::tr("列表第 %1 行的“%2”不是 MP4 文件，而是 %3 文件，只能合并 MP4 文件。")
+          .arg(row)
+          .arg(files[i], format);
+    facts.append(*read);
   }
-  return {};
+  if (force || facts.isEmpty()) return {};
+  QStringList lines;
+  for (qsizetype i = 1; i < facts.size(); ++i) {
+    // A file in which MediaInfo finds no video or audio at all (a damaged one, say) is left to MP4Box,
+    // which says what is wrong with it; "0 video tracks" would blame the wrong thing.
+    if (facts[i].video.isEmpty() && facts[i].audio.isEmpty()) continue;
+    if (const QString differences = JoinDifferences(facts.first(), facts[i]); !differences.isEmpty())
+      lines << UiText::tr("%1：%2").arg(files[i], differences);
+  }
+  if (lines.isEmpty()) return {};
+  return UiText::tr("下列文件的参数与第一个文件“%1”不同，直接合并会失败，或者得到不能正常播放的文件：\n%2\n%3")
+      .arg(files.first(), lines.join(QLatin1Char('\n')), forceAdvice.isEmpty() ? WindowForceAdvice() : forceAdvice);
 }
 
-JoinJob::JoinJob(JoinRecord record) : record_(std::move(record)) {}
+JoinJob::JoinJob(JoinRecord record, QString forceAdvice)
+    : record_(std::move(record)), forceAdvice_(std::move(forceAdvice)) {}
 
 QString JoinJob::Refusal(const JobContext& context) const {
   const QStringList& files = record_.files;
@@ -94,7 +183,8 @@ QString JoinJob::Refusal(const JobContext& context) const {
 
 void JoinJob::RunSteps(JobRun& run) {
   if (run.runner().IsolatesRuns()) {
-    if (const QString refusal = JoinFormatRefusal(run.runner(), record_.files); !refusal.isEmpty())
+    if (const QString refusal = JoinCheckRefusal(run.runner(), record_.files, record_.force, forceAdvice_);
+        !refusal.isEmpty())
       throw JobRefused(refusal);
   }
   const JobContext& context = run.Context();

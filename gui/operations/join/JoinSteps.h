@@ -11,14 +11,27 @@ namespace tessello {
 
 class Runner;
 
-// MediaInfo's container format of each file ("General;%Format%"): the message that names the first
-// that is no MP4 (a Matroska file under a .mp4 name, say), else empty. MP4Box would spend a long time
-// on it and then blame the output.
-QString JoinFormatRefusal(Runner& runner, const QStringList& files);
+struct JoinFacts;
+
+// What one file of a join has that the first file has not, one item per property, each with both
+// values ("320×240 (first file 640×360)", "30 fps (25 fps)"), joined into one line; empty when the
+// two match. Durations, bit rates and tags play no part.
+QString JoinDifferences(const JoinFacts& first, const JoinFacts& other);
+
+// Asks MediaInfo once per file (kJoinFacts) and gives the message that refuses the join: the first
+// file that is no MP4 (a Matroska file under a .mp4 name, say: MP4Box would spend a long time on it and
+// then blame the output), else, unless forced, every file whose streams differ from the first file's,
+// each with its differences, and forceAdvice, which says how to join them anyway. Empty: the join may go.
+// A file with no video or audio track MediaInfo can read is left to MP4Box.
+QString JoinCheckRefusal(Runner& runner, const QStringList& files, bool force, const QString& forceAdvice);
+
+// How the window says that a join of files that differ can be forced.
+QString WindowForceAdvice();
 
 class JoinJob final : public TabJob {
  public:
-  explicit JoinJob(JoinRecord record);
+  // forceAdvice: how the user forces a join of files that differ; empty for the window's words.
+  explicit JoinJob(JoinRecord record, QString forceAdvice = {});
 
   // Fewer than two files, an empty or missing row (named by its number), a path that cannot be
   // quoted, an output that is an input or the scratch file, an input that is the scratch file.
@@ -27,10 +40,12 @@ class JoinJob final : public TabJob {
   // a failed or killed join leaves the user's old file, or nothing, under the output's name. A runner
   // that really runs the tools (one that isolates runs) first has every file's format checked; one
   // that only records command texts keeps the usual texts.
+  // Files whose streams differ from the first file's are refused before any tool runs unless forced.
   void RunSteps(JobRun& run) override;
 
  private:
   JoinRecord record_;
+  QString forceAdvice_;
 };
 
 }  // namespace tessello

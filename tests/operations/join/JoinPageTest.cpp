@@ -3,6 +3,7 @@
 
 #include "../../main/TestKit.h"
 
+#include "commands/MediaAnswers.h"
 #include "controls/xpcmdbutton.h"
 #include "operations/common/JobContext.h"
 #include "operations/common/Session.h"
@@ -357,6 +358,40 @@ TEST_F(JoinPageTest, BrowseOpensTheFolderAndPropertiesAreReported) {
   Find<QAction>("menuBLLWJ")->trigger();
   ASSERT_EQ(dialogs_.messages.size(), 1);
   EXPECT_TRUE(dialogs_.messages[0].text.contains(QStringLiteral("/媒 体/")));
+}
+
+// Each file is measured by the first as it joins the list, asked about once: a file that differs says how in
+// its tool tip, and when another file comes first, every row is measured by that one.
+TEST_F(JoinPageTest, RowsAreMarkedByHowTheirFilesCompareWithTheFirst) {
+  const QString query = QString::fromLatin1(MediaQuery::kJoinFacts);
+  const QString big = QStringLiteral("/v/big.mp4"), same = QStringLiteral("/v/same.mp4");
+  const QString small = QStringLiteral("/v/small.mp4"), unread = QStringLiteral("/v/unread.mp4");
+  const QString large = QStringLiteral("G|MPEG-4|0\nV|AVC|High@L3|640|360|1.000|25.000\nA|AAC||44100|2\n");
+  runner_.SetOutputAnswer(query, big, large);
+  runner_.SetOutputAnswer(query, same, large);
+  runner_.SetOutputAnswer(query, small,
+                          QStringLiteral("G|MPEG-4|0\nV|AVC|High@L3|320|240|1.000|25.000\nA|AAC||44100|2\n"));
+  using enum JoinListBox::RowCheck;
+  auto checks = [this] {
+    QList<JoinListBox::RowCheck> all;
+    for (int row = 0; row < page_.List()->count(); ++row) all << page_.List()->MarkOf(row).check;
+    return all;
+  };
+
+  SetList({big, same});
+  Drop({small, unread});
+  EXPECT_EQ(checks(), (QList<JoinListBox::RowCheck>{kFirst, kMatches, kDiffers, kUnknown}));
+  EXPECT_TRUE(page_.List()->MarkOf(2).tip.contains(QStringLiteral("320×240（第一个文件 640×360）")))
+      << page_.List()->MarkOf(2).tip.toStdString();
+  EXPECT_TRUE(page_.List()->MarkOf(3).tip.isEmpty()) << "MediaInfo could not tell: no mark";
+
+  Drag(2, 0);
+  EXPECT_EQ(Rows(), QStringList({small, big, same, unread}));
+  EXPECT_EQ(checks(), (QList<JoinListBox::RowCheck>{kFirst, kDiffers, kDiffers, kUnknown}));
+  EXPECT_TRUE(page_.List()->MarkOf(1).tip.contains(QStringLiteral("640×360（第一个文件 320×240）")));
+  qsizetype asked = 0;
+  for (const RunnerCall& call : runner_.Calls()) asked += call.operation == QLatin1String("Output") ? 1 : 0;
+  EXPECT_EQ(asked, 4) << "each file is asked about once";
 }
 
 TEST_F(JoinPageTest, DeleteKeyIsLeftAloneWhileThePageIsHidden) {
