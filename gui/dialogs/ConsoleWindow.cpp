@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QSaveFile>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSizeGrip>
 #include <QTextBlock>
@@ -152,6 +153,30 @@ ConsoleWindow::ConsoleWindow(const QString& appDir, DialogService& dialogs, QWid
 }
 
 QString ConsoleWindow::PlainText() const { return text_->toPlainText(); }
+
+QRect ConsoleWindow::BesideRect(const QRect& main, const QSize& size, const QRect& screen) {
+  constexpr int kGap = 8;
+  const int rightRoom = screen.right() - main.right() - kGap;
+  const int leftRoom = main.left() - screen.left() - kGap;
+  int x;
+  if (rightRoom >= size.width()) {
+    x = main.right() + 1 + kGap;
+  } else if (leftRoom >= size.width()) {
+    x = main.left() - kGap - size.width();
+  } else {
+    x = rightRoom >= leftRoom ? screen.right() + 1 - size.width() : screen.left();
+  }
+  x = qBound(screen.left(), x, qMax(screen.left(), screen.right() + 1 - size.width()));
+  const int y = qBound(screen.top(), main.top(), qMax(screen.top(), screen.bottom() + 1 - size.height()));
+  return QRect(QPoint(x, y), size);
+}
+
+void ConsoleWindow::PlaceBeside(const QWidget* mainWindow) {
+  if (mainWindow == nullptr) return;
+  const QScreen* screen = mainWindow->screen();
+  if (screen == nullptr) return;
+  move(BesideRect(mainWindow->frameGeometry(), frameGeometry().size(), screen->availableGeometry()).topLeft());
+}
 
 void ConsoleWindow::BeginJob(const QString& title) {
   AddLine(QStringLiteral("==== %1 %2 ====").arg(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")), title),

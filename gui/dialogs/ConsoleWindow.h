@@ -30,6 +30,12 @@ class ConsoleWindow : public SkinnedDialog {
   ConsoleWindow(const QString& appDir, DialogService& dialogs, QWidget* mainWindow);
 
   QPlainTextEdit* TextBox() const { return text_; }
+
+  // Moves the window beside the main window (not over its progress panel and Cancel): on its right where the
+  // screen has room, else on its left, else on the side with more room, always on the screen.
+  void PlaceBeside(const QWidget* mainWindow);
+  // Where a window of `size` goes beside `main` on `screen` (all in screen coordinates), as above.
+  static QRect BesideRect(const QRect& main, const QSize& size, const QRect& screen);
   // All lines as shown, each ended by \n but the last.
   QString PlainText() const;
 

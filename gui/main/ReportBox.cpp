@@ -51,7 +51,6 @@ void ReportBox::OpenLargeView() {
     largeView_ = new QDialog(window());
     largeView_->setObjectName(QStringLiteral("ReportWindow"));
     largeView_->setAttribute(Qt::WA_DeleteOnClose);
-    largeView_->setWindowTitle(UiText::tr("源文件属性"));
     auto* view = new QPlainTextEdit(largeView_);
     view->setObjectName(QStringLiteral("ReportText"));
     view->setReadOnly(true);
@@ -62,6 +61,7 @@ void ReportBox::OpenLargeView() {
     layout->addWidget(view);
     largeView_->resize(760, 560);
   }
+  largeView_->setWindowTitle(UiText::tr(title_));
   largeView_->findChild<QPlainTextEdit*>(QStringLiteral("ReportText"))->setPlainText(text);
   largeView_->show();
   largeView_->raise();

@@ -23,6 +23,8 @@ class ReportBox final : public QPlainTextEdit {
   void SetFocusTarget(QWidget* target) { focusTarget_ = target; }
   // The large view, open after a double click; nullptr otherwise.
   QDialog* LargeView() const { return largeView_; }
+  // The large view's title, as a source text: what the box shows (a report, the job log).
+  void SetTitle(const char* title) { title_ = title; }
 
   // "Complete name      : a.mp4" -> "Complete name: a.mp4"; section titles and blank lines as they are.
   static QString Tidy(const QString& report);
@@ -35,6 +37,7 @@ class ReportBox final : public QPlainTextEdit {
   void OpenLargeView();
 
   QString report_;  // the last report as MediaInfo wrote it
+  const char* title_ = "";
   QPointer<QWidget> focusTarget_;
   QPointer<QDialog> largeView_;
 };

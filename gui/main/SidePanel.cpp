@@ -62,9 +62,9 @@ SidePanel::SidePanel(QWidget& window, Runner& runner, DialogService& dialogs, Se
   PaintRole(sText_, QPalette::Base, kBoxColour);
   sText_->hide();
 
-  auto* caption = new QLabel(UiText::tr("源文件属性"), picture1_);
-  caption->setObjectName(QStringLiteral("Lab1(44)"));
-  caption->setGeometry(TwipsRect(120, 855, 3035, 255));
+  caption_ = new QLabel(picture1_);
+  caption_->setObjectName(QStringLiteral("Lab1(44)"));
+  caption_->setGeometry(TwipsRect(120, 855, 3035, 255));
 
   texx_ = new ReportBox(picture1_);
   texx_->setGeometry(TwipsRect(120, 1140, 3035, 3360));
@@ -80,17 +80,36 @@ SidePanel::SidePanel(QWidget& window, Runner& runner, DialogService& dialogs, Se
   la3_->setGeometry(TwipsRect(420, 4680, 2800, 255));
   la3_->setToolTip(check1_->toolTip());
   la3_->installEventFilter(this);
+  // Switched off, the console goes with it; its text stays for the next time.
+  connect(check1_, &QCheckBox::toggled, this, [this](bool on) {
+    if (!on && console_ != nullptr) console_->close();
+  });
+  ShowCaption();
+}
+
+// The caption says what the box below it shows: a running job's progress over it, else the job log or the
+// report of a source; the large view takes the same title.
+void SidePanel::ShowCaption() {
+  const char* shown = frame_ != nullptr && frame_->RunningJobs() > 0 ? QT_TRANSLATE_NOOP("UiText", "任务进度")
+                      : showsJobLog_                                 ? QT_TRANSLATE_NOOP("UiText", "任务记录")
+                                                                     : QT_TRANSLATE_NOOP("UiText", "源文件属性");
+  caption_->setText(UiText::tr(shown));
+  texx_->SetTitle(shown);
 }
 
 void SidePanel::SetFocusTarget(QWidget* target) { texx_->SetFocusTarget(target); }
 
 void SidePanel::FollowJobs(JobFrame& frame) {
+  frame_ = &frame;
+  connect(&frame, &JobFrame::JobStarted, this, &SidePanel::ShowCaption);
+  connect(&frame, &JobFrame::JobEnded, this, &SidePanel::ShowCaption);
   frame.SetUpdateConsoleStyle([this] { runner_.UpdateConsoleStyle(check1_->isChecked() ? 1 : 0); });
   // With the console switch on, a job's command lines and its tools' text go to the console window.
   connect(&frame, &JobFrame::Watching, this, [this](int tab, JobWatch* watch) {
     if (!check1_->isChecked()) return;
     ConsoleWindow* console = Console();
     console->BeginJob(TabCaption(tab));
+    if (console->isHidden()) console->PlaceBeside(&window_);
     console->show();
     console->raise();
     connect(watch, &JobWatch::StepStarted, console,
@@ -113,17 +132,23 @@ ConsoleWindow* SidePanel::Console() {
   return console_;
 }
 
-void SidePanel::ShowReport(const QString& report) { texx_->ShowReport(report); }
+void SidePanel::ShowReport(const QString& report) {
+  texx_->ShowReport(report);
+  showsJobLog_ = false;
+  ShowCaption();
+}
 
 void SidePanel::ShowJobLog() {
   const QString text = JobLog(runner_.Folders().scratch).Text();
   texx_->setPlainText(text.isEmpty() ? UiText::tr("还没有任务记录。") : text);
   texx_->moveCursor(QTextCursor::End);  // the newest job
+  showsJobLog_ = true;
+  ShowCaption();
 }
 
 void SidePanel::ShowProperties() {
   Session& session = context_.State();
-  texx_->ShowReport(ShowCurrentSourceProperties(runner_, session.CurrentSource, session.JoinFiles()));
+  ShowReport(ShowCurrentSourceProperties(runner_, session.CurrentSource, session.JoinFiles()));
 }
 
 void SidePanel::SetPlayerPath(const QString& path) { sText_->setText(path); }

@@ -51,6 +51,8 @@ class SidePanel : public QObject {
   void ResetOptionLabel();
   // The console window; made on first use.
   ConsoleWindow* Console();
+  // The report box's caption Lab1(44): what the box shows.
+  QLabel* Caption() const { return caption_; }
 
   QLabel* Picture1() const { return picture1_; }
   ReportBox* Texx() const { return texx_; }
@@ -65,6 +67,8 @@ class SidePanel : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void ShowCaption();
+
   QWidget& window_;
   Runner& runner_;
   DialogService& dialogs_;
@@ -72,8 +76,11 @@ class SidePanel : public QObject {
   JobContext& context_;
   ConsoleWindow* console_ = nullptr;  // made when a job first needs it; closing only hides it
   QSet<int> consoleJobs_;             // tabs whose running job writes to the console
+  JobFrame* frame_ = nullptr;
+  bool showsJobLog_ = false;  // the box holds the job log, not a report
 
   QLabel* picture1_ = nullptr;
+  QLabel* caption_ = nullptr;
   ReportBox* texx_ = nullptr;
   QCheckBox* check1_ = nullptr;
   QLabel* la3_ = nullptr;

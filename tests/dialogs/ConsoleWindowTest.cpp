@@ -193,3 +193,37 @@ TEST_F(ConsoleWindowTest, ClosingHidesTheWindowAndKeepsItsText) {
 }
 
 }  // namespace
+
+// The console opens beside the main window, never over it (its progress panel and Cancel stand at its right):
+// on the right where the screen has room, else on the left, else pushed to the screen's edge on the roomier side;
+// always whole on the screen, level with the main window's top where it can be.
+namespace {
+
+struct BesideCase {
+  const char* name;
+  QRect main;
+  QRect placed;
+};
+
+class ConsoleBeside : public ::testing::TestWithParam<BesideCase> {};
+
+TEST_P(ConsoleBeside, StandsBesideTheMainWindowOnTheScreen) {
+  const QRect screen(0, 0, 1920, 1080);
+  const QSize size(720, 420);
+  const BesideCase& c = GetParam();
+  const QRect placed = ConsoleWindow::BesideRect(c.main, size, screen);
+  EXPECT_EQ(placed, c.placed);
+  EXPECT_TRUE(screen.contains(placed));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, ConsoleBeside,
+    ::testing::Values(BesideCase{"RightWhereThereIsRoom", QRect(100, 200, 777, 478), QRect(885, 200, 720, 420)},
+                      BesideCase{"LeftWhenTheRightIsTooNarrow", QRect(1000, 100, 777, 478), QRect(272, 100, 720, 420)},
+                      BesideCase{"RightEdgeWhenItIsTheRoomierSide", QRect(500, 100, 777, 478),
+                                 QRect(1200, 100, 720, 420)},
+                      BesideCase{"LeftEdgeWhenItIsTheRoomierSide", QRect(700, 100, 777, 478), QRect(0, 100, 720, 420)},
+                      BesideCase{"KeptOnTheScreenBelow", QRect(100, 900, 777, 478), QRect(885, 660, 720, 420)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -544,6 +545,12 @@ void JobFrameTest::consoleShowsCommandsAndOutputOnlyWhenSwitchedOn() {
     QVERIFY2(text.contains(QStringLiteral("failer: cannot write the output")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("退出码 2")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("失败")), qPrintable(text));
+    // It stood beside the main window, where the screen lets it; switching it off closes it.
+    QCOMPARE(console->pos(), ConsoleWindow::BesideRect(h.window->frameGeometry(), console->frameGeometry().size(),
+                                                       h.window->screen()->availableGeometry())
+                                 .topLeft());
+    h.window->findChild<QCheckBox*>(QStringLiteral("Check1(0)"))->setChecked(false);
+    QVERIFY(console->isHidden());
   }
 }
 

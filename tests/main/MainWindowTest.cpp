@@ -74,6 +74,7 @@ class MainWindowTest : public QObject {
   void titleLabelsDragWindow();
   void sidePanel();
   void reportBox();
+  void reportCaptionSaysWhatTheBoxShows();
   void clearButtonEmptiesReportAndResets();
   void propertiesButtonShowsMediaInfoReport();
   void givenFileBecomesTheShownTabsSource_data();
@@ -360,6 +361,41 @@ void MainWindowTest::reportBox() {
   QVERIFY(w.Texx()->LargeView());
   const auto* text = w.Texx()->LargeView()->findChild<QPlainTextEdit*>(QStringLiteral("ReportText"));
   QCOMPARE(text->toPlainText(), QString(report).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  w.Texx()->LargeView()->close();
+}
+
+// The caption over the report box, and the large view's title, name what the box shows: a source's report,
+// the job log, or over it the progress of a running job.
+void MainWindowTest::reportCaptionSaysWhatTheBoxShows() {
+  Harness h;
+  h.open();
+  frmTabFormLux& w = *h.window;
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  auto* caption = w.findChild<QLabel*>(QStringLiteral("Lab1(44)"));
+  QVERIFY(caption);
+  const auto largeViewTitle = [&] {
+    QTest::mouseDClick(w.Texx()->viewport(), Qt::LeftButton);
+    return w.Texx()->LargeView() ? w.Texx()->LargeView()->windowTitle() : QStringLiteral("<none>");
+  };
+  QCOMPARE(caption->text(), QStringLiteral("源文件属性"));
+
+  w.ShowJobLog();
+  QCOMPARE(caption->text(), QStringLiteral("任务记录"));
+  QCOMPARE(largeViewTitle(), QStringLiteral("任务记录"));
+  w.Texx()->LargeView()->close();
+
+  ScriptedPage& page = h.page(0);
+  QString during;
+  page.steps = [&](JobRun&) { during = caption->text(); };
+  page.MakeReady(QStringLiteral("a.mp4"), h.app.path());
+  emit page.StartButton()->Click();
+  QCOMPARE(during, QStringLiteral("任务进度"));
+  QCOMPARE(caption->text(), QStringLiteral("任务记录"));  // the log shows again under the caption
+
+  w.ShowReport(QStringLiteral("General\r\nComplete name : /v/a.mp4\r\n"));
+  QCOMPARE(caption->text(), QStringLiteral("源文件属性"));
+  QCOMPARE(largeViewTitle(), QStringLiteral("源文件属性"));
   w.Texx()->LargeView()->close();
 }
 
