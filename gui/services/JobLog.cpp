@@ -1,5 +1,6 @@
 #include "services/JobLog.h"
 
+#include "services/TextFiles.h"
 #include "services/UiText.h"
 
 #include <QDateTime>
@@ -22,17 +23,6 @@ namespace {
 
 // A trim in another window may put a new file under the log's name while this one waits for the lock.
 constexpr int kOpenTries = 8;
-
-bool WriteAll(int fd, const char* data, qsizetype size) {
-  while (size > 0) {
-    const ssize_t written = ::write(fd, data, static_cast<size_t>(size));
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    data += written;
-    size -= written;
-  }
-  return true;
-}
 
 // The last `most` bytes of the file (all of it when it is shorter), and where they begin in it. A damaged log of
 // any size costs no more than that.

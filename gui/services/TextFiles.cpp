@@ -19,6 +19,8 @@ bool AbsentOrRegular(const QByteArray& path, struct stat* status) {
   return S_ISREG(status->st_mode);
 }
 
+}  // namespace
+
 bool WriteAll(int fd, const char* data, qsizetype size) {
   while (size > 0) {
     const ssize_t written = ::write(fd, data, static_cast<size_t>(size));
@@ -29,8 +31,6 @@ bool WriteAll(int fd, const char* data, qsizetype size) {
   }
   return true;
 }
-
-}  // namespace
 
 bool cleartxt(const QString& txtpath) { return WriteOwnFile(txtpath, {}); }
 

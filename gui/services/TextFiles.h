@@ -23,6 +23,9 @@ struct OwnFile {
 // than `limit` bytes (garbage of any size costs nothing), or one that cannot be read.
 OwnFile ReadOwnFile(const QString& path, qint64 limit);
 
+// Writes all of `size` bytes to the open file, again after an interrupted or short write; false on an error.
+bool WriteAll(int fd, const char* data, qsizetype size);
+
 // Puts `content` under the name in one step: a new file in the same folder, renamed over the old one, so that a
 // failed write (a full disk) leaves the old file whole. Refused (false, nothing changed) when the name is a link
 // or anything but a regular file. A new file is its owner's only; a replaced one keeps its permissions.
