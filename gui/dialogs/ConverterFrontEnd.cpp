@@ -1,5 +1,6 @@
 #include "dialogs/ConverterFrontEnd.h"
 
+#include "commands/ChapterList.h"
 #include "commands/HorlexNumbers.h"
 #include "commands/ToolCommands.h"
 #include "controls/ControlTable.h"
@@ -7,6 +8,7 @@
 #include "controls/xpcmdbutton.h"
 #include "dialogs/HorlexOutcome.h"
 #include "operations/common/OutputNames.h"
+#include "operations/mux/MuxSteps.h"
 #include "runner/PathCheck.h"
 #include "runner/Runner.h"
 #include "services/DialogService.h"
@@ -45,9 +47,10 @@ constexpr ControlRow kRows[] = {
     {kButton, "c4", 600, 5040, 495, 495, "S", QT_TRANSLATE_NOOP("UiText", "转换视频源文件"), kNoColour, kNoColour,
      kHidden},
     {kTextBox, "Text1", 2040, 1080, 3960, 240, nullptr, nullptr, kInputColour, kLightText, kNoFrame},
-    {kTextBox, "Text2", 3840, 1320, 2160, 240, nullptr, nullptr, kOutputColour, kDarkText, kNoFrame},
+    // The output's path as wide as the input's: a path in a box half as wide showed only its start.
+    {kTextBox, "Text2", 2040, 1320, 3960, 240, nullptr, nullptr, kOutputColour, kDarkText, kNoFrame},
     {kLabel, "Label2", 720, 2335, 1300, 270, QT_TRANSLATE_NOOP("UiText", "转换选择：")},
-    {kCombo, "Combo1", 2040, 2280, 1560, 315, nullptr, nullptr, kNoColour, kNoColour, kReadOnly},
+    {kCombo, "Combo1", 2040, 2280, 1560, 315, nullptr, nullptr, kBoxColour, kNoColour, kReadOnly | kNoFrame},
     {kLabel, "Label3", 720, 3000, 1300, 270, QT_TRANSLATE_NOOP("UiText", "Assumed FPS：")},
     {kLabel, "Label5", 720, 3720, 1300, 270, QT_TRANSLATE_NOOP("UiText", "Max diff：")},
     {kLabel, "Label4", 720, 4440, 1300, 270, QT_TRANSLATE_NOOP("UiText", "# of Frames：")},
@@ -102,7 +105,6 @@ ConverterFrontEnd::ConverterFrontEnd(Runner& runner, DialogService& dialogs, QWi
   numbers_[kMaxDiffBox]->setText(QString::fromLatin1(kMaxDiff));
 
   direction_ = controls.Get<QComboBox>("Combo1");
-  direction_->setStyleSheet(QStringLiteral("QComboBox { background-color: #C0C0FF; border: none; }"));
   direction_->addItems({QString::fromLatin1(kV1ToV2), QString::fromLatin1(kV2ToV1)});
 
   connect(direction_, &QComboBox::currentTextChanged, this, &ConverterFrontEnd::ApplyDirection);
@@ -131,7 +133,16 @@ void ConverterFrontEnd::ChooseInput() {
   const QString chosen = dialogs_.OpenFile(this, QString(), UiText::tr(kFilter));
   if (!chosen.isEmpty()) openName_ = chosen;  // a cancelled dialog keeps its last name
   ShowPath(input_, openName_);
+  if (!chosen.isEmpty()) FollowFileVersion(chosen);
   UpdateStartButton();
+}
+
+// The direction follows the file's own header, as the command line reads it: a v1 file converts to v2 and a
+// v2 file to v1. A file without either header leaves the choice to the user.
+void ConverterFrontEnd::FollowFileVersion(const QString& file) {
+  const std::optional<TimecodeVersion> version = TimecodeHeaderVersion(FirstLineOf(file));
+  if (!version) return;
+  direction_->setCurrentText(QString::fromLatin1(*version == TimecodeVersion::kV1 ? kV1ToV2 : kV2ToV1));
 }
 
 void ConverterFrontEnd::ChooseOutput() {

@@ -38,7 +38,7 @@ class ConverterFrontEnd : public SkinnedDialog {
   xpcmdbutton* c4() const { return start_; }
 
   // What the buttons do, callable by tests.
-  void ChooseInput();   // c2
+  void ChooseInput();   // c2; the direction follows the file's v1 or v2 header
   void ChooseOutput();  // c3
   void ClearFields();   // c1
   void Start();         // c4
@@ -50,6 +50,7 @@ class ConverterFrontEnd : public SkinnedDialog {
 
  private:
   void ApplyDirection(const QString& direction);
+  void FollowFileVersion(const QString& file);
   void UpdateStartButton();
   void Report(int exitCode);
   void Refuse(const QString& text);

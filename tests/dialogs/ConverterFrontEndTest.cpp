@@ -74,6 +74,46 @@ class ConverterTest : public ::testing::Test {
   std::unique_ptr<ConverterFrontEnd> front_;
 };
 
+// The direction follows the chosen file's header, as the command line decides it; a file with neither header
+// leaves the direction the user chose.
+TEST_F(ConverterTest, DirectionFollowsTheChosenFilesHeader) {
+  QTemporaryDir dir;
+  const auto file = [&](const char* name, const QByteArray& text) {
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    QFile out(path);
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(text);
+    return path;
+  };
+  const struct {
+    const char* name;
+    QByteArray text;
+    const char* before;
+    const char* after;
+  } cases[] = {
+      {"v2.txt", "# timecode format v2\r\n0\r\n40\r\n", "v1->v2", "v2->v1"},
+      {"v1.txt", "# timecode format v1\nAssume 25\n", "v2->v1", "v1->v2"},
+      {"other.txt", "hello\n", "v2->v1", "v2->v1"},
+      {"other too.txt", "hello\n", "v1->v2", "v1->v2"},
+  };
+  for (const auto& c : cases) {
+    front_->Combo1()->setCurrentText(QString::fromLatin1(c.before));
+    dialogs_.openAnswers << file(c.name, c.text);
+    front_->ChooseInput();
+    EXPECT_EQ(front_->Combo1()->currentText(), QString::fromLatin1(c.after)) << c.name;
+    // The numbers that direction needs are the ones open for typing.
+    EXPECT_EQ(front_->Text3(2)->isEnabled(), front_->Combo1()->currentText() == QStringLiteral("v1->v2")) << c.name;
+  }
+}
+
+// The output's path box is as wide as the input's, so a path shows as much of itself in either.
+TEST_F(ConverterTest, OutputPathBoxIsAsWideAsTheInputs) {
+  EXPECT_EQ(front_->Text2()->x(), front_->Text1()->x());
+  EXPECT_EQ(front_->Text2()->width(), front_->Text1()->width());
+  EXPECT_FALSE(front_->Text2()->geometry().intersects(front_->Text1()->geometry()));
+  EXPECT_TRUE(front_->rect().contains(front_->Text2()->geometry()));
+}
+
 TEST_F(ConverterTest, DirectionEnablesItsNumbersAndKeepsTheOthers) {
   EXPECT_EQ(front_->Combo1()->currentText(), QStringLiteral("v1->v2"));
   EXPECT_FALSE(front_->Combo1()->isEditable());
