@@ -5,9 +5,6 @@
 #
 #   bench/mp4box/mp4box_bench.sh [path/to/mp4box] [size in MB, default 1024]
 #
-# With TESSELLO_SAMPLE_COPY=1 in the environment, mp4box's split, join, -rem and -3gp copy the samples straight
-# from the source instead of passing each through the demuxer and muxer: run it once each way to compare.
-#
 # The big file is made quickly: a short clip (about 8 Mbit/s, 25 fps, two B-frames, AAC audio) is encoded once and repeated
 # with stream copy, so the file holds some 25 000 video and 45 000 audio samples per GB. Everything is
 # written to a temporary folder (under $TMPDIR, default /tmp) that is removed at the end.

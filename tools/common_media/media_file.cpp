@@ -6,13 +6,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "av_helpers.h"
-#include "sample_copy.h"
 #include "special_files.h"
 #include "tool_failure.h"
 
@@ -159,112 +156,12 @@ InputFile::InputFile(const std::string& path, const char* formatName, AVDictiona
     ::close(fd_);
     throw ReadFailure(path, ret);
   }
-  if (SharingSourceSamples() && std::strstr(ctx_->iformat->name, "mp4")) bytes_ = SourceBytes::Map(fd_, size_);
 }
 
 InputFile::~InputFile() {
   avformat_close_input(&ctx_);
   freeIo(io_);
   if (fd_ >= 0) ::close(fd_);
-  if (bytes_) bytes_->Unref();
-}
-
-namespace {
-
-// Codecs whose MP4 samples the demuxer hands over exactly as stored: their packets can point into the map.
-bool storedAsIs(AVCodecID codec) {
-  switch (codec) {
-    case AV_CODEC_ID_H264:
-    case AV_CODEC_ID_HEVC:
-    case AV_CODEC_ID_MPEG4:
-    case AV_CODEC_ID_AAC:
-    case AV_CODEC_ID_ALAC:
-    case AV_CODEC_ID_OPUS:
-    case AV_CODEC_ID_MOV_TEXT:
-      return true;
-    default:
-      return false;
-  }
-}
-
-// The size of the length fields of an avcC H.264 track's units; 0 for a track in another form.
-int unitLengthSize(const AVCodecParameters* par) {
-  if (par->extradata_size < 7 || par->extradata[0] != 1) return 0;
-  const int size = (par->extradata[4] & 3) + 1;
-  return size == 3 ? 0 : size;
-}
-
-}  // namespace
-
-void InputFile::shareSamples() {
-  // Decided at the first read, once the caller has set which streams it reads.
-  shared_.assign(static_cast<size_t>(streamCount()), false);
-  bool blind = false;
-  for (int i = 0; i < streamCount(); ++i) {
-    const AVStream* st = stream(i);
-    if (st->discard == AVDISCARD_ALL || (st->disposition & AV_DISPOSITION_ATTACHED_PIC)) continue;
-    shared_[static_cast<size_t>(i)] = storedAsIs(st->codecpar->codec_id);
-    if (st->codecpar->codec_id == AV_CODEC_ID_H264 && unitLengthSize(st->codecpar) > 0) blind = true;
-  }
-  // The H.264 samples go mostly unread: the parser the demuxer runs on them reads the units up to the first
-  // slice's header. Every other sample is read whole.
-  if (!blind) return;
-  auto reading = std::make_unique<BlindReading>();
-  if (!reading->Plan(fd_, size_)) return;
-  for (int i = 0; i < streamCount(); ++i) {
-    AVStream* st = stream(i);
-    if (st->discard == AVDISCARD_ALL || (st->disposition & AV_DISPOSITION_ATTACHED_PIC)) continue;
-    const int lengthSize = st->codecpar->codec_id == AV_CODEC_ID_H264 ? unitLengthSize(st->codecpar) : 0;
-    for (int e = 0, n = avformat_index_get_entries_count(st); e < n; ++e) {
-      const AVIndexEntry* entry = avformat_index_get_entry(st, e);
-      reading->AddHead(entry->pos, entry->size, lengthSize);
-    }
-  }
-  reading->Finish();
-  const off_t at = lseek(fd_, 0, SEEK_CUR);
-  if (at < 0) return;
-  readPos_ = at;
-  blind_ = std::move(reading);
-  io_->opaque = this;
-  io_->read_packet = readSkipping;
-  io_->seek = seekSkipping;
-}
-
-// Reads the file, except that sample data nobody looks into is stepped over: the packets get the map's bytes.
-int InputFile::readSkipping(void* opaque, uint8_t* buf, int size) {
-  auto* self = static_cast<InputFile*>(opaque);
-  bool real = true;
-  const int64_t n = self->blind_->Next(self->readPos_, size, &real);
-  if (!real) {
-    self->readPos_ += n;
-    return static_cast<int>(n);
-  }
-  const int64_t got = self->blind_->Read(self->readPos_, buf, n);
-  if (got < 0) return static_cast<int>(got);
-  if (got == 0) return AVERROR_EOF;
-  self->readPos_ += got;
-  return static_cast<int>(got);
-}
-
-int64_t InputFile::seekSkipping(void* opaque, int64_t offset, int whence) {
-  auto* self = static_cast<InputFile*>(opaque);
-  switch (whence & ~AVSEEK_FORCE) {
-    case AVSEEK_SIZE:
-      return self->size_;
-    case SEEK_SET:
-      break;
-    case SEEK_CUR:
-      offset += self->readPos_;
-      break;
-    case SEEK_END:
-      offset += self->size_;
-      break;
-    default:
-      return AVERROR(EINVAL);
-  }
-  if (offset < 0) return AVERROR(EINVAL);
-  self->readPos_ = offset;
-  return offset;
 }
 
 int InputFile::trackId(const AVStream* st) {
@@ -299,29 +196,10 @@ int InputFile::findTrack(int id, const std::string& option) const {
 }
 
 bool InputFile::read(AVPacket* pkt) {
-  if (bytes_ && shared_.empty()) shareSamples();
   int ret = av_read_frame(ctx_, pkt);
   if (ret == AVERROR_EOF) return false;
   if (ret < 0) throw ToolFailure("cannot read \"" + path_ + "\": " + AvErrorText(ret));
   if (pkt->flags & AV_PKT_FLAG_CORRUPT) throw ToolFailure("\"" + path_ + "\" is damaged (corrupt packet)");
-  if (bytes_ && static_cast<size_t>(pkt->stream_index) < shared_.size() &&
-      shared_[static_cast<size_t>(pkt->stream_index)]) {
-    // The packet's bytes are the file's bytes at its position: it points there instead of holding a copy.
-    if (stream(pkt->stream_index)->codecpar->codec_type == AVMEDIA_TYPE_VIDEO) {
-      AVBufferRef* ref = bytes_->Ref(pkt->pos, pkt->size);
-      if (!ref && io_->read_packet == readSkipping)
-        throw ToolFailure("cannot read \"" + path_ + "\": a sample lies outside the file");
-      if (ref) {
-        av_buffer_unref(&pkt->buf);
-        pkt->buf = ref;
-        pkt->data = ref->data;
-      }
-    } else if (AVBufferRef* ref = bytes_->Tag(pkt->buf, pkt->data, pkt->pos, pkt->size)) {
-      // A muxer reads the first bytes of each audio sample (to tell ADTS apart), which through the map would
-      // cost a page fault each: audio and text packets keep the bytes read, marked as the file's.
-      pkt->buf = ref;
-    }
-  }
   if (progress_) count(pkt);
   return true;
 }
@@ -416,18 +294,12 @@ void OutputFile::start(AVDictionary** muxerOptions) {
   // at once (the protection for rewrite-in-place), which costs a large output a third of its time.
   fd_ = ::open(temp_.temp_path().c_str(), O_WRONLY | O_CLOEXEC);
   if (fd_ < 0) throw ToolFailure("cannot write \"" + finalPath_ + "\": " + std::strerror(errno));
+  ctx_->pb = newIo(&fd_, true);
+  ctx_->flags |= AVFMT_FLAG_CUSTOM_IO;
+  ctx_->flush_packets = 0;  // let the write buffer fill: one system call per megabyte, not per sample
   // A FIFO cannot seek: the muxers that must go back (MP4 to its sizes, AVI to its index) refuse it in the header,
   // before a byte is written, instead of failing at the end.
   const bool seekable = ::lseek(fd_, 0, SEEK_CUR) >= 0;
-  if (SharingSourceSamples() && seekable) {
-    sink_ = std::make_unique<SampleSink>(fd_);
-    ctx_->pb = sink_->NewIo(kWriteBufferSize);
-    if (!ctx_->pb) throw ToolFailure("out of memory");
-  } else {
-    ctx_->pb = newIo(&fd_, true);
-  }
-  ctx_->flags |= AVFMT_FLAG_CUSTOM_IO;
-  ctx_->flush_packets = 0;  // let the write buffer fill: one system call per megabyte, not per sample
   if (!seekable) ctx_->pb->seekable = 0;
   const int ret = avformat_write_header(ctx_, muxerOptions);
   if (ret < 0 && !seekable) {
@@ -447,16 +319,6 @@ void OutputFile::finish() {
   CheckAv(av_write_trailer(ctx_), "cannot write \"" + finalPath_ + "\"");
   avio_flush(ctx_->pb);
   int ioError = ctx_->pb->error;
-  if (sink_ && ioError >= 0) ioError = sink_->Flush();
-  if (sink_ && ioError >= 0) {
-    // For the tests: how many bytes of this output were copied straight from the sources.
-    if (const char* log = std::getenv("TESSELLO_SAMPLE_COPY_LOG")) {
-      if (FILE* file = std::fopen(log, "a")) {
-        std::fprintf(file, "%s %lld\n", finalPath_.c_str(), static_cast<long long>(sink_->copied()));
-        std::fclose(file);
-      }
-    }
-  }
   freeIo(ctx_->pb);
   int closed = ::close(fd_);
   fd_ = -1;

@@ -7,18 +7,10 @@ extern "C" {
 
 #include <string>
 
-#include <memory>
-#include <utility>
-#include <vector>
-
 #include "atomic_output.h"
 #include "progress.h"
 
 namespace tools {
-
-class SourceBytes;
-class SampleSink;
-class BlindReading;
 
 // A demuxed input file. Track ids are the MP4 track ids (what MediaInfo reports as ID).
 class InputFile {
@@ -52,11 +44,6 @@ class InputFile {
 
  private:
   void count(const AVPacket* pkt);
-  // With sample sharing on (see sample_copy.h), at the first read: which streams' packets are the file's bytes
-  // unchanged, and whether most of the sample data can go unread (see BlindReading).
-  void shareSamples();
-  static int readSkipping(void* opaque, uint8_t* buf, int size);
-  static int64_t seekSkipping(void* opaque, int64_t offset, int whence);
 
   std::string path_;
   int64_t size_ = 0;
@@ -65,10 +52,6 @@ class InputFile {
   AVFormatContext* ctx_ = nullptr;
   AVIOContext* io_ = nullptr;
   int fd_ = -1;
-  SourceBytes* bytes_ = nullptr;
-  std::vector<bool> shared_;  // per stream: its packets point into bytes_
-  std::unique_ptr<BlindReading> blind_;
-  int64_t readPos_ = 0;  // where readSkipping goes on
 };
 
 // An output file written under a hidden temporary name in the same folder (AtomicOutput); commit() renames it
@@ -104,7 +87,6 @@ class OutputFile {
   AtomicOutput temp_;
   AVFormatContext* ctx_ = nullptr;
   int fd_ = -1;
-  std::unique_ptr<SampleSink> sink_;  // with sample sharing on
   bool finished_ = false;
 };
 

@@ -7,7 +7,6 @@
 #include "media_file.h"
 #include "operations.h"
 #include "packet_sources.h"
-#include "sample_copy.h"
 #include "tool_failure.h"
 
 extern "C" {
@@ -168,7 +167,6 @@ class Joiner {
 }  // namespace
 
 void concatenate(const std::vector<std::string>& names, const std::string& output, bool force) {
-  tools::ShareSourceSamples();  // the samples may be copied straight from the sources
   std::vector<std::string> inputs = names;
   // "-cat <b> <out>" with an existing <out> appends to it, as MP4Box does.
   if (inputs.size() == 1 && fileExists(output)) inputs.insert(inputs.begin(), output);

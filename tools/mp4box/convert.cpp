@@ -6,7 +6,6 @@
 #include "media_file.h"
 #include "operations.h"
 #include "packet_sources.h"
-#include "sample_copy.h"
 #include "tool_failure.h"
 
 namespace {
@@ -41,9 +40,6 @@ AspectRequest parseAspect(const std::string& text) {
 }  // namespace
 
 void convert(const std::string& source, const ConvertRequest& request, const std::string& output) {
-  // A 3GPP copy keeps every sample unchanged: they may be copied straight from the source. A new aspect ratio or
-  // hint track is written sample by sample.
-  if (request.threeGpp && !request.par && !request.hint && !request.unhint) tools::ShareSourceSamples();
   tools::InputFile input(source);
   std::vector<int> tracks = mediaTracks(input);
   if (tracks.empty()) throw tools::ToolFailure("\"" + source + "\" holds no audio, video or text track");

@@ -6,7 +6,6 @@
 #include "media_file.h"
 #include "operations.h"
 #include "packet_sources.h"
-#include "sample_copy.h"
 #include "tool_failure.h"
 
 namespace {
@@ -108,7 +107,6 @@ void writeRaw(tools::InputFile& input, int index, const std::string& output) {
 }  // namespace
 
 void removeTracks(const std::string& source, const std::vector<std::string>& ids, const std::string& output) {
-  tools::ShareSourceSamples();  // the kept samples may be copied straight from the source
   tools::InputFile input(source);
   std::vector<int> removed;
   for (const std::string& id : ids) removed.push_back(input.findTrack(parseTrackId(id, "-rem"), "-rem"));

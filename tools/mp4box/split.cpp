@@ -16,7 +16,6 @@
 #include "operations.h"
 #include "packet_sources.h"
 #include "piece_set.h"
-#include "sample_copy.h"
 #include "tool_failure.h"
 
 extern "C" {
@@ -282,7 +281,6 @@ int64_t parsePositive(const std::string& text, const std::string& option, int64_
 }  // namespace
 
 void splitByDuration(const std::string& source, const std::string& seconds, const std::string& nameBase) {
-  tools::ShareSourceSamples();  // the samples may be copied straight from the source
   double duration = parseSeconds(seconds, "-split");
   if (duration <= 0) throw tools::ToolFailure("-split: the duration must be more than 0 seconds");
   const int64_t step = std::max<int64_t>(micros(duration), 1);
@@ -296,7 +294,6 @@ void splitByDuration(const std::string& source, const std::string& seconds, cons
 }
 
 void splitBySize(const std::string& source, const std::string& kilobytes, const std::string& nameBase) {
-  tools::ShareSourceSamples();  // the samples may be copied straight from the source
   const int64_t limit = parsePositive(kilobytes, "-splits", kBeyondAnyFile / 1024) * 1024;
   tools::InputFile input(source);
   SourcePlan plan = planFor(input);
@@ -345,7 +342,6 @@ void splitBySize(const std::string& source, const std::string& kilobytes, const 
 }
 
 void splitRange(const std::string& source, const std::string& range, const std::string& nameBase) {
-  tools::ShareSourceSamples();  // the samples may be copied straight from the source
   size_t colon = range.find(':');
   if (colon == std::string::npos) throw tools::ToolFailure("-splitx: \"" + range + "\" is not <start>:<end>");
   std::string startText = range.substr(0, colon), endText = range.substr(colon + 1);
