@@ -142,12 +142,13 @@ QString JoinCheckRefusal(Runner& runner, const QStringList& files, bool force, c
           .arg(files[i], format);
     facts.append(*read);
   }
-  if (force || facts.isEmpty()) return {};
+  const auto noMedia = [](const JoinFacts& f) { return f.video.isEmpty() && f.audio.isEmpty(); };
+  if (force || facts.isEmpty() || noMedia(facts.first())) return {};
   QStringList lines;
   for (qsizetype i = 1; i < facts.size(); ++i) {
-    // A file in which MediaInfo finds no video or audio at all (a damaged one, say) is left to MP4Box,
-    // which says what is wrong with it; "0 video tracks" would blame the wrong thing.
-    if (facts[i].video.isEmpty() && facts[i].audio.isEmpty()) continue;
+    // A file in which MediaInfo finds no video or audio at all (a damaged one, say; the first file too) is
+    // left to MP4Box, which says what is wrong with it; "0 video tracks" would blame the wrong thing.
+    if (noMedia(facts[i])) continue;
     if (const QString differences = JoinDifferences(facts.first(), facts[i]); !differences.isEmpty())
       lines << UiText::tr("%1：%2").arg(files[i], differences);
   }
