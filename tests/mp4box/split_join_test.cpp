@@ -318,4 +318,55 @@ TEST(SplitFailureTest, NoPieceIsLeftWhenOneCannotBeWritten) {
   EXPECT_EQ(piecesOf(dir, "a"), (std::vector<std::string>{"a_001.mp4", "a_002.mp4", "a_003.mp4"}));
 }
 
+// Each piece keeps the chapters that fall inside it, from its own start; a chapter cut by a piece's start goes
+// on at 0:00 of that piece under its title. The source has "Intro" at 0 and "Main" at 1.5 s, keyframes every
+// second, 4 s in all.
+struct ChapterCase {
+  std::vector<std::string> options;
+  std::vector<std::string> pieces;    // file names
+  std::vector<std::string> chapters;  // per piece: "start title;..." as ffprobe reads them back
+};
+
+class SplitChapterTest : public ::testing::TestWithParam<ChapterCase> {};
+
+TEST_P(SplitChapterTest, PiecesKeepTheirChaptersShiftedToTheirStart) {
+  ScratchDir dir;
+  const std::string source = dir / "film.mp4";
+  makeClip(source, {.seconds = 4, .chapters = true});
+  std::vector<std::string> args = GetParam().options;
+  args.push_back(source);
+  const RunResult run = mp4box(args);
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  for (size_t i = 0; i < GetParam().pieces.size(); ++i) {
+    const std::string piece = dir / GetParam().pieces[i];
+    const std::string listed = RunProgram({"ffprobe", "-v", "error", "-show_entries",
+                                           "chapter=start_time:chapter_tags=title", "-of", "csv=p=0", piece})
+                                   .out;
+    std::string chapters;
+    for (size_t start = 0; start < listed.size();) {
+      const size_t end = listed.find('\n', start);
+      const std::string line = listed.substr(start, end == std::string::npos ? std::string::npos : end - start);
+      if (!line.empty()) {
+        // "1.500000,Main" -> "1.5 Main"
+        char* rest = nullptr;
+        const double seconds = std::strtod(line.c_str(), &rest);
+        char time[32];
+        std::snprintf(time, sizeof time, "%g", std::round(seconds * 10) / 10);
+        chapters +=
+            (chapters.empty() ? "" : ";") + std::string(time) + " " + std::string(*rest == ',' ? rest + 1 : rest);
+      }
+      if (end == std::string::npos) break;
+      start = end + 1;
+    }
+    EXPECT_EQ(chapters, GetParam().chapters[i]) << GetParam().pieces[i] << ": " << listed;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, SplitChapterTest,
+    ::testing::Values(ChapterCase{{"-split", "2"}, {"film_001.mp4", "film_002.mp4"}, {"0 Intro;1.5 Main", "0 Main"}},
+                      ChapterCase{{"-splitx", "1:3"}, {"film_1_3.mp4"}, {"0 Intro;0.5 Main"}},
+                      ChapterCase{{"-splitx", "2:4"}, {"film_2_4.mp4"}, {"0 Main"}}),
+    [](const auto& info) { return testName(info.param.options[0] + info.param.options[1]); });
+
 }  // namespace

@@ -258,23 +258,44 @@ AVStream* OutputFile::addCopyOf(const AVStream* in) {
   return st;
 }
 
-void OutputFile::copyChapters(const AVFormatContext* from, int64_t offsetUs) {
-  if (from->nb_chapters == 0) return;
-  auto** grown = static_cast<AVChapter**>(
-      av_realloc_array(ctx_->chapters, ctx_->nb_chapters + from->nb_chapters, sizeof(AVChapter*)));
+namespace {
+
+// Appends a chapter with the source's title and time base, from startUs to endUs of the output's time.
+void AppendChapter(AVFormatContext* ctx, const AVChapter* source, int64_t startUs, int64_t endUs) {
+  auto** grown = static_cast<AVChapter**>(av_realloc_array(ctx->chapters, ctx->nb_chapters + 1, sizeof(AVChapter*)));
   if (!grown) throw ToolFailure("out of memory");
-  ctx_->chapters = grown;
+  ctx->chapters = grown;
+  auto* chapter = static_cast<AVChapter*>(av_mallocz(sizeof(AVChapter)));
+  if (!chapter) throw ToolFailure("out of memory");
+  chapter->id = ctx->nb_chapters + 1;
+  chapter->time_base = source->time_base;
+  chapter->start = av_rescale_q(startUs, AVRational{1, AV_TIME_BASE}, source->time_base);
+  chapter->end = av_rescale_q(endUs, AVRational{1, AV_TIME_BASE}, source->time_base);
+  av_dict_copy(&chapter->metadata, source->metadata, 0);
+  ctx->chapters[ctx->nb_chapters++] = chapter;
+}
+
+int64_t Micros(int64_t value, AVRational timeBase) {
+  return av_rescale_q(value, timeBase, AVRational{1, AV_TIME_BASE});
+}
+
+}  // namespace
+
+void OutputFile::copyChapters(const AVFormatContext* from, int64_t offsetUs) {
   for (unsigned i = 0; i < from->nb_chapters; ++i) {
-    auto* chapter = static_cast<AVChapter*>(av_mallocz(sizeof(AVChapter)));
-    if (!chapter) throw ToolFailure("out of memory");
     const AVChapter* source = from->chapters[i];
-    int64_t offset = av_rescale_q(offsetUs, AVRational{1, AV_TIME_BASE}, source->time_base);
-    chapter->id = ctx_->nb_chapters + 1;
-    chapter->time_base = source->time_base;
-    chapter->start = source->start + offset;
-    chapter->end = source->end + offset;
-    av_dict_copy(&chapter->metadata, source->metadata, 0);
-    ctx_->chapters[ctx_->nb_chapters++] = chapter;
+    AppendChapter(ctx_, source, Micros(source->start, source->time_base) + offsetUs,
+                  Micros(source->end, source->time_base) + offsetUs);
+  }
+}
+
+void OutputFile::copyChaptersWithin(const AVFormatContext* from, int64_t fromUs, int64_t toUs) {
+  for (unsigned i = 0; i < from->nb_chapters; ++i) {
+    const AVChapter* source = from->chapters[i];
+    const int64_t startUs = Micros(source->start, source->time_base);
+    const int64_t endUs = Micros(source->end, source->time_base);
+    if (endUs <= fromUs || startUs >= toUs) continue;
+    AppendChapter(ctx_, source, std::max(startUs, fromUs) - fromUs, std::min(endUs, toUs) - fromUs);
   }
 }
 

@@ -72,6 +72,9 @@ class OutputFile {
   AVStream* addStream(const AVCodecParameters* par, AVRational timeBase);
   // Adds the input's chapters after those already there, moved by offsetUs (microseconds).
   void copyChapters(const AVFormatContext* from, int64_t offsetUs = 0);
+  // Adds the input's chapters that overlap [fromUs, toUs) of its time, cut to that span and moved so that fromUs
+  // becomes 0: a chapter that began before the span goes on at 0 under its own title.
+  void copyChaptersWithin(const AVFormatContext* from, int64_t fromUs, int64_t toUs);
 
   // Writes the header; options go to the muxer (e.g. movflags).
   void start(AVDictionary** muxerOptions = nullptr);

@@ -150,6 +150,8 @@ void writePieces(tools::InputFile& input, SourcePlan& plan, std::vector<Piece>& 
       piece.file = std::make_unique<tools::OutputFile>(piece.path, "mp4");
       for (int index : plan.copied) piece.file->addCopyOf(input.stream(index));
       av_dict_copy(&piece.file->ctx()->metadata, input.ctx()->metadata, 0);
+      // The chapters that fall inside the piece, from its own start.
+      piece.file->copyChaptersWithin(input.ctx(), piece.offsetUs, pieceEndUs(k));
       piece.file->start();
     }
     int64_t offset = av_rescale_q(piece.offsetUs, kMicro, st->time_base);
