@@ -66,6 +66,8 @@ int main(int argc, char** argv) {
   const QString program = root.filePath(QStringLiteral("app"));
   QDir().mkpath(program + QStringLiteral("/TOOLS"));
   if (!QFile::link(QStringLiteral(MP4BOX_PROGRAM), program + QStringLiteral("/TOOLS/mp4box"))) return 1;
+  // The join asks MediaInfo about every file before it starts.
+  if (!QFile::link(QStringLiteral(MEDIAINFO_PROGRAM), program + QStringLiteral("/TOOLS/MediaInfo"))) return 1;
   const QString clip = root.filePath(QStringLiteral("clip.mp4"));
   if (!MakeClip(clip)) {
     std::fprintf(stderr, "ffmpeg could not make the clip\n");
