@@ -801,10 +801,6 @@ Horlex: </translation>
 Choose the player again with "+".</translation>
     </message>
     <message>
-        <source>无法打开帮助文件：</source>
-        <translation>Cannot open the help file: </translation>
-    </message>
-    <message>
         <source>无法打开主页：</source>
         <translation>Cannot open the home page: </translation>
     </message>
@@ -1897,6 +1893,16 @@ Available conversions: AVI→MP4, H264→AVI, MP4→3GP (with the 3GPP option), 
     <message>
         <source>与第一个文件不同：%1</source>
         <translation>Differs from the first file: %1</translation>
+    </message>
+    <message>
+        <source>找不到帮助文件：%1</source>
+        <translation>The help file is missing: %1</translation>
+    </message>
+    <message>
+        <source>没有可以打开帮助的浏览器。帮助是一个网页文件，可以用任何浏览器打开：
+%1</source>
+        <translation>No browser could be started to show the help. The help is a web page; open it with any browser:
+%1</translation>
     </message>
 </context>
 </TS>

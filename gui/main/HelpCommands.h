@@ -5,6 +5,10 @@
 
 #include <QString>
 
+#include <functional>
+
+class QUrl;
+
 class QWidget;
 
 namespace tessello {
@@ -17,8 +21,12 @@ inline constexpr const char* kHomePage = "https://tessello.org/";
 // The version box's text: "Tessello 1.08", then the maker's notice.
 QString VersionText();
 
-// Opens <app>/帮助.html (帮助_en.html in English); a message box over `parent` when it cannot.
-void OpenHelp(QWidget* parent, DialogService& dialogs, const QString& appDir, Language language);
+// The help document in the language: <app>/帮助.html, or <app>/help_en.html in English.
+QString HelpFile(const QString& appDir, Language language);
+// Opens the help document with the desktop's browser (or `open`, for tests). When it is missing, or no browser
+// can show it, a message box over `parent` says so and names the file.
+void OpenHelp(QWidget* parent, DialogService& dialogs, const QString& appDir, Language language,
+              const std::function<bool(const QUrl&)>& open = {});
 void OpenHomePage(QWidget* parent, DialogService& dialogs);
 void ShowVersion(QWidget* parent, DialogService& dialogs);
 

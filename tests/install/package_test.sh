@@ -24,7 +24,7 @@ for entry in \
   "./usr/lib/tessello/TOOLS/MediaInfo -> /usr/bin/mediainfo" "./usr/lib/tessello/TOOLS/sed -> /usr/bin/sed" \
   ./usr/lib/tessello/SKIN/back.gif ./usr/lib/tessello/SKIN/back@2x.png ./usr/lib/tessello/AUDIO/JS.WAV \
   ./usr/lib/tessello/帮助.html \
-  ./usr/lib/tessello/帮助_en.html ./usr/lib/tessello/help/join.png \
+  ./usr/lib/tessello/help_en.html ./usr/lib/tessello/help/join.png ./usr/lib/tessello/help/en/join.png \
   ./usr/share/applications/org.tessello.Tessello.desktop ./usr/share/metainfo/org.tessello.Tessello.metainfo.xml \
   ./usr/share/mime/packages/tessello-h264.xml \
   ./usr/share/man/man1/tessello.1.gz ./usr/share/bash-completion/completions/tessello \

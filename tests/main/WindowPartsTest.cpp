@@ -3,6 +3,7 @@
 #include "TestKit.h"
 
 #include "main/FinishForm.h"
+#include "main/HelpCommands.h"
 #include "main/JobProgressPanel.h"
 #include "operations/tags/CoverPreview.h"
 #include "services/FilePattern.h"
@@ -12,9 +13,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
+#include <QUrl>
 
 using namespace tessello;
 using namespace tessello::testkit;
@@ -32,6 +35,7 @@ class WindowPartsTest : public QObject {
   void finishWordsAreACaptionNotPartOfThePicture();
   void progressTimes_data();
   void progressTimes();
+  void helpOpensOrNamesItsFile();
   void browseOutputFolder();
   void cleartxtEmptiesOrCreates();
   void dialogFilters();
@@ -232,6 +236,42 @@ void WindowPartsTest::progressTimes() {
     auto* line = panel->findChild<QLabel*>(QString::fromLatin1(name));
     QVERIFY(line);
     QVERIFY2(line->fontMetrics().horizontalAdvance(line->text()) <= line->contentsRect().width(), name);
+  }
+}
+
+// The help in each language opens with the browser; when it is missing or no browser can show it, a message
+// says so and names the file, so that the user can open it another way. The English help's name is English.
+void WindowPartsTest::helpOpensOrNamesItsFile() {
+  QVERIFY(UseLanguage(Language::kSimplified));  // the messages in their source words
+  AppFolder app;
+  QCOMPARE(QFileInfo(HelpFile(app.path(), Language::kEnglish)).fileName(), QStringLiteral("help_en.html"));
+  QCOMPARE(QFileInfo(HelpFile(app.path(), Language::kSimplified)).fileName(), QStringLiteral("帮助.html"));
+  for (const Language language : {Language::kEnglish, Language::kSimplified}) {
+    const QString help = HelpFile(app.path(), language);
+    ScriptedDialogs dialogs;
+    QList<QUrl> opened;
+    const auto browser = [&](bool works) {
+      return [&opened, works](const QUrl& url) {
+        opened << url;
+        return works;
+      };
+    };
+    OpenHelp(nullptr, dialogs, app.path(), language, browser(true));  // not there yet
+    QVERIFY(opened.isEmpty());
+    QCOMPARE(dialogs.messages.size(), 1);
+    QVERIFY2(dialogs.messages[0].text.contains(help), qPrintable(dialogs.messages[0].text));
+
+    QFile file(help);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    OpenHelp(nullptr, dialogs, app.path(), language, browser(true));
+    QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(help)});
+    QCOMPARE(dialogs.messages.size(), 1);
+
+    OpenHelp(nullptr, dialogs, app.path(), language, browser(false));  // no browser
+    QCOMPARE(dialogs.messages.size(), 2);
+    QVERIFY2(dialogs.messages[1].text.contains(help), qPrintable(dialogs.messages[1].text));
+    QVERIFY(dialogs.messages[1].text.contains(QStringLiteral("浏览器")));
   }
 }
 
