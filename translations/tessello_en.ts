@@ -1534,7 +1534,7 @@ Available conversions: AVI→MP4, H264→AVI, MP4→3GP (with the 3GPP option), 
     </message>
     <message>
         <source>无法读出“%1”的时长，本次没有运行任何工具。</source>
-        <translation>Could not read the duration of "%1". No tool was run.</translation>
+        <translation>Could not read the duration of "%1". Nothing was changed.</translation>
     </message>
     <message>
         <source>封面图片“%1”无法转换为 PNG：%2</source>
