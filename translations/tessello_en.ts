@@ -1533,7 +1533,7 @@ Available conversions: AVI→MP4, H264→AVI, MP4→3GP (with the 3GPP option), 
         <translation>Chapter %1 is shorter than a second; its content is in the next chapter's piece.</translation>
     </message>
     <message>
-        <source>无法读出“%1”的时长，本次没有运行任何工具。</source>
+        <source>无法读出“%1”的时长，没有改变任何文件。</source>
         <translation>Could not read the duration of "%1". Nothing was changed.</translation>
     </message>
     <message>
@@ -1903,6 +1903,14 @@ Available conversions: AVI→MP4, H264→AVI, MP4→3GP (with the 3GPP option), 
 %1</source>
         <translation>No browser could be started to show the help. The help is a web page; open it with any browser:
 %1</translation>
+    </message>
+    <message>
+        <source>“%1”所在的磁盘已满（剩余 %2），请腾出空间或换一个输出文件夹。</source>
+        <translation>The disk of “%1” is full (%2 free). Free some space or choose another output folder.</translation>
+    </message>
+    <message>
+        <source>“%1”所在的磁盘已满（剩余 %2，这一步大约需要 %3），请腾出空间或换一个输出文件夹。</source>
+        <translation>The disk of “%1” is full (%2 free; this step needs about %3). Free some space or choose another output folder.</translation>
     </message>
 </context>
 </TS>

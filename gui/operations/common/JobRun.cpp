@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <algorithm>
 #include <cerrno>
@@ -26,6 +27,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 
 namespace tessello {
 
@@ -275,7 +277,28 @@ void JobRun::Check(const Pending& step, const ToolExit& exit) {
   told.errorLine = InUserTerms(exit.errorLine);
   if (!told.errorLine.isEmpty()) lastToolLine_ = told.errorLine;
   if (told.Succeeded()) return;
-  throw StepFailed({step.step, step.program, step.file, true, {}, told});
+  throw StepFailed({step.step, step.program, step.file, true, {}, told, FullDiskNote(exit.errorLine, step.file)});
+}
+
+QString JobRun::FullDiskNote(const QString& toolLine, const QString& stepFile) const {
+  if (!toolLine.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))) &&
+      !toolLine.contains(QLatin1String("No space left on device")))
+    return {};
+  QString folder;
+  for (auto it = stages_.cbegin(); it != stages_.cend(); ++it) {
+    if (toolLine.contains(it.value())) folder = it.key();
+  }
+  struct statvfs room {};
+  if (folder.isEmpty() || ::statvfs(QFile::encodeName(folder).constData(), &room) != 0) return {};
+  const QLocale locale;
+  const QString free =
+      locale.formattedDataSize(static_cast<qint64>(room.f_bavail) * static_cast<qint64>(room.f_frsize));
+  // The file the step reads is about as large as what it writes: a cut, a join or a copy keeps the samples.
+  const std::optional<FileStamp> source = StampOf(stepFile);
+  if (!source || InUserTerms(stepFile) != stepFile)
+    return UiText::tr("“%1”所在的磁盘已满（剩余 %2），请腾出空间或换一个输出文件夹。").arg(folder, free);
+  return UiText::tr("“%1”所在的磁盘已满（剩余 %2，这一步大约需要 %3），请腾出空间或换一个输出文件夹。")
+      .arg(folder, free, locale.formattedDataSize(source->size));
 }
 
 QString JobRun::InUserTerms(QString line) const {
@@ -289,7 +312,7 @@ qint64 JobRun::StartTool(const QString& commandText, const QString& file) {
   Runner& tools = runner();
   const Pending step = NextStep(commandText, file);
   const qint64 id = tools.StartTool(commandText, tools.ConsoleWindowStyle());
-  if (id == 0) throw StepFailed({step.step, step.program, step.file, false, tools.LastStartError(), {}});
+  if (id == 0) throw StepFailed({step.step, step.program, step.file, false, tools.LastStartError(), {}, {}});
   pending_.insert(id, step);
   return id;
 }
@@ -360,6 +383,7 @@ QString StepFailureMessage(const StepFailure& failure) {
                      .arg(failure.program, failure.file)
                      .arg(failure.exit.exitCode);
   if (!failure.exit.errorLine.isEmpty()) text += UiText::tr("\n工具的提示：") + failure.exit.errorLine;
+  if (!failure.fullDisk.isEmpty()) text += QLatin1Char('\n') + failure.fullDisk;
   return text;
 }
 

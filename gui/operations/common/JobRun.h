@@ -29,6 +29,7 @@ struct StepFailure {
   bool started = true;
   QString startError;  // why it could not be started, when it was not
   ToolExit exit;
+  QString fullDisk;  // when the disk filled up: which folder, the room left and about how much is needed
 };
 
 // A step of the job that is not a tool's own failure (a scratch folder that cannot be made, a result
@@ -179,6 +180,9 @@ class JobRun : private ToolListener {
   void CommitSerialGroup(const QList<Staging>& group);
   // A tool's line with the run's hidden names replaced by the names the user knows.
   QString InUserTerms(QString line) const;
+  // For a tool line that says the disk is full: the output folder it was writing into, its free space and
+  // about how much the step needs; empty for any other line.
+  QString FullDiskNote(const QString& toolLine, const QString& stepFile) const;
   void MoveSerialPromises(const QString& folder, int from, int to);
 
   JobContext& context_;

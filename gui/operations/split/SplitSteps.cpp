@@ -159,7 +159,7 @@ void SplitJob::RunSteps(JobRun& run) {
   const std::optional<qint64> durationMs =
       WholeMilliseconds(context.runner().Output(QString::fromLatin1(MediaQuery::kGeneralDuration), record_.source));
   if (!durationMs || *durationMs <= 0)
-    throw JobRefused(UiText::tr("无法读出“%1”的时长，本次没有运行任何工具。").arg(record_.source));
+    throw JobRefused(UiText::tr("无法读出“%1”的时长，没有改变任何文件。").arg(record_.source));
   const Plan plan = PlanCuts(*durationMs);
   if (!plan.refusal.isEmpty()) throw JobRefused(plan.refusal);
 

@@ -135,7 +135,8 @@ class StagedRun : public RecordedRun {
   QStringList Names() const { return QDir(Path("out")).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
 };
 
-// A tool's line names the output the user chose, never the run's hidden names.
+// A tool's line names the output the user chose, never the run's hidden names; a full disk is told with the
+// folder it happened in.
 TEST_F(StagedRun, ToolLinesNameTheOutputNotTheStage) {
   const QString output = Path("out/result.mp4");
   const QString staged = run_.Staged(output);
@@ -148,6 +149,9 @@ TEST_F(StagedRun, ToolLinesNameTheOutputNotTheStage) {
     const QString message = StepFailureMessage(failed.Failure());
     EXPECT_TRUE(message.contains("cannot write \"" + output + "\"")) << message.toStdString();
     EXPECT_FALSE(message.contains(".~ts-")) << message.toStdString();
+    // A full disk names the output folder and the room left on it.
+    EXPECT_TRUE(message.contains(QString::fromUtf8("“") + Path("out") + QString::fromUtf8("”所在的磁盘已满")))
+        << message.toStdString();
   }
 }
 
