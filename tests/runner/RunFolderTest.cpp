@@ -162,7 +162,10 @@ TEST(RunFolder, TheNextStartRemovesOnlyWhatAKilledRunMade) {
   for (const QString& name : Entries(out)) {
     if (IsStageName(name)) stages << name;
   }
-  EXPECT_EQ(stages, (QStringList{QFileInfo(userFolderNamedLikeAStage).fileName(), QFileInfo(liveStage).fileName()}));
+  QStringList expected{QFileInfo(userFolderNamedLikeAStage).fileName(), QFileInfo(liveStage).fileName()};
+  expected.sort();
+  stages.sort();
+  EXPECT_EQ(stages, expected);
 }
 
 // A folder is made under a name no start takes for an orphan, and takes its run name only once locked: starts
