@@ -2,6 +2,7 @@
 // a space, so the unquoted program path is found by its prefixes).
 #include "runner/CommandTexts.h"
 #include "runner/ProcessRunner.h"
+#include "runner/ToolEnvironment.h"
 
 #include "TestFolder.h"
 
