@@ -14,6 +14,7 @@
 #include "operations/split/SplitSteps.h"
 #include "operations/tags/CoverPicture.h"
 #include "operations/tags/TagsSteps.h"
+#include "runner/PathCheck.h"
 
 #include <QDir>
 #include <QFile>

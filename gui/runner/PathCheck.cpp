@@ -21,6 +21,11 @@ QString WildcardNameError(const QString& path) {
   return UiText::tr("文件名中含有通配符（* 或 ?），无法收集输出文件，请改名后再试：") + path;
 }
 
+bool IsRegularFile(const QString& path) {
+  struct stat status {};
+  return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
 bool IsSpecialFile(const QString& path) {
   struct stat status {};
   return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &status) == 0 && !S_ISREG(status.st_mode);

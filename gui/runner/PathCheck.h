@@ -17,6 +17,9 @@ QString DoubleQuotePathError(const QString& path);
 // the tabs that collect outputs this way refuse such a source. Empty when the name can be used.
 QString WildcardNameError(const QString& path);
 
+// True when the path names a regular file (through links), found without opening it.
+bool IsRegularFile(const QString& path);
+
 // True when something stands at the path (a link followed) that is not a regular file: a FIFO, a
 // device, a socket, a folder. Reading such a name may block for ever, so no tool is given one to read.
 bool IsSpecialFile(const QString& path);

@@ -233,7 +233,7 @@ TEST(SpecialFiles, TheWindowsQuestionsNeverReadANode) {
   ASSERT_TRUE(QDir(root.path()).mkdir(QStringLiteral("app")));
   ProcessRunner runner(ProgramFolders::AllIn(root.filePath(QStringLiteral("app"))), PlatformProfile::Posix());
   runner.SetWindowDir(root.path());
-  for (const QString kind : {QStringLiteral("fifo"), QStringLiteral("device"), QStringLiteral("folder")}) {
+  for (const QString& kind : {QStringLiteral("fifo"), QStringLiteral("device"), QStringLiteral("folder")}) {
     SCOPED_TRACE(S(kind));
     const QString node = root.filePath(kind + QStringLiteral(".mp4"));
     ASSERT_TRUE(MakeNode(kind, node));

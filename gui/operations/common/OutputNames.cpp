@@ -105,11 +105,6 @@ bool SameFile(const QString& first, const QString& second) {
   return CanonicalPath(first) == CanonicalPath(second);
 }
 
-bool IsRegularFile(const QString& path) {
-  struct stat status {};
-  return !path.isEmpty() && StatOf(path, status, true) && S_ISREG(status.st_mode);
-}
-
 QString InputRefusal(const QString& path, bool required) {
   if (const QString name = UndecodableName(path); !name.isEmpty()) return name;
   struct stat status {};

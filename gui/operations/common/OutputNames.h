@@ -57,9 +57,6 @@ QString OutputRefusal(const QString& output, const QStringList& inputs, const QS
 // given.
 QString OutputFolderRefusal(const QString& folder);
 
-// True when the path names a regular file (through links), found without opening it.
-bool IsRegularFile(const QString& path);
-
 // True when both paths name the same file: same device and inode, or the same canonical path (for a
 // file that does not exist yet, its canonical folder and name).
 bool SameFile(const QString& first, const QString& second);
