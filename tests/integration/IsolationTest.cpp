@@ -283,8 +283,9 @@ TEST_F(Isolation, AKilledJobLeavesTheOldOutputOrTheWholeResultAndTheNextStartCle
   // the kill under names like the pieces' stay, whatever the next start finds.
   const QString pieces = In(OutDir(), QStringLiteral("pieces"));
   QDir().mkpath(pieces);
-  const QStringList users = {In(SourceDir(), QStringLiteral("a_final.mp4")), In(SourceDir(), QStringLiteral("a_001.mp4")),
-                             In(pieces, QStringLiteral("a_002.mp4")), In(pieces, QStringLiteral("0FG.mp4"))};
+  const QStringList users = {In(SourceDir(), QStringLiteral("a_final.mp4")),
+                             In(SourceDir(), QStringLiteral("a_001.mp4")), In(pieces, QStringLiteral("a_002.mp4")),
+                             In(pieces, QStringLiteral("0FG.mp4"))};
   for (const int ms : {30, 120, 250}) {
     Driver killed(App(), {"split", a, pieces, "60"});
     ASSERT_TRUE(killed.Started());

@@ -9,8 +9,8 @@
 #include "operations/common/JobRun.h"
 #include "operations/common/RunJob.h"
 #include "operations/common/Session.h"
-#include "operations/split/ChapterTableLoad.h"
 #include "operations/extract/ExtractSteps.h"
+#include "operations/split/ChapterTableLoad.h"
 #include "operations/split/SplitSteps.h"
 #include "tool_test_support.h"
 
